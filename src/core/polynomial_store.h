@@ -1,0 +1,34 @@
+#pragma once
+
+#include "core/polynomial.h"
+
+#include <vector>
+
+// The user's numbered list of polynomials. Users count from 1: number n is
+// entries[n - 1]. Every entry is normalised and nonzero. Room grows in fixed
+// steps of 10 slots and never shrinks.
+struct PolynomialStore {
+    std::vector<Polynomial> entries;
+
+    PolynomialStore() { entries.reserve(kGrowthStep); }
+
+    int count() const { return static_cast<int>(entries.size()); }
+    int capacity() const { return static_cast<int>(entries.capacity()); }
+
+    static constexpr int kGrowthStep = 10;
+};
+
+// The entry at a 0-based index; requires 0 <= index < count().
+const Polynomial& storeAt(const PolynomialStore& store, int index);
+
+// Adds kGrowthStep slots when every slot is taken; otherwise does nothing.
+void storeGrowIfFull(PolynomialStore& store);
+
+// Appends a normalised nonzero polynomial; returns its user number (the new count).
+int storeAppend(PolynomialStore& store, Polynomial polynomial);
+
+// Removes the entry at a 0-based index; later entries are renumbered down by one.
+void storeRemoveAt(PolynomialStore& store, int index);
+
+// Puts a normalised nonzero polynomial in place of the entry at a 0-based index.
+void storeReplaceAt(PolynomialStore& store, int index, Polynomial polynomial);
