@@ -22,9 +22,10 @@ Polynomial trimDegree(std::span<const std::int32_t> values, std::int64_t fromDeg
     return Polynomial{{values.begin(), values.begin() + (degree + 1)}};
 }
 
-Polynomial trimDegree(std::vector<std::int32_t>&& values)
+Polynomial trimDegree(std::vector<std::int32_t> &&values)
 {
-    const std::int64_t degree = highestNonzero(values, static_cast<std::int64_t>(values.size()) - 1);
+    const std::int64_t degree =
+        highestNonzero(values, static_cast<std::int64_t>(values.size()) - 1);
     values.resize(static_cast<std::size_t>(degree + 1));
     if (values.capacity() > 2 * values.size() + 16) {
         values.shrink_to_fit();

@@ -1,0 +1,17 @@
+#include "shell/coefficient_entry.h"
+#include "shell/commands.h"
+#include "shell/reading.h"
+
+void cmdAdd(Console &console, PolynomialStore &store)
+{
+    // Room is made before the dialogue, and kept even if nothing is stored.
+    storeGrowIfFull(store);
+    const std::int64_t declaredDegree =
+        askNumberWithin(console, "Degree of polynomial: ", -1, kMaxDegree, "The degree is invalid");
+    std::vector<std::int32_t> coefficients(static_cast<std::size_t>(declaredDegree + 1));
+    enterCoefficients(console, coefficients);
+    Polynomial polynomial = trimDegree(std::move(coefficients));
+    if (!polynomial.isZero()) {
+        storeAppend(store, std::move(polynomial));
+    }
+}

@@ -1,0 +1,133 @@
+#include "shell/command_loop.h"
+
+#include "core/arithmetic_error.h"
+#include "shell/commands.h"
+#include "shell/printing.h"
+#include "shell/reading.h"
+
+#include <array>
+#include <new>
+#include <utility>
+
+namespace {
+
+constexpr std::array<std::pair<std::string_view, CommandCode>, 9> kCommandWords{{
+    {"exit", CommandCode::Exit},
+    {"help", CommandCode::Help},
+    {"list", CommandCode::List},
+    {"add", CommandCode::Add},
+    {"del", CommandCode::Delete},
+    {"edit", CommandCode::Edit},
+    {"op", CommandCode::Formula},
+    {"div", CommandCode::Divide},
+    {"gcd", CommandCode::Gcd},
+}};
+
+constexpr std::string_view kHelpText =
+    "This program can do operations with polynomials with integer values\n"
+    "Command   Description\n"
+    " help     show this menu\n"
+    " list     list all polynomials\n"
+    " add      add a polynomial\n"
+    " del      delete a polynomials\n"
+    " edit     edit a polynomials\n"
+    " op       do operations with polynomials\n"
+    " div      do integer division of two polynomials\n"
+    " gcd      find greatest common divizor of some polynomials\n"
+    " exit     exit\n";
+
+using CommandHandler = void (*)(Console &, PolynomialStore &);
+
+CommandHandler handlerFor(CommandCode code)
+{
+    switch (code) {
+    case CommandCode::Add: return cmdAdd;
+    case CommandCode::Delete: return cmdDelete;
+    case CommandCode::Edit: return cmdEdit;
+    case CommandCode::Formula: return cmdFormula;
+    case CommandCode::Divide: return cmdDivide;
+    case CommandCode::Gcd: return cmdGcd;
+    default: return nullptr;
+    }
+}
+
+// A command that cannot finish exactly ends with one message; since results
+// are stored only once complete, the store is as it was before the command.
+void runHandler(CommandHandler handler, Console &console, PolynomialStore &store)
+{
+    try {
+        handler(console, store);
+    } catch (const CoefficientOverflow &) {
+        console.writeLine("Overflow: a coefficient does not fit in 32 bits");
+    } catch (const DegreeOverflow &) {
+        console.writeLine("Overflow: the degree would exceed 1000000");
+    } catch (const std::bad_alloc &) {
+        console.writeLine("Not enough memory");
+    }
+}
+
+void runCommands(Console &console, PolynomialStore &store)
+{
+    for (;;) {
+        console.write('>');
+        const CommandCode code = parseCommand(readWord(console).text);
+        switch (code) {
+        case CommandCode::Exit: return;
+        case CommandCode::Invalid: console.writeLine("Invalid command"); break;
+        case CommandCode::Help: printHelp(console); break;
+        case CommandCode::List: cmdList(console, store); break;
+        default: runHandler(handlerFor(code), console, store); break;
+        }
+    }
+}
+
+} // namespace
+
+CommandCode parseCommand(std::string_view word)
+{
+    for (const auto &[text, code] : kCommandWords) {
+        if (word == text) {
+            return code;
+        }
+    }
+    return CommandCode::Invalid;
+}
+
+void printHelp(Console &console)
+{
+    console.write(kHelpText);
+}
+
+void cmdList(Console &console, const PolynomialStore &store)
+{
+    if (store.count() == 0) {
+        console.writeLine("There is no polynomial.");
+        return;
+    }
+    if (store.count() == 1) {
+        console.writeLine("There is 1 polynomial: ");
+    } else {
+        console.write("There are ");
+        console.writeNumber(store.count());
+        console.writeLine(" polynomials: ");
+    }
+    listPolynomials(console, store);
+}
+
+int runCommandLoop(Console &console)
+{
+    constexpr int kExitStatus = 1;
+    try {
+        PolynomialStore store;
+        printHelp(console);
+        try {
+            runCommands(console, store);
+        } catch (const EndOfInput &) {
+            console.endLine();
+        }
+        console.flush();
+    } catch (const OutputFailed &) {
+        // Nobody is reading any more: stop at once.
+    }
+    return kExitStatus;
+}

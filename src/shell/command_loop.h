@@ -1,0 +1,29 @@
+#pragma once
+
+#include "core/polynomial_store.h"
+#include "shell/console.h"
+
+#include <string_view>
+
+enum class CommandCode {
+    Invalid = 0,
+    Exit = 1,
+    Help = 2,
+    List = 3,
+    Add = 4,
+    Delete = 5,
+    Edit = 6,
+    Formula = 7,
+    Divide = 8,
+    Gcd = 9,
+};
+
+// The code of a command word; only the whole word, in lower case, matches.
+CommandCode parseCommand(std::string_view word);
+
+void printHelp(Console &console);
+void cmdList(Console &console, const PolynomialStore &store);
+
+// Runs a whole session: the help text, then commands at the ">" prompt until
+// "exit" or the end of input. Returns the process exit status, always 1.
+int runCommandLoop(Console &console);

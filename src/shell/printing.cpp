@@ -1,0 +1,62 @@
+#include "shell/printing.h"
+
+#include <charconv>
+#include <cstdint>
+
+namespace {
+
+void appendDecimal(std::string &out, std::int64_t value)
+{
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end);
+}
+
+} // namespace
+
+void appendPolynomial(std::string &out, const Polynomial &polynomial)
+{
+    for (int power = polynomial.degree(); power >= 0; --power) {
+        // Widened first: the magnitude of -2147483648 has no 32-bit form.
+        const std::int64_t c = polynomial.coefficients[static_cast<std::size_t>(power)];
+        if (c == 0) {
+            continue;
+        }
+        out.push_back(c > 0 ? '+' : '-');
+        const std::int64_t magnitude = c > 0 ? c : -c;
+        if (magnitude != 1 || power == 0) {
+            appendDecimal(out, magnitude);
+        }
+        if (power >= 1) {
+            out.push_back('X');
+        }
+        if (power >= 2) {
+            out.push_back('^');
+            appendDecimal(out, power);
+        }
+    }
+}
+
+std::string polynomialText(const Polynomial &polynomial)
+{
+    std::string text;
+    appendPolynomial(text, polynomial);
+    return text;
+}
+
+void printPolynomial(Console &console, const Polynomial &polynomial)
+{
+    console.write(polynomialText(polynomial));
+}
+
+void listPolynomials(Console &console, const PolynomialStore &store)
+{
+    std::string line;
+    for (int i = 0; i < store.count(); ++i) {
+        line = "Polinom ";
+        appendDecimal(line, i + 1);
+        line += ": ";
+        appendPolynomial(line, storeAt(store, i));
+        console.writeLine(line);
+    }
+}

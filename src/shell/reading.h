@@ -1,0 +1,57 @@
+#pragma once
+
+#include "shell/console.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Words are judged whole however long they are, but only this much of one is
+// kept, so a gigabyte without a blank never has to be held in memory.
+inline constexpr std::size_t kWordRoom = std::size_t{1} << 20;
+
+struct Word {
+    std::string text;       // the first kWordRoom characters of the word
+    std::size_t length = 0; // the length of the whole word
+    bool hasEquals = false; // whether '=' occurs anywhere in the whole word
+};
+
+// An integer exactly as typed, whatever its number of digits.
+struct TypedNumber {
+    std::string text;                  // decimal, '-' only when negative, no leading zeros
+    std::optional<std::int64_t> value; // absent when beyond the 64-bit range
+
+    bool isWithin(std::int64_t low, std::int64_t high) const
+    {
+        return value && low <= *value && *value <= high;
+    }
+};
+
+// The number with the given sign and decimal digits (leading zeros allowed).
+TypedNumber makeTypedNumber(bool negative, std::string_view digits);
+
+// Skips separators and reads the next word. Throws EndOfInput if none comes.
+Word readWord(Console &console);
+
+// Skips separators and reads an optional sign and the digits after it; the
+// first character that cannot continue the number stays in the input. When
+// the item does not begin with a sign directly followed by a digit, the whole
+// item is discarded and nullopt returned. Throws EndOfInput.
+std::optional<TypedNumber> readNumber(Console &console);
+
+// Skips separators and takes the next single character. Throws EndOfInput.
+char readAnswer(Console &console);
+
+// The number a word begins with: an optional sign and digits, up to the first
+// other character; 0 when the word does not begin so.
+TypedNumber wordToNumber(const Word &word);
+
+// Writes the prompt and reads a number, asking again after an unreadable one.
+TypedNumber askNumber(Console &console, std::string_view prompt);
+
+// As askNumber, and also asks again, after writing complaint, while the
+// number lies outside low..high.
+std::int64_t askNumberWithin(Console &console, std::string_view prompt, std::int64_t low,
+                             std::int64_t high, std::string_view complaint);

@@ -1,0 +1,48 @@
+#include "shell/printing.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct PrintCase {
+    std::vector<std::int32_t> coefficients; // lowest power first
+    std::string written;
+    friend void PrintTo(const PrintCase &c, std::ostream *os) { *os << '"' << c.written << '"'; }
+};
+
+class PrintPolynomialTest : public testing::TestWithParam<PrintCase> {};
+
+TEST_P(PrintPolynomialTest, WritesEveryNonzeroTermWithItsSign)
+{
+    EXPECT_EQ(polynomialText(Polynomial{GetParam().coefficients}), GetParam().written);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PrintPolynomialTest,
+    testing::Values(PrintCase{{1, -1, 3}, "+3X^2-X+1"}, PrintCase{{0, 2, 0, -1}, "-X^3+2X"},
+                    PrintCase{{-1, 1, -7}, "-7X^2+X-1"}, PrintCase{{1, 0, 1}, "+X^2+1"},
+                    PrintCase{{0, 1}, "+X"}, PrintCase{{5, -1}, "-X+5"},
+                    PrintCase{{0, -3, 0, 0, 0, 0, 0, 0, 0, 0, 2}, "+2X^10-3X"},
+                    PrintCase{{1}, "+1"}, PrintCase{{-1}, "-1"}, PrintCase{{-12}, "-12"},
+                    PrintCase{{}, ""}, PrintCase{{-2147483647 - 1}, "-2147483648"},
+                    PrintCase{{2147483647, -2147483647 - 1}, "-2147483648X+2147483647"},
+                    PrintCase{{0, 0, -1}, "-X^2"}));
+
+TEST(ListPolynomialsTest, WritesOneNumberedLinePerEntry)
+{
+    PolynomialStore store;
+    Console empty("");
+    listPolynomials(empty, store);
+    EXPECT_EQ(empty.output(), "");
+
+    storeAppend(store, Polynomial{{0, 1}});
+    storeAppend(store, Polynomial{{-1}});
+    Console console("");
+    listPolynomials(console, store);
+    EXPECT_EQ(console.output(), "Polinom 1: +X\nPolinom 2: -1\n");
+}
+
+} // namespace

@@ -1,0 +1,102 @@
+#include "shell/reading.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace {
+
+struct NumberCase {
+    std::string input;
+    std::optional<std::string> number; // nullopt: the item is unreadable
+    std::string left;                  // what the next readWord gets, "" at end of input
+    friend void PrintTo(const NumberCase &c, std::ostream *os) { *os << '"' << c.input << '"'; }
+};
+
+class ReadNumberTest : public testing::TestWithParam<NumberCase> {};
+
+TEST_P(ReadNumberTest, ReadsSignAndDigitsAndLeavesTheRest)
+{
+    const NumberCase &c = GetParam();
+    Console console(c.input);
+    const auto number = readNumber(console);
+    ASSERT_EQ(number.has_value(), c.number.has_value());
+    if (number) {
+        EXPECT_EQ(number->text, *c.number);
+    }
+    if (c.left.empty()) {
+        EXPECT_THROW(readWord(console), EndOfInput);
+    } else {
+        EXPECT_EQ(readWord(console).text, c.left);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadNumberTest,
+    testing::Values(NumberCase{"12abc", "12", "abc"}, NumberCase{"  +7 x", "7", "x"},
+                    NumberCase{"\n\t-3\r\nnext", "-3", "next"}, NumberCase{"-0", "0", ""},
+                    NumberCase{"0007", "7", ""}, NumberCase{"000", "0", ""},
+                    NumberCase{"99999999999", "99999999999", ""},
+                    NumberCase{"-123456789012345678901234567890", "-123456789012345678901234567890",
+                               ""},
+                    NumberCase{"abc 5", std::nullopt, "5"}, NumberCase{"- 5", std::nullopt, "5"},
+                    NumberCase{"+-5 6", std::nullopt, "6"}, NumberCase{"x12 6", std::nullopt, "6"},
+                    NumberCase{"-", std::nullopt, ""}));
+
+TEST(ReadNumberTest, ValueIsExactOrAbsentBeyondSixtyFourBits)
+{
+    Console console("9223372036854775807 -2147483648 99999999999999999999");
+    EXPECT_EQ(readNumber(console)->value, std::nullopt) << "19 digits are not promised to fit";
+    EXPECT_EQ(readNumber(console)->value, -2147483648LL);
+    EXPECT_EQ(readNumber(console)->value, std::nullopt);
+}
+
+TEST(ReadNumberTest, EndOfInputBeforeAnyItemThrows)
+{
+    Console console(" \n\t ");
+    EXPECT_THROW(readNumber(console), EndOfInput);
+}
+
+struct WordNumberCase {
+    std::string word;
+    std::string number;
+    friend void PrintTo(const WordNumberCase &c, std::ostream *os) { *os << '"' << c.word << '"'; }
+};
+
+class WordToNumberTest : public testing::TestWithParam<WordNumberCase> {};
+
+TEST_P(WordToNumberTest, TakesTheLeadingSignedDigits)
+{
+    Console console(GetParam().word);
+    EXPECT_EQ(wordToNumber(readWord(console)).text, GetParam().number);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WordToNumberTest,
+                         testing::Values(WordNumberCase{"4x", "4"}, WordNumberCase{"-3", "-3"},
+                                         WordNumberCase{"x4", "0"}, WordNumberCase{"+12", "12"},
+                                         WordNumberCase{"-x", "0"}, WordNumberCase{"-", "0"},
+                                         WordNumberCase{"007", "7"},
+                                         WordNumberCase{"-4294967297", "-4294967297"}));
+
+TEST(ReadWordTest, JudgesTheWholeWordButKeepsOnlyItsStart)
+{
+    std::string input(kWordRoom + 100, 'a');
+    input[kWordRoom + 50] = '=';
+    input += " next";
+    Console console(input);
+    const Word word = readWord(console);
+    EXPECT_EQ(word.length, kWordRoom + 100);
+    EXPECT_EQ(word.text.size(), kWordRoom);
+    EXPECT_TRUE(word.hasEquals) << "an '=' beyond the kept part still counts";
+    EXPECT_EQ(readWord(console).text, "next");
+}
+
+TEST(ReadAnswerTest, TakesOneCharacterAndLeavesTheRest)
+{
+    Console console("\n  yes");
+    EXPECT_EQ(readAnswer(console), 'y');
+    EXPECT_EQ(readWord(console).text, "es");
+}
+
+} // namespace
