@@ -22,7 +22,7 @@ Polynomial trimDegree(std::span<const std::int32_t> values, std::int64_t fromDeg
     return Polynomial{{values.begin(), values.begin() + (degree + 1)}};
 }
 
-Polynomial trimDegree(std::vector<std::int32_t> &&values)
+Polynomial trimDegree(std::vector<std::int32_t>&& values)
 {
     const std::int64_t degree =
         highestNonzero(values, static_cast<std::int64_t>(values.size()) - 1);

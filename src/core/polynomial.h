@@ -18,7 +18,7 @@ struct Polynomial {
     bool isZero() const { return coefficients.empty(); }
     std::int32_t leading() const { return coefficients.back(); }
 
-    friend bool operator==(const Polynomial &, const Polynomial &) = default;
+    friend bool operator==(const Polynomial&, const Polynomial&) = default;
 };
 
 // The normalised polynomial made of values[0..fromDegree]: the degree is the
@@ -27,4 +27,4 @@ struct Polynomial {
 Polynomial trimDegree(std::span<const std::int32_t> values, std::int64_t fromDegree);
 
 // Same, taking the working array over: no copy is made.
-Polynomial trimDegree(std::vector<std::int32_t> &&values);
+Polynomial trimDegree(std::vector<std::int32_t>&& values);

@@ -2,13 +2,13 @@
 
 #include <cassert>
 
-const Polynomial &storeAt(const PolynomialStore &store, int index)
+const Polynomial& storeAt(const PolynomialStore& store, int index)
 {
     assert(index >= 0 && index < store.count());
     return store.entries[static_cast<std::size_t>(index)];
 }
 
-void storeGrowIfFull(PolynomialStore &store)
+void storeGrowIfFull(PolynomialStore& store)
 {
     if (store.entries.size() == store.entries.capacity()) {
         // reserve allocates exactly what is asked, so the room grows by one step.
@@ -16,7 +16,7 @@ void storeGrowIfFull(PolynomialStore &store)
     }
 }
 
-int storeAppend(PolynomialStore &store, Polynomial polynomial)
+int storeAppend(PolynomialStore& store, Polynomial polynomial)
 {
     assert(!polynomial.isZero());
     storeGrowIfFull(store);
@@ -24,13 +24,13 @@ int storeAppend(PolynomialStore &store, Polynomial polynomial)
     return store.count();
 }
 
-void storeRemoveAt(PolynomialStore &store, int index)
+void storeRemoveAt(PolynomialStore& store, int index)
 {
     assert(index >= 0 && index < store.count());
     store.entries.erase(store.entries.begin() + index);
 }
 
-void storeReplaceAt(PolynomialStore &store, int index, Polynomial polynomial)
+void storeReplaceAt(PolynomialStore& store, int index, Polynomial polynomial)
 {
     assert(index >= 0 && index < store.count());
     assert(!polynomial.isZero());

@@ -19,16 +19,16 @@ struct PolynomialStore {
 };
 
 // The entry at a 0-based index; requires 0 <= index < count().
-const Polynomial &storeAt(const PolynomialStore &store, int index);
+const Polynomial& storeAt(const PolynomialStore& store, int index);
 
 // Adds kGrowthStep slots when every slot is taken; otherwise does nothing.
-void storeGrowIfFull(PolynomialStore &store);
+void storeGrowIfFull(PolynomialStore& store);
 
 // Appends a normalised nonzero polynomial; returns its user number (the new count).
-int storeAppend(PolynomialStore &store, Polynomial polynomial);
+int storeAppend(PolynomialStore& store, Polynomial polynomial);
 
 // Removes the entry at a 0-based index; later entries are renumbered down by one.
-void storeRemoveAt(PolynomialStore &store, int index);
+void storeRemoveAt(PolynomialStore& store, int index);
 
 // Puts a normalised nonzero polynomial in place of the entry at a 0-based index.
-void storeReplaceAt(PolynomialStore &store, int index, Polynomial polynomial);
+void storeReplaceAt(PolynomialStore& store, int index, Polynomial polynomial);

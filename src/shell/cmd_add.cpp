@@ -2,7 +2,7 @@
 #include "shell/commands.h"
 #include "shell/reading.h"
 
-void cmdAdd(Console &console, PolynomialStore &store)
+void cmdAdd(Console& console, PolynomialStore& store)
 {
     // Room is made before the dialogue, and kept even if nothing is stored.
     storeGrowIfFull(store);

@@ -5,7 +5,7 @@
 
 #include <string>
 
-void cmdDelete(Console &console, PolynomialStore &store)
+void cmdDelete(Console& console, PolynomialStore& store)
 {
     const TypedNumber number = askNumber(console, "Number of the deleted polynomial: ");
     if (!number.isWithin(1, store.count())) {

@@ -8,7 +8,7 @@
 
 namespace {
 
-void offerReplacement(Console &console, PolynomialStore &store, int index, Polynomial edited)
+void offerReplacement(Console& console, PolynomialStore& store, int index, Polynomial edited)
 {
     const std::string question = "Replace polynomial " + polynomialText(storeAt(store, index)) +
                                  " with " + polynomialText(edited);
@@ -19,7 +19,7 @@ void offerReplacement(Console &console, PolynomialStore &store, int index, Polyn
     }
 }
 
-void offerDeletion(Console &console, PolynomialStore &store, int index, const std::string &number)
+void offerDeletion(Console& console, PolynomialStore& store, int index, const std::string& number)
 {
     if (askYesNo(console, "Delte polynomial " + polynomialText(storeAt(store, index)))) {
         storeRemoveAt(store, index);
@@ -31,7 +31,7 @@ void offerDeletion(Console &console, PolynomialStore &store, int index, const st
 
 } // namespace
 
-void cmdEdit(Console &console, PolynomialStore &store)
+void cmdEdit(Console& console, PolynomialStore& store)
 {
     const TypedNumber number = askNumber(console, "Number of edited polynomial: ");
     if (!number.isWithin(1, store.count())) {

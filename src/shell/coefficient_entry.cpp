@@ -4,7 +4,7 @@
 
 #include <limits>
 
-void enterCoefficients(Console &console, std::vector<std::int32_t> &coefficients)
+void enterCoefficients(Console& console, std::vector<std::int32_t>& coefficients)
 {
     const auto maxPower = static_cast<std::int64_t>(coefficients.size()) - 1;
     console.writeLine("Enter = to finish when asked for degree");

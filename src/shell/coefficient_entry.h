@@ -9,4 +9,4 @@
 // ("Degree X: ") and its coefficient until a word containing '=' is typed.
 // Powers outside 0..coefficients.size()-1 are refused. Changes only the
 // given coefficients.
-void enterCoefficients(Console &console, std::vector<std::int32_t> &coefficients);
+void enterCoefficients(Console& console, std::vector<std::int32_t>& coefficients);

@@ -36,7 +36,7 @@ constexpr std::string_view kHelpText =
     " gcd      find greatest common divizor of some polynomials\n"
     " exit     exit\n";
 
-using CommandHandler = void (*)(Console &, PolynomialStore &);
+using CommandHandler = void (*)(Console&, PolynomialStore&);
 
 CommandHandler handlerFor(CommandCode code)
 {
@@ -53,31 +53,16 @@ CommandHandler handlerFor(CommandCode code)
 
 // A command that cannot finish exactly ends with one message; since results
 // are stored only once complete, the store is as it was before the command.
-void runHandler(CommandHandler handler, Console &console, PolynomialStore &store)
+void runHandler(CommandHandler handler, Console& console, PolynomialStore& store)
 {
     try {
         handler(console, store);
-    } catch (const CoefficientOverflow &) {
+    } catch (const CoefficientOverflow&) {
         console.writeLine("Overflow: a coefficient does not fit in 32 bits");
-    } catch (const DegreeOverflow &) {
+    } catch (const DegreeOverflow&) {
         console.writeLine("Overflow: the degree would exceed 1000000");
-    } catch (const std::bad_alloc &) {
+    } catch (const std::bad_alloc&) {
         console.writeLine("Not enough memory");
-    }
-}
-
-void runCommands(Console &console, PolynomialStore &store)
-{
-    for (;;) {
-        console.write('>');
-        const CommandCode code = parseCommand(readWord(console).text);
-        switch (code) {
-        case CommandCode::Exit: return;
-        case CommandCode::Invalid: console.writeLine("Invalid command"); break;
-        case CommandCode::Help: printHelp(console); break;
-        case CommandCode::List: cmdList(console, store); break;
-        default: runHandler(handlerFor(code), console, store); break;
-        }
     }
 }
 
@@ -85,7 +70,7 @@ void runCommands(Console &console, PolynomialStore &store)
 
 CommandCode parseCommand(std::string_view word)
 {
-    for (const auto &[text, code] : kCommandWords) {
+    for (const auto& [text, code] : kCommandWords) {
         if (word == text) {
             return code;
         }
@@ -93,12 +78,12 @@ CommandCode parseCommand(std::string_view word)
     return CommandCode::Invalid;
 }
 
-void printHelp(Console &console)
+void printHelp(Console& console)
 {
     console.write(kHelpText);
 }
 
-void cmdList(Console &console, const PolynomialStore &store)
+void cmdList(Console& console, const PolynomialStore& store)
 {
     if (store.count() == 0) {
         console.writeLine("There is no polynomial.");
@@ -114,19 +99,34 @@ void cmdList(Console &console, const PolynomialStore &store)
     listPolynomials(console, store);
 }
 
-int runCommandLoop(Console &console)
+bool runOneCommand(Console& console, PolynomialStore& store)
+{
+    console.write('>');
+    const CommandCode code = parseCommand(readWord(console).text);
+    switch (code) {
+    case CommandCode::Exit: return false;
+    case CommandCode::Invalid: console.writeLine("Invalid command"); break;
+    case CommandCode::Help: printHelp(console); break;
+    case CommandCode::List: cmdList(console, store); break;
+    default: runHandler(handlerFor(code), console, store); break;
+    }
+    return true;
+}
+
+int runCommandLoop(Console& console)
 {
     constexpr int kExitStatus = 1;
     try {
         PolynomialStore store;
         printHelp(console);
         try {
-            runCommands(console, store);
-        } catch (const EndOfInput &) {
+            while (runOneCommand(console, store)) {
+            }
+        } catch (const EndOfInput&) {
             console.endLine();
         }
         console.flush();
-    } catch (const OutputFailed &) {
+    } catch (const OutputFailed&) {
         // Nobody is reading any more: stop at once.
     }
     return kExitStatus;

@@ -21,9 +21,14 @@ enum class CommandCode {
 // The code of a command word; only the whole word, in lower case, matches.
 CommandCode parseCommand(std::string_view word);
 
-void printHelp(Console &console);
-void cmdList(Console &console, const PolynomialStore &store);
+void printHelp(Console& console);
+void cmdList(Console& console, const PolynomialStore& store);
+
+// Writes the prompt ">", reads one command word and carries the command out.
+// Returns false after "exit". Throws EndOfInput when the input ends and
+// OutputFailed when the output can no longer be written.
+bool runOneCommand(Console& console, PolynomialStore& store);
 
 // Runs a whole session: the help text, then commands at the ">" prompt until
 // "exit" or the end of input. Returns the process exit status, always 1.
-int runCommandLoop(Console &console);
+int runCommandLoop(Console& console);

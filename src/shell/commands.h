@@ -5,9 +5,9 @@
 
 // The command handlers, one file each. Each runs its whole dialogue and
 // returns to the prompt; a result is stored only once it is complete.
-void cmdAdd(Console &console, PolynomialStore &store);
-void cmdDelete(Console &console, PolynomialStore &store);
-void cmdEdit(Console &console, PolynomialStore &store);
-void cmdFormula(Console &console, PolynomialStore &store);
-void cmdDivide(Console &console, PolynomialStore &store);
-void cmdGcd(Console &console, PolynomialStore &store);
+void cmdAdd(Console& console, PolynomialStore& store);
+void cmdDelete(Console& console, PolynomialStore& store);
+void cmdEdit(Console& console, PolynomialStore& store);
+void cmdFormula(Console& console, PolynomialStore& store);
+void cmdDivide(Console& console, PolynomialStore& store);
+void cmdGcd(Console& console, PolynomialStore& store);

@@ -20,14 +20,6 @@ Console::Console(int inputFd, int outputFd)
 
 Console::Console(std::string_view input) : input_(input), inputEnd_(input.size()) {}
 
-std::optional<unsigned char> Console::peek()
-{
-    if (inputPos_ == inputEnd_ && !refill()) {
-        return std::nullopt;
-    }
-    return static_cast<unsigned char>(input_[inputPos_]);
-}
-
 bool Console::refill()
 {
     if (inputFd_ < 0) {
@@ -107,7 +99,7 @@ bool isSeparator(unsigned char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
-unsigned char skipToItem(Console &console)
+unsigned char skipToItem(Console& console)
 {
     for (;;) {
         const auto c = console.peek();

@@ -21,12 +21,18 @@ class Console {
     // Reads the given bytes (copied); output accumulates in output().
     explicit Console(std::string_view input);
 
-    Console(const Console &) = delete;
-    Console &operator=(const Console &) = delete;
+    Console(const Console&) = delete;
+    Console& operator=(const Console&) = delete;
     ~Console() = default;
 
     // The next input byte without taking it, or nullopt at end of input.
-    std::optional<unsigned char> peek();
+    std::optional<unsigned char> peek()
+    {
+        if (inputPos_ == inputEnd_ && !refill()) {
+            return std::nullopt;
+        }
+        return static_cast<unsigned char>(input_[inputPos_]);
+    }
     void advance() { ++inputPos_; }
 
     void write(std::string_view text);
@@ -38,7 +44,7 @@ class Console {
     void flush();
 
     // What has been written so far, when running over a byte string.
-    const std::string &output() const { return output_; }
+    const std::string& output() const { return output_; }
 
   private:
     bool refill();
@@ -65,4 +71,4 @@ struct OutputFailed : std::runtime_error {
 bool isSeparator(unsigned char c);
 
 // Skips separators; throws EndOfInput if the input ends first.
-unsigned char skipToItem(Console &console);
+unsigned char skipToItem(Console& console);

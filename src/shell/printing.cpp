@@ -5,7 +5,7 @@
 
 namespace {
 
-void appendDecimal(std::string &out, std::int64_t value)
+void appendDecimal(std::string& out, std::int64_t value)
 {
     char digits[24];
     const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
@@ -14,7 +14,7 @@ void appendDecimal(std::string &out, std::int64_t value)
 
 } // namespace
 
-void appendPolynomial(std::string &out, const Polynomial &polynomial)
+void appendPolynomial(std::string& out, const Polynomial& polynomial)
 {
     for (int power = polynomial.degree(); power >= 0; --power) {
         // Widened first: the magnitude of -2147483648 has no 32-bit form.
@@ -37,19 +37,19 @@ void appendPolynomial(std::string &out, const Polynomial &polynomial)
     }
 }
 
-std::string polynomialText(const Polynomial &polynomial)
+std::string polynomialText(const Polynomial& polynomial)
 {
     std::string text;
     appendPolynomial(text, polynomial);
     return text;
 }
 
-void printPolynomial(Console &console, const Polynomial &polynomial)
+void printPolynomial(Console& console, const Polynomial& polynomial)
 {
     console.write(polynomialText(polynomial));
 }
 
-void listPolynomials(Console &console, const PolynomialStore &store)
+void listPolynomials(Console& console, const PolynomialStore& store)
 {
     std::string line;
     for (int i = 0; i < store.count(); ++i) {

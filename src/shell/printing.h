@@ -9,9 +9,9 @@
 // The printed form: every nonzero term from the highest power down, each with
 // its sign ("+3X^2-X+1"); magnitude 1 is left out before X. The zero
 // polynomial is written as nothing at all.
-void appendPolynomial(std::string &out, const Polynomial &polynomial);
-std::string polynomialText(const Polynomial &polynomial);
-void printPolynomial(Console &console, const Polynomial &polynomial);
+void appendPolynomial(std::string& out, const Polynomial& polynomial);
+std::string polynomialText(const Polynomial& polynomial);
+void printPolynomial(Console& console, const Polynomial& polynomial);
 
 // One line "Polinom N: ..." per stored polynomial, in number order.
-void listPolynomials(Console &console, const PolynomialStore &store);
+void listPolynomials(Console& console, const PolynomialStore& store);

@@ -5,7 +5,7 @@
 
 #include <string>
 
-bool askYesNo(Console &console, std::string_view leadIn)
+bool askYesNo(Console& console, std::string_view leadIn)
 {
     for (;;) {
         console.write(leadIn);
@@ -17,7 +17,7 @@ bool askYesNo(Console &console, std::string_view leadIn)
     }
 }
 
-void offerToStore(Console &console, PolynomialStore &store, std::string_view leadIn,
+void offerToStore(Console& console, PolynomialStore& store, std::string_view leadIn,
                   Polynomial result, std::string_view storedMessage)
 {
     std::string question(leadIn);

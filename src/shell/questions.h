@@ -8,9 +8,9 @@
 
 // Writes leadIn and " ? (y)es/(n)o: " and reads one character: 'y' is yes,
 // 'n' is no, anything else asks the whole question again.
-bool askYesNo(Console &console, std::string_view leadIn);
+bool askYesNo(Console& console, std::string_view leadIn);
 
 // Asks "<leadIn><result> ? (y)es/(n)o: "; on yes appends the result and writes
 // storedMessage with the new number. The result must not be zero.
-void offerToStore(Console &console, PolynomialStore &store, std::string_view leadIn,
+void offerToStore(Console& console, PolynomialStore& store, std::string_view leadIn,
                   Polynomial result, std::string_view storedMessage);

@@ -10,7 +10,7 @@ bool isDigit(unsigned char c)
 // Every value of up to 18 decimal digits fits in 64 bits.
 constexpr std::size_t kSafeDigits = 18;
 
-void discardItem(Console &console)
+void discardItem(Console& console)
 {
     for (auto c = console.peek(); c && !isSeparator(*c); c = console.peek()) {
         console.advance();
@@ -41,7 +41,7 @@ TypedNumber makeTypedNumber(bool negative, std::string_view digits)
     return number;
 }
 
-Word readWord(Console &console)
+Word readWord(Console& console)
 {
     skipToItem(console);
     Word word;
@@ -56,7 +56,7 @@ Word readWord(Console &console)
     return word;
 }
 
-std::optional<TypedNumber> readNumber(Console &console)
+std::optional<TypedNumber> readNumber(Console& console)
 {
     const unsigned char first = skipToItem(console);
     const bool negative = first == '-';
@@ -80,14 +80,14 @@ std::optional<TypedNumber> readNumber(Console &console)
     return makeTypedNumber(negative, digits);
 }
 
-char readAnswer(Console &console)
+char readAnswer(Console& console)
 {
     const unsigned char answer = skipToItem(console);
     console.advance();
     return static_cast<char>(answer);
 }
 
-TypedNumber wordToNumber(const Word &word)
+TypedNumber wordToNumber(const Word& word)
 {
     std::string_view rest = word.text;
     const bool negative = !rest.empty() && rest.front() == '-';
@@ -104,7 +104,7 @@ TypedNumber wordToNumber(const Word &word)
     return makeTypedNumber(negative, rest.substr(0, digits));
 }
 
-TypedNumber askNumber(Console &console, std::string_view prompt)
+TypedNumber askNumber(Console& console, std::string_view prompt)
 {
     for (;;) {
         console.write(prompt);
@@ -115,7 +115,7 @@ TypedNumber askNumber(Console &console, std::string_view prompt)
     }
 }
 
-std::int64_t askNumberWithin(Console &console, std::string_view prompt, std::int64_t low,
+std::int64_t askNumberWithin(Console& console, std::string_view prompt, std::int64_t low,
                              std::int64_t high, std::string_view complaint)
 {
     for (;;) {

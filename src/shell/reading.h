@@ -33,25 +33,25 @@ struct TypedNumber {
 TypedNumber makeTypedNumber(bool negative, std::string_view digits);
 
 // Skips separators and reads the next word. Throws EndOfInput if none comes.
-Word readWord(Console &console);
+Word readWord(Console& console);
 
 // Skips separators and reads an optional sign and the digits after it; the
 // first character that cannot continue the number stays in the input. When
 // the item does not begin with a sign directly followed by a digit, the whole
 // item is discarded and nullopt returned. Throws EndOfInput.
-std::optional<TypedNumber> readNumber(Console &console);
+std::optional<TypedNumber> readNumber(Console& console);
 
 // Skips separators and takes the next single character. Throws EndOfInput.
-char readAnswer(Console &console);
+char readAnswer(Console& console);
 
 // The number a word begins with: an optional sign and digits, up to the first
 // other character; 0 when the word does not begin so.
-TypedNumber wordToNumber(const Word &word);
+TypedNumber wordToNumber(const Word& word);
 
 // Writes the prompt and reads a number, asking again after an unreadable one.
-TypedNumber askNumber(Console &console, std::string_view prompt);
+TypedNumber askNumber(Console& console, std::string_view prompt);
 
 // As askNumber, and also asks again, after writing complaint, while the
 // number lies outside low..high.
-std::int64_t askNumberWithin(Console &console, std::string_view prompt, std::int64_t low,
+std::int64_t askNumberWithin(Console& console, std::string_view prompt, std::int64_t low,
                              std::int64_t high, std::string_view complaint);

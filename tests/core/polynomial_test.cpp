@@ -10,7 +10,7 @@ struct TrimCase {
     std::vector<std::int32_t> values;
     std::int64_t fromDegree;
     std::vector<std::int32_t> expected;
-    friend void PrintTo(const TrimCase &c, std::ostream *os)
+    friend void PrintTo(const TrimCase& c, std::ostream* os)
     {
         *os << "fromDegree " << c.fromDegree;
     }
@@ -20,7 +20,7 @@ class TrimDegreeTest : public testing::TestWithParam<TrimCase> {};
 
 TEST_P(TrimDegreeTest, KeepsValuesUpToTheHighestNonzeroAtOrBelowFromDegree)
 {
-    const TrimCase &c = GetParam();
+    const TrimCase& c = GetParam();
     const std::vector<std::int32_t> before = c.values;
 
     const Polynomial p = trimDegree(c.values, c.fromDegree);

@@ -10,7 +10,7 @@ namespace {
 struct PrintCase {
     std::vector<std::int32_t> coefficients; // lowest power first
     std::string written;
-    friend void PrintTo(const PrintCase &c, std::ostream *os) { *os << '"' << c.written << '"'; }
+    friend void PrintTo(const PrintCase& c, std::ostream* os) { *os << '"' << c.written << '"'; }
 };
 
 class PrintPolynomialTest : public testing::TestWithParam<PrintCase> {};

@@ -11,14 +11,14 @@ struct NumberCase {
     std::string input;
     std::optional<std::string> number; // nullopt: the item is unreadable
     std::string left;                  // what the next readWord gets, "" at end of input
-    friend void PrintTo(const NumberCase &c, std::ostream *os) { *os << '"' << c.input << '"'; }
+    friend void PrintTo(const NumberCase& c, std::ostream* os) { *os << '"' << c.input << '"'; }
 };
 
 class ReadNumberTest : public testing::TestWithParam<NumberCase> {};
 
 TEST_P(ReadNumberTest, ReadsSignAndDigitsAndLeavesTheRest)
 {
-    const NumberCase &c = GetParam();
+    const NumberCase& c = GetParam();
     Console console(c.input);
     const auto number = readNumber(console);
     ASSERT_EQ(number.has_value(), c.number.has_value());
@@ -61,7 +61,7 @@ TEST(ReadNumberTest, EndOfInputBeforeAnyItemThrows)
 struct WordNumberCase {
     std::string word;
     std::string number;
-    friend void PrintTo(const WordNumberCase &c, std::ostream *os) { *os << '"' << c.word << '"'; }
+    friend void PrintTo(const WordNumberCase& c, std::ostream* os) { *os << '"' << c.word << '"'; }
 };
 
 class WordToNumberTest : public testing::TestWithParam<WordNumberCase> {};

@@ -1,0 +1,65 @@
+#include "core/gcd.h"
+#include "shell/commands.h"
+#include "shell/printing.h"
+#include "shell/questions.h"
+#include "shell/reading.h"
+
+#include <vector>
+
+namespace {
+
+constexpr std::size_t kMaxGcdPolynomials = 1000;
+
+void writeGcdReport(Console& console, const PolynomialStore& store, const std::vector<int>& indices,
+                    const Polynomial& gcd)
+{
+    console.writeLine(indices.size() == 1 ? "Gcd for polynomial:" : "Gcd for polynomials:");
+    for (std::size_t i = 0; i < indices.size(); ++i) {
+        if (i > 0) {
+            console.write(',');
+            console.endLine();
+        }
+        printPolynomial(console, storeAt(store, indices[i]));
+    }
+    console.endLine();
+    console.write("is:");
+    printPolynomial(console, gcd);
+    console.endLine();
+}
+
+} // namespace
+
+void cmdGcd(Console& console, PolynomialStore& store)
+{
+    console.writeLine("Gcd of some polynomials. Enter = to finish.");
+    std::vector<int> indices;
+    Polynomial gcd;
+    for (;;) {
+        console.write("Polynomial number: ");
+        const Word word = readWord(console);
+        if (word.hasEquals) {
+            break;
+        }
+        const TypedNumber number = wordToNumber(word);
+        if (!number.isWithin(1, store.count())) {
+            console.writeLine("The polynomial number " + number.text + " doesn't exist");
+            continue;
+        }
+        const int index = static_cast<int>(*number.value) - 1;
+        const Polynomial& named = storeAt(store, index);
+        // A single polynomial is its own gcd, unchanged; later ones fold in at once.
+        gcd = indices.empty() ? named : polynomialGcd(gcd.coefficients, named.coefficients);
+        indices.push_back(index);
+        if (indices.size() == kMaxGcdPolynomials) {
+            console.writeLine("I can't do gcd for more than 1000 polynomials.");
+            break;
+        }
+    }
+    if (indices.empty()) {
+        console.writeLine("No polynomial was entered.");
+        return;
+    }
+    writeGcdReport(console, store, indices, gcd);
+    offerToStore(console, store, "Store gcd ", std::move(gcd),
+                 "The gcd has been stored as polynomial ");
+}
