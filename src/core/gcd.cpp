@@ -1,0 +1,21 @@
+#include "core/gcd.h"
+
+#include "core/coefficient_range.h"
+#include "core/content.h"
+#include "core/modular_gcd.h"
+
+#include <cassert>
+
+Polynomial polynomialGcd(std::span<const std::int32_t> first, std::span<const std::int32_t> second)
+{
+    const std::span<const std::int32_t> a = withoutLeadingZeros(first);
+    const std::span<const std::int32_t> b = withoutLeadingZeros(second);
+    assert(!b.empty());
+    if (a.empty()) {
+        return primitivePart(b);
+    }
+    if (a.size() == 1 || b.size() == 1) {
+        return Polynomial{{1}};
+    }
+    return toPolynomial(primitiveGcd(widePrimitivePart(a), widePrimitivePart(b)));
+}

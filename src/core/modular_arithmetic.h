@@ -1,0 +1,56 @@
+#pragma once
+
+#include "core/int128.h"
+
+#include <cstdint>
+
+// Arithmetic modulo a prime p < 2^62, on values kept in [0, p). The bound
+// leaves room for a sum of two values and for the lazy range of multiplyBy.
+
+inline std::uint64_t addMod(std::uint64_t a, std::uint64_t b, std::uint64_t p)
+{
+    const std::uint64_t sum = a + b;
+    return sum >= p ? sum - p : sum;
+}
+
+inline std::uint64_t subMod(std::uint64_t a, std::uint64_t b, std::uint64_t p)
+{
+    return a >= b ? a - b : a + (p - b);
+}
+
+// For occasional use: the 128-bit remainder is a library call.
+inline std::uint64_t mulMod(std::uint64_t a, std::uint64_t b, std::uint64_t p)
+{
+    return static_cast<std::uint64_t>(UInt128{a} * b % p);
+}
+
+// value mod p in [0, p), for any signed 64-bit value.
+inline std::uint64_t reduceMod(std::int64_t value, std::uint64_t p)
+{
+    const std::int64_t reduced = value % static_cast<std::int64_t>(p);
+    return static_cast<std::uint64_t>(reduced < 0 ? reduced + static_cast<std::int64_t>(p) : reduced);
+}
+
+// a^-1 mod p. Requires a in [1, p) and p prime.
+std::uint64_t inverseMod(std::uint64_t a, std::uint64_t p);
+
+// A fixed factor w < p with floor(w·2^64 / p) precomputed (Shoup's method), so
+// that multiplying many values by w costs multiplications only, no division.
+struct FixedMultiplier {
+    std::uint64_t factor;
+    std::uint64_t scaledQuotient;
+};
+
+inline FixedMultiplier fixedMultiplier(std::uint64_t w, std::uint64_t p)
+{
+    return FixedMultiplier{w, static_cast<std::uint64_t>((UInt128{w} << 64) / p)};
+}
+
+// x·w mod p for any x < 2^64. The estimate of x·w / p is at most one short,
+// so the wrapped difference lies in [0, 2p) and one subtraction finishes it.
+inline std::uint64_t multiplyBy(const FixedMultiplier& w, std::uint64_t x, std::uint64_t p)
+{
+    const std::uint64_t estimate = static_cast<std::uint64_t>((UInt128{x} * w.scaledQuotient) >> 64);
+    const std::uint64_t product = x * w.factor - estimate * p;
+    return product >= p ? product - p : product;
+}

@@ -1,0 +1,138 @@
+#include "core/modular_gcd.h"
+
+#include "core/arithmetic_error.h"
+#include "core/chinese_remainder.h"
+#include "core/divisibility.h"
+#include "core/int128.h"
+#include "core/modular_arithmetic.h"
+#include "core/polynomial_mod_prime.h"
+#include "core/subresultant_bound.h"
+#include "core/word_primes.h"
+
+#include <cassert>
+#include <limits>
+#include <numeric>
+#include <optional>
+
+// Let G be the gcd and γ = gcd(lc A, lc B). Modulo a prime p that divides
+// neither leading coefficient, the monic gcd has degree >= deg G, with
+// equality unless p divides a subresultant coefficient of A and B that is
+// nonzero over the integers; when equal, γ times it is the image of
+// S = (γ / lc G)·G. The primes used here exceed 2^61, so they never divide a
+// leading coefficient, and the lowest degree seen is always >= deg G.
+
+namespace {
+
+// Two primes give a modulus above 2^122, twice any coefficient of S when G
+// fits 64 bits (S is at most 2^31 times G). A wider G is never returned, so
+// more images would not help.
+constexpr int kImagePrimes = 2;
+
+// γ times the monic gcd modulo the primes that gave the lowest degree so far,
+// combined by Chinese remaindering.
+struct GcdImages {
+    int degree = -1;
+    int primeCount = 0;
+    UInt128 modulus = 1;
+    std::vector<UInt128> residues;
+};
+
+std::vector<UInt128> scaledImage(const std::vector<std::uint64_t>& monicGcd, std::int64_t gamma, std::uint64_t p)
+{
+    const FixedMultiplier scale = fixedMultiplier(reduceMod(gamma, p), p);
+    std::vector<UInt128> image(monicGcd.size());
+    for (std::size_t i = 0; i < monicGcd.size(); ++i) {
+        image[i] = multiplyBy(scale, monicGcd[i], p);
+    }
+    return image;
+}
+
+// Takes in the monic gcd modulo p: a lower degree than seen so far restarts
+// the images, a higher one is discarded. Returns whether the residues changed.
+bool absorbImage(GcdImages& images, const std::vector<std::uint64_t>& monicGcd, std::int64_t gamma, std::uint64_t p)
+{
+    const int degree = static_cast<int>(monicGcd.size()) - 1;
+    if (images.primeCount == 0 || degree < images.degree) {
+        images = GcdImages{degree, 1, p, scaledImage(monicGcd, gamma, p)};
+        return true;
+    }
+    if (degree > images.degree || images.primeCount == kImagePrimes) {
+        return false;
+    }
+    const ResidueExtension extension = residueExtension(images.modulus, p);
+    const std::vector<UInt128> image = scaledImage(monicGcd, gamma, p);
+    for (std::size_t i = 0; i < image.size(); ++i) {
+        images.residues[i] = extendResidue(extension, images.residues[i], static_cast<std::uint64_t>(image[i]));
+    }
+    images.modulus *= p;
+    ++images.primeCount;
+    return true;
+}
+
+std::int64_t magnitude(std::int64_t value) { return value < 0 ? -value : value; }
+
+// The candidate for G: the residues in symmetric range (S itself once the
+// modulus is large enough) divided by their common factor with γ, which is
+// lc S / lc G. Nothing when a coefficient would not fit 64 bits.
+std::optional<std::vector<std::int64_t>> liftCandidate(const GcdImages& images, std::int64_t gamma)
+{
+    std::vector<Int128> lifted(images.residues.size());
+    std::int64_t common = gamma;
+    for (std::size_t i = 0; i < lifted.size(); ++i) {
+        lifted[i] = symmetricResidue(images.residues[i], images.modulus);
+        common = std::gcd(common, magnitude(static_cast<std::int64_t>(lifted[i] % gamma)));
+    }
+    std::vector<std::int64_t> candidate(lifted.size());
+    for (std::size_t i = 0; i < lifted.size(); ++i) {
+        const Int128 value = lifted[i] / common;
+        if (value > std::numeric_limits<std::int64_t>::max() || value < std::numeric_limits<std::int64_t>::min()) {
+            return std::nullopt;
+        }
+        candidate[i] = static_cast<std::int64_t>(value);
+    }
+    return candidate;
+}
+
+// A candidate that divides both has degree >= deg G, so it is G itself: it
+// is primitive because it divides the primitive A.
+std::optional<std::vector<std::int64_t>> provenGcd(const GcdImages& images, std::int64_t gamma,
+                                                   std::span<const std::int64_t> a,
+                                                   std::span<const std::int64_t> b)
+{
+    std::optional<std::vector<std::int64_t>> candidate = liftCandidate(images, gamma);
+    if (candidate && dividesExactly(b, *candidate) && dividesExactly(a, *candidate)) {
+        return candidate;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::vector<std::int64_t> primitiveGcd(std::span<const std::int64_t> a, std::span<const std::int64_t> b)
+{
+    assert(a.size() >= 2 && b.size() >= 2 && a.back() > 0 && b.back() > 0);
+    const std::int64_t gamma = std::gcd(a.back(), b.back());
+    const double subresultantBits = subresultantBoundBits(a, b);
+    PrimeSequence primes;
+    GcdImages images;
+    for (double primeBits = 0;;) {
+        const std::uint64_t p = nextPrime(primes);
+        primeBits += kPrimeBitsAtLeast;
+        const std::vector<std::uint64_t> monicGcd = gcdModPrime(reduceModPrime(a, p), reduceModPrime(b, p), p);
+        if (monicGcd.size() == 1) {
+            return {1}; // deg G <= 0: coprime.
+        }
+        if (absorbImage(images, monicGcd, gamma, p)) {
+            if (std::optional<std::vector<std::int64_t>> gcd = provenGcd(images, gamma, a, b)) {
+                return *gcd;
+            }
+        }
+        // Every prime so far gave a degree >= images.degree, so each divides
+        // the subresultant coefficients below it. Once their product passes
+        // the bound, those are zero: images.degree = deg G, both images are of
+        // S, and S was lifted exactly if G fitted 64 bits. It was not.
+        if (images.primeCount == kImagePrimes && primeBits > subresultantBits) {
+            throw CoefficientOverflow{};
+        }
+    }
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "core/polynomial.h"
+
+#include <cstdint>
+#include <span>
+
+// scale·A·B, every coefficient computed exactly. Requires A and B nonzero and
+// normalised, scale nonzero. Throws DegreeOverflow (before allocating) when
+// deg A + deg B > kMaxDegree, CoefficientOverflow when a coefficient of the
+// result does not fit 32 bits. Guarantees a normalised result in new storage;
+// the inputs are not changed. Schoolbook: a faster product replaces this body.
+Polynomial multiplyExact(std::span<const std::int32_t> a, std::span<const std::int32_t> b,
+                         std::int64_t scale);

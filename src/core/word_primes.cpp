@@ -1,0 +1,100 @@
+#include "core/word_primes.h"
+
+#include "core/modular_arithmetic.h"
+
+#include <array>
+#include <vector>
+
+namespace {
+
+std::uint64_t powMod(std::uint64_t base, std::uint64_t exponent, std::uint64_t n)
+{
+    std::uint64_t result = 1 % n;
+    for (base %= n; exponent != 0; exponent >>= 1) {
+        if (exponent & 1) {
+            result = mulMod(result, base, n);
+        }
+        base = mulMod(base, base, n);
+    }
+    return result;
+}
+
+// Miller-Rabin to one base: false proves n composite.
+bool passesStrongTest(std::uint64_t n, std::uint64_t base, std::uint64_t odd, int twos)
+{
+    std::uint64_t x = powMod(base, odd, n);
+    if (x == 1 || x == n - 1) {
+        return true;
+    }
+    for (int i = 1; i < twos; ++i) {
+        x = mulMod(x, x, n);
+        if (x == n - 1) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The largest prime of the sequence below the given bound. About one in 21
+// candidates is prime, and 2^37 of them lie above 2^61: no run nears the end.
+std::uint64_t sequencePrimeBelow(std::uint64_t bound)
+{
+    for (std::uint64_t k = (bound - 2) >> kPrimeShift;; --k) {
+        const std::uint64_t candidate = (k << kPrimeShift) + 1;
+        if (isPrime(candidate)) {
+            return candidate;
+        }
+    }
+}
+
+// Most calls need one or two primes: finding those once per process keeps
+// primality tests out of every small gcd.
+const std::vector<std::uint64_t>& firstSequencePrimes()
+{
+    static const std::vector<std::uint64_t> primes = [] {
+        std::vector<std::uint64_t> found;
+        std::uint64_t bound = std::uint64_t{1} << 62;
+        for (int i = 0; i < 8; ++i) {
+            bound = sequencePrimeBelow(bound);
+            found.push_back(bound);
+        }
+        return found;
+    }();
+    return primes;
+}
+
+} // namespace
+
+bool isPrime(std::uint64_t n)
+{
+    // These bases decide every n below 3.3·10^24 (Sorenson and Webster).
+    constexpr std::array<std::uint64_t, 12> kBases{2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37};
+    if (n < 2) {
+        return false;
+    }
+    for (const std::uint64_t base : kBases) {
+        if (n % base == 0) {
+            return n == base;
+        }
+    }
+    std::uint64_t odd = n - 1;
+    int twos = 0;
+    for (; odd % 2 == 0; odd /= 2) {
+        ++twos;
+    }
+    for (const std::uint64_t base : kBases) {
+        if (!passesStrongTest(n, base, odd, twos)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::uint64_t nextPrime(PrimeSequence& sequence)
+{
+    const std::vector<std::uint64_t>& first = firstSequencePrimes();
+    sequence.last = sequence.taken < first.size() ? first[sequence.taken]
+                                                  : sequencePrimeBelow(sequence.last);
+    ++sequence.taken;
+    return sequence.last;
+}

@@ -1,0 +1,250 @@
+#include "core/gcd.h"
+
+#include "core/arithmetic_error.h"
+#include "core/content.h"
+#include "core/integer_division.h"
+#include "core/modular_gcd.h"
+#include "exact_reference.h"
+#include "polynomial_notation.h"
+#include "random_polynomials.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+Polynomial gcdOf(const Polynomial& first, const Polynomial& second)
+{
+    return polynomialGcd(first.coefficients, second.coefficients);
+}
+
+TEST(PolynomialGcd, MatchesTable)
+{
+    const struct {
+        const char* first;
+        const char* second;
+        const char* gcd;
+    } cases[] = {
+        {"X^2-1", "2X-2", "X-1"},
+        {"X^2+1", "X+1", "1"},
+        {"6X^2+5X+1", "-4X-2", "2X+1"},
+        {"X-1", "X^2-1", "X-1"},
+        {"2X^2+2X", "3X^2-3X", "X"},
+        {"X+1", "2X+1", "1"},
+        {"2X+2", "2X+2", "X+1"},
+        {"X+1", "5", "1"},
+        {"5", "X+1", "1"},
+        {"0", "4X+2", "2X+1"},
+        {"2X+1", "3X+1", "1"},
+        {"2X^2+1", "3X+1", "1"},
+        {"2X^2-2", "-2X+2", "X-1"},
+        {"-2X+2", "2X^2-2", "X-1"},
+        {"0", "-7", "1"},
+        {"3", "-7", "1"},
+        {"-X^3+X", "X^2+2X+1", "X+1"},
+        {"6X^3+11X^2+6X+1", "6X^2+5X+1", "6X^2+5X+1"},
+        {"6X^3+11X^2+6X+1", "6X^2+7X+2", "2X+1"},
+        {"2147483647X^2+X", "2147483647X+1", "2147483647X+1"},
+        {"-2147483648X+1", "X^2", "1"},
+        {"-2147483648X+2", "1073741824X^2-X", "1073741824X-1"},
+        {"X^4-1", "X^6-1", "X^2-1"},
+        {"X^12-1", "X^8-1", "X^4-1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("gcd(") + c.first + ", " + c.second + ")");
+        EXPECT_EQ(gcdOf(P(c.first), P(c.second)), P(c.gcd));
+    }
+}
+
+TEST(PolynomialGcd, ThrowsOnlyWhenTheTrueGcdDoesNotFit32Bits)
+{
+    const struct {
+        const char* first;
+        const char* second;
+    } cases[] = {
+        {"-2147483648X+1", "-2147483648X+1"},
+        {"0", "-2147483648X+1"},
+        {"-2147483648X^2+X", "-2147483648X+1"},
+        {"-2147483648X+1", "-2147483648X^2+X+0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("gcd(") + c.first + ", " + c.second + ")");
+        EXPECT_THROW(gcdOf(P(c.first), P(c.second)), CoefficientOverflow);
+    }
+}
+
+TEST(PolynomialGcd, AcceptsZeroHighestCoefficients)
+{
+    const std::vector<std::int32_t> first{-1, 0, 1, 0};
+    const std::vector<std::int32_t> second{-2, 2, 0};
+    EXPECT_EQ(polynomialGcd(first, second), P("X-1"));
+    EXPECT_EQ(polynomialGcd(std::vector<std::int32_t>{0, 0}, second), P("X-1"));
+}
+
+TEST(PrimitiveGcd, ReturnsAGcdWiderThan32Bits)
+{
+    const std::vector<std::int64_t> g = wideCoefficients("2147483648X-1");
+    const std::vector<std::int64_t> a = wideCoefficients("2147483648X^2+2147483647X-1"); // g·(X + 1)
+    EXPECT_EQ(primitiveGcd(g, g), g);
+    EXPECT_EQ(primitiveGcd(a, g), g);
+}
+
+// The reference loop: defines the gcd wherever it ends. Nothing when it runs
+// past the step bound or overflows.
+std::optional<Polynomial> referenceLoop(const Polynomial& first, const Polynomial& second, int maxSteps)
+{
+    try {
+        Polynomial p = primitivePart(second.coefficients);
+        Polynomial r = integerDivide(first.coefficients, p.coefficients).remainder;
+        for (int step = 0; r.degree() >= 1; ++step) {
+            if (step == maxSteps) {
+                return std::nullopt;
+            }
+            const Polynomial d = p;
+            p = primitivePart(r.coefficients);
+            r = integerDivide(d.coefficients, p.coefficients).remainder;
+        }
+        return r.isZero() ? p : Polynomial{{1}};
+    } catch (const CoefficientOverflow&) {
+        return std::nullopt;
+    }
+}
+
+// Polynomials modulo a prime, written independently of the core, to confirm
+// that cofactors share no factor. Above 2^31, so that no coefficient of 32 bits
+// vanishes; below 2^31.5, so that products of residues fit int64.
+constexpr std::int64_t kCheckPrime = 3037000493;
+
+std::vector<std::int64_t> modCheckPrime(const WidePolynomial& p)
+{
+    std::vector<std::int64_t> image;
+    for (const Int128 value : p) {
+        image.push_back(static_cast<std::int64_t>((value % kCheckPrime + kCheckPrime) % kCheckPrime));
+    }
+    while (!image.empty() && image.back() == 0) {
+        image.pop_back();
+    }
+    return image;
+}
+
+std::int64_t inverseModCheckPrime(std::int64_t a)
+{
+    std::int64_t result = 1;
+    for (std::int64_t e = kCheckPrime - 2; e > 0; e >>= 1, a = a * a % kCheckPrime) {
+        if (e & 1) {
+            result = result * a % kCheckPrime;
+        }
+    }
+    return result;
+}
+
+int gcdDegreeModCheckPrime(std::vector<std::int64_t> a, std::vector<std::int64_t> b)
+{
+    while (!b.empty()) {
+        const std::int64_t inverse = inverseModCheckPrime(b.back());
+        while (a.size() >= b.size()) {
+            const std::int64_t q = a.back() * inverse % kCheckPrime;
+            const std::size_t shift = a.size() - b.size();
+            for (std::size_t i = 0; i < b.size(); ++i) {
+                a[shift + i] = ((a[shift + i] - q * b[i]) % kCheckPrime + kCheckPrime) % kCheckPrime;
+            }
+            while (!a.empty() && a.back() == 0) {
+                a.pop_back();
+            }
+        }
+        std::swap(a, b);
+    }
+    return static_cast<int>(a.size()) - 1;
+}
+
+// Coprime modulo a prime that keeps both degrees implies coprime.
+bool coprime(const WidePolynomial& a, const WidePolynomial& b)
+{
+    const std::vector<std::int64_t> imageA = modCheckPrime(a);
+    const std::vector<std::int64_t> imageB = modCheckPrime(b);
+    EXPECT_TRUE(imageA.size() == a.size() && imageB.size() == b.size()) << "unlucky check prime";
+    return gcdDegreeModCheckPrime(imageA, imageB) == 0;
+}
+
+void expectTrueGcd(const Polynomial& first, const Polynomial& second)
+{
+    SCOPED_TRACE("gcd(" + notation(first) + ", " + notation(second) + ")");
+    Polynomial gcd;
+    try {
+        gcd = gcdOf(first, second);
+    } catch (const CoefficientOverflow&) {
+        ADD_FAILURE() << "overflow";
+        return;
+    }
+    ASSERT_FALSE(gcd.isZero());
+    EXPECT_GT(gcd.leading(), 0);
+    EXPECT_EQ(coefficientContent(gcd.coefficients), 1);
+    const WidePolynomial divisor = widen(gcd.coefficients);
+    const std::optional<WidePolynomial> cofactorA = exactQuotient(widen(first.coefficients), divisor);
+    const std::optional<WidePolynomial> cofactorB = exactQuotient(widen(second.coefficients), divisor);
+    ASSERT_TRUE(cofactorA.has_value());
+    ASSERT_TRUE(cofactorB.has_value());
+    if (first.degree() >= 1) {
+        EXPECT_TRUE(coprime(*cofactorA, *cofactorB));
+    }
+    if (const std::optional<Polynomial> expected = referenceLoop(first, second, 64)) {
+        EXPECT_EQ(gcd, *expected);
+    }
+}
+
+// A·B in 128 bits, when it fits 32 bits.
+std::optional<Polynomial> productIfItFits(const Polynomial& a, const Polynomial& b)
+{
+    const WidePolynomial product = wideProduct(widen(a.coefficients), widen(b.coefficients));
+    return fitsCoefficients(product) ? std::optional<Polynomial>(narrow(product)) : std::nullopt;
+}
+
+Polynomial randomFactor(RandomPolynomials& random, int maxDegree)
+{
+    const int degree = static_cast<int>(random.between(0, maxDegree));
+    return random.oneIn(3) ? random.polynomial(degree) : random.smallPolynomial(degree, 9);
+}
+
+TEST(PolynomialGcd, IsTheTrueGcdOfPlantedFactors)
+{
+    RandomPolynomials random(2024);
+    int checked = 0;
+    while (checked < 4000) {
+        const Polynomial common = randomFactor(random, 4);
+        const std::optional<Polynomial> first = productIfItFits(common, randomFactor(random, 4));
+        const std::optional<Polynomial> second = productIfItFits(common, randomFactor(random, 4));
+        if (!first || !second || second->isZero()) {
+            continue;
+        }
+        expectTrueGcd(random.oneIn(20) ? Polynomial{} : *first, *second);
+        ++checked;
+    }
+}
+
+TEST(PolynomialGcd, IsTheTrueGcdOfUnrelatedPolynomials)
+{
+    RandomPolynomials random(77);
+    for (int i = 0; i < 2000; ++i) {
+        expectTrueGcd(random.polynomial(static_cast<int>(random.between(0, 5))),
+                      random.polynomial(static_cast<int>(random.between(0, 5))));
+    }
+}
+
+// Degree in the hundreds, with leading coefficients that share a factor, so
+// the scaled images and the trial division work on long inputs.
+TEST(PolynomialGcd, FindsALongPlantedFactor)
+{
+    RandomPolynomials random(8);
+    for (int i = 0; i < 6; ++i) {
+        Polynomial common = random.smallPolynomial(static_cast<int>(random.between(50, 150)), 100);
+        Polynomial u = random.smallPolynomial(static_cast<int>(random.between(50, 150)), 100);
+        Polynomial v = random.smallPolynomial(static_cast<int>(random.between(50, 150)), 100);
+        u.coefficients.back() = 6;
+        v.coefficients.back() = -4;
+        const Polynomial first = *productIfItFits(common, u);
+        const Polynomial second = *productIfItFits(common, v);
+        // Random cofactors of this length are coprime.
+        EXPECT_EQ(gcdOf(first, second), primitivePart(common.coefficients));
+    }
+}
+
+} // namespace

@@ -1,0 +1,55 @@
+#include "core/word_primes.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+TEST(IsPrime, SeparatesPrimesFromHardComposites)
+{
+    const struct {
+        std::uint64_t n;
+        bool prime;
+    } cases[] = {
+        {0, false}, {1, false}, {2, true}, {3, true}, {4, false}, {37, true}, {41, true},
+        {561, false},                   // Carmichael
+        {3215031751, false},            // strong pseudoprime to bases 2, 3, 5, 7
+        {3825123056546413051, false},   // strong pseudoprime to bases 2 through 23
+        {2305843009213693951, true},    // 2^61 - 1
+        {18446744073709551557u, true},  // largest 64-bit prime
+        {4611686014132420609, false},   // (2^31 - 1)^2
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(isPrime(c.n), c.prime) << c.n;
+    }
+}
+
+TEST(PrimeSequence, StartsWithTheLargestSuitablePrimes)
+{
+    // Found independently, by a general-purpose primality test.
+    const std::vector<std::uint64_t> expected{
+        4611686018326724609u, 4611686018309947393u, 4611686018058289153u, 4611686017974403073u,
+        4611686017773076481u, 4611686017554972673u, 4611686016867106817u, 4611686016649003009u,
+        4611686015709478913u, 4611686015004835841u,
+    };
+    PrimeSequence sequence;
+    for (const std::uint64_t prime : expected) {
+        EXPECT_EQ(nextPrime(sequence), prime);
+    }
+}
+
+TEST(PrimeSequence, KeepsItsShapeFarIntoTheSequence)
+{
+    PrimeSequence sequence;
+    std::uint64_t previous = std::uint64_t{1} << 62;
+    for (int i = 0; i < 300; ++i) {
+        const std::uint64_t p = nextPrime(sequence);
+        EXPECT_LT(p, previous);
+        EXPECT_GT(p, std::uint64_t{1} << kPrimeBitsAtLeast);
+        EXPECT_EQ((p - 1) % (std::uint64_t{1} << kPrimeShift), 0u);
+        previous = p;
+    }
+}
+
+} // namespace
