@@ -2,6 +2,7 @@
 
 #include "core/arithmetic_error.h"
 #include "core/coefficient_range.h"
+#include "core/vectorised.h"
 
 #include <algorithm>
 #include <cassert>
@@ -11,11 +12,11 @@ namespace {
 
 // remainder[i] -= q·divisor[i] for every i, each result checked to fit 32 bits.
 // The check is folded into one flag so the loop stays branch-free.
-void subtractMultiple(std::int32_t* remainder, std::span<const std::int32_t> divisor, std::int64_t q)
+POLYCALC_VECTORISED void subtractMultiple(std::int32_t* remainder, std::span<const std::int32_t> divisor, std::int32_t q)
 {
     std::uint64_t outOfRange = 0;
     for (std::size_t i = 0; i < divisor.size(); ++i) {
-        const std::int64_t value = remainder[i] - q * divisor[i];
+        const std::int64_t value = remainder[i] - std::int64_t{q} * divisor[i];
         outOfRange |= static_cast<std::uint64_t>(value - kMinCoefficient) >> 32;
         remainder[i] = static_cast<std::int32_t>(value);
     }

@@ -13,9 +13,11 @@ inline std::uint64_t addMod(std::uint64_t a, std::uint64_t b, std::uint64_t p)
     return sum >= p ? sum - p : sum;
 }
 
+// Branch-free: in the inner loops of the gcd the comparison is a coin toss.
 inline std::uint64_t subMod(std::uint64_t a, std::uint64_t b, std::uint64_t p)
 {
-    return a >= b ? a - b : a + (p - b);
+    const std::uint64_t borrow = a < b ? ~std::uint64_t{0} : 0;
+    return a - b + (p & borrow);
 }
 
 // For occasional use: the 128-bit remainder is a library call.

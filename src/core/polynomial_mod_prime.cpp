@@ -22,16 +22,17 @@ void makeMonic(std::vector<std::uint64_t>& values, std::uint64_t p)
     }
 }
 
-// a <- a mod b, for a monic b. Each leading term is cancelled by subtracting
-// its multiple of b; the product of the term and b[m] = 1 is known to be it.
-void reduceByMonic(std::vector<std::uint64_t>& a, const std::vector<std::uint64_t>& b, std::uint64_t p)
+// a <- a mod b, for a nonzero b. Each leading term is cancelled by
+// subtracting its multiple of b, whose top term is known to match it.
+void reduceBy(std::vector<std::uint64_t>& a, const std::vector<std::uint64_t>& b, std::uint64_t p)
 {
     const std::size_t m = b.size() - 1;
+    const std::uint64_t inverseLead = inverseMod(b.back(), p);
     for (std::size_t top = a.size(); top-- > m;) {
         if (a[top] == 0) {
             continue;
         }
-        const FixedMultiplier q = fixedMultiplier(a[top], p);
+        const FixedMultiplier q = fixedMultiplier(mulMod(a[top], inverseLead, p), p);
         std::uint64_t* row = a.data() + (top - m);
         for (std::size_t i = 0; i < m; ++i) {
             row[i] = subMod(row[i], multiplyBy(q, b[i], p), p);
@@ -59,8 +60,7 @@ std::vector<std::uint64_t> gcdModPrime(std::vector<std::uint64_t> a, std::vector
     dropLeadingZeros(a);
     dropLeadingZeros(b);
     while (!b.empty()) {
-        makeMonic(b, p);
-        reduceByMonic(a, b, p);
+        reduceBy(a, b, p);
         std::swap(a, b);
     }
     if (!a.empty()) {

@@ -3,6 +3,7 @@
 #include "core/arithmetic_error.h"
 #include "core/coefficient_range.h"
 #include "core/int128.h"
+#include "core/vectorised.h"
 
 #include <algorithm>
 #include <cassert>
@@ -28,18 +29,28 @@ bool productFitsInt64(std::span<const std::int32_t> a, std::span<const std::int3
     return bound <= static_cast<UInt128>(std::numeric_limits<std::int64_t>::max());
 }
 
+// sums[j] += factor·b[j] for every j.
+POLYCALC_VECTORISED void addMultiple(std::int64_t* sums, std::span<const std::int32_t> b, std::int32_t factor)
+{
+    for (std::size_t j = 0; j < b.size(); ++j) {
+        sums[j] += std::int64_t{factor} * b[j];
+    }
+}
+
+void addMultiple(Int128* sums, std::span<const std::int32_t> b, std::int32_t factor)
+{
+    for (std::size_t j = 0; j < b.size(); ++j) {
+        sums[j] += std::int64_t{factor} * b[j];
+    }
+}
+
 template <typename Accumulator>
 std::vector<Accumulator> schoolbookProduct(std::span<const std::int32_t> a, std::span<const std::int32_t> b)
 {
     std::vector<Accumulator> sums(a.size() + b.size() - 1);
     for (std::size_t i = 0; i < a.size(); ++i) {
-        const std::int64_t ai = a[i];
-        if (ai == 0) {
-            continue;
-        }
-        Accumulator* row = sums.data() + i;
-        for (std::size_t j = 0; j < b.size(); ++j) {
-            row[j] += static_cast<Accumulator>(ai * b[j]);
+        if (a[i] != 0) {
+            addMultiple(sums.data() + i, b, a[i]);
         }
     }
     return sums;

@@ -1,22 +1,21 @@
 #include "shell/commands.h"
 #include "shell/printing.h"
 #include "shell/questions.h"
-#include "shell/reading.h"
+#include "shell/stored_number.h"
 
 #include <string>
 
 void cmdDelete(Console& console, PolynomialStore& store)
 {
-    const TypedNumber number = askNumber(console, "Number of the deleted polynomial: ");
-    if (!number.isWithin(1, store.count())) {
-        console.writeLine("The polynomial " + number.text + " doesn't exist.");
+    const auto index = askStoredIndex(
+        console, store, "Number of the deleted polynomial: ", "The polynomial ", " doesn't exist.");
+    if (!index) {
         return;
     }
-    const int index = static_cast<int>(*number.value) - 1;
-    if (!askYesNo(console, "Delete polynomial " + polynomialText(storeAt(store, index)))) {
+    if (!askYesNo(console, "Delete polynomial " + polynomialText(storeAt(store, *index)))) {
         console.writeLine("Deletion cancelled");
         return;
     }
-    storeRemoveAt(store, index);
-    console.writeLine("The polynomial " + number.text + " has been deleted");
+    storeRemoveAt(store, *index);
+    console.writeLine("The polynomial " + std::to_string(*index + 1) + " has been deleted");
 }

@@ -2,21 +2,9 @@
 #include "shell/commands.h"
 #include "shell/printing.h"
 #include "shell/questions.h"
-#include "shell/reading.h"
+#include "shell/stored_number.h"
 
 namespace {
-
-// The number of a stored polynomial, or nullopt after saying it does not exist.
-std::optional<int> askPolynomialIndex(Console& console, const PolynomialStore& store,
-                                      std::string_view prompt)
-{
-    const TypedNumber number = askNumber(console, prompt);
-    if (!number.isWithin(1, store.count())) {
-        console.writeLine("Polynomial nr " + number.text + " doesn't exist");
-        return std::nullopt;
-    }
-    return static_cast<int>(*number.value) - 1;
-}
 
 void writeResultLine(Console& console, std::string_view label, const Polynomial& polynomial)
 {
@@ -33,11 +21,13 @@ void writeResultLine(Console& console, std::string_view label, const Polynomial&
 
 void cmdDivide(Console& console, PolynomialStore& store)
 {
-    const auto dividend = askPolynomialIndex(console, store, "Divide polynomial number: ");
+    const auto dividend = askStoredIndex(
+        console, store, "Divide polynomial number: ", "Polynomial nr ", " doesn't exist");
     if (!dividend) {
         return;
     }
-    const auto divisor = askPolynomialIndex(console, store, "With polynomial number: ");
+    const auto divisor = askStoredIndex(
+        console, store, "With polynomial number: ", "Polynomial nr ", " doesn't exist");
     if (!divisor) {
         return;
     }

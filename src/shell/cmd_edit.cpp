@@ -2,7 +2,7 @@
 #include "shell/commands.h"
 #include "shell/printing.h"
 #include "shell/questions.h"
-#include "shell/reading.h"
+#include "shell/stored_number.h"
 
 #include <string>
 
@@ -19,11 +19,11 @@ void offerReplacement(Console& console, PolynomialStore& store, int index, Polyn
     }
 }
 
-void offerDeletion(Console& console, PolynomialStore& store, int index, const std::string& number)
+void offerDeletion(Console& console, PolynomialStore& store, int index)
 {
     if (askYesNo(console, "Delte polynomial " + polynomialText(storeAt(store, index)))) {
         storeRemoveAt(store, index);
-        console.writeLine("Polynomial " + number + " has been deleted");
+        console.writeLine("Polynomial " + std::to_string(index + 1) + " has been deleted");
     } else {
         console.writeLine("Deleteion cancelled");
     }
@@ -33,22 +33,22 @@ void offerDeletion(Console& console, PolynomialStore& store, int index, const st
 
 void cmdEdit(Console& console, PolynomialStore& store)
 {
-    const TypedNumber number = askNumber(console, "Number of edited polynomial: ");
-    if (!number.isWithin(1, store.count())) {
-        console.writeLine("The polynomial " + number.text + " doesn't exist.");
+    const auto index = askStoredIndex(
+        console, store, "Number of edited polynomial: ", "The polynomial ", " doesn't exist.");
+    if (!index) {
         return;
     }
-    const int index = static_cast<int>(*number.value) - 1;
-    console.writeLine("The polynomial " + number.text +
-                      " is: " + polynomialText(storeAt(store, index)));
+    const Polynomial& stored = storeAt(store, *index);
+    console.writeLine("The polynomial " + std::to_string(*index + 1) +
+                      " is: " + polynomialText(stored));
 
     // The user edits a copy: the stored polynomial stays as it was until confirmed.
-    std::vector<std::int32_t> coefficients = storeAt(store, index).coefficients;
+    std::vector<std::int32_t> coefficients = stored.coefficients;
     enterCoefficients(console, coefficients);
     Polynomial edited = trimDegree(std::move(coefficients));
     if (edited.isZero()) {
-        offerDeletion(console, store, index, number.text);
+        offerDeletion(console, store, *index);
     } else {
-        offerReplacement(console, store, index, std::move(edited));
+        offerReplacement(console, store, *index, std::move(edited));
     }
 }

@@ -4,6 +4,7 @@
 #include "core/content.h"
 #include "core/integer_division.h"
 #include "core/modular_gcd.h"
+#include "core/word_primes.h"
 #include "exact_reference.h"
 #include "polynomial_notation.h"
 #include "random_polynomials.h"
@@ -48,6 +49,43 @@ TEST(PolynomialGcd, MatchesTable)
         {"-2147483648X+2", "1073741824X^2-X", "1073741824X-1"},
         {"X^4-1", "X^6-1", "X^2-1"},
         {"X^12-1", "X^8-1", "X^4-1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("gcd(") + c.first + ", " + c.second + ")");
+        EXPECT_EQ(gcdOf(P(c.first), P(c.second)), P(c.gcd));
+    }
+}
+
+// Each pair's resultant (after removing the planted factor) is a multiple of
+// the first one, two or three primes the modular gcd uses, so its images there
+// show a common factor of higher degree than the true gcd. Those images must
+// be outvoted by later primes, never accepted unproven. The pairs were found by
+// lattice reduction: short polynomials that vanish at one point modulo the
+// product of those primes.
+TEST(PolynomialGcd, IsNotMisledByPrimesWhereTheInputsShareARoot)
+{
+    PrimeSequence primes;
+    ASSERT_EQ(nextPrime(primes), 4611686018326724609u) << "the pairs below were built for these primes";
+    ASSERT_EQ(nextPrime(primes), 4611686018309947393u);
+    ASSERT_EQ(nextPrime(primes), 4611686018058289153u);
+    const struct {
+        const char* first;
+        const char* second;
+        const char* gcd;
+    } cases[] = {
+        // Resultant 2147483647·2147483647 + 4194304·1000, the first prime.
+        {"2147483647X+4194304", "-1000X+2147483647", "1"},
+        {"2147483647X^2+4194304X", "-1000X^2+2147483647X", "X"},
+        // Resultant a multiple of the first two primes.
+        {"7017438X^4+3753171X^3+3974453X^2+3450146X+7345605",
+         "9096468X^4+635088X^3+9526553X^2-24364585X-7258993", "1"},
+        {"7017438X^5+10770609X^4+7727624X^3+7424599X^2+10795751X+7345605",
+         "9096468X^5+9731556X^4+10161641X^3-14838032X^2-31623578X-7258993", "X+1"},
+        // Resultant a multiple of the first three primes.
+        {"35540190X^6-39623171X^5-44200087X^4-19644858X^3-25530551X^2+13633058X+16192115",
+         "-52860626X^6+34929038X^5-51207782X^4+35333412X^3+3973907X^2-9039563X+24560107", "1"},
+        {"35540190X^7-4082981X^6-83823258X^5-63844945X^4-45175409X^3-11897493X^2+29825173X+16192115",
+         "-52860626X^7-17931588X^6-16278744X^5-15874370X^4+39307319X^3-5065656X^2+15520544X+24560107", "X+1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("gcd(") + c.first + ", " + c.second + ")");

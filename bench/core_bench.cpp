@@ -1,0 +1,79 @@
+// Core arithmetic at degrees 10 to 10000, on random coefficients in -100..100.
+
+#include "core/combination.h"
+#include "core/gcd.h"
+#include "core/integer_division.h"
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+namespace {
+
+Polynomial randomPolynomial(std::mt19937_64& engine, int degree)
+{
+    std::uniform_int_distribution<std::int32_t> coefficient(-100, 100);
+    std::vector<std::int32_t> values(static_cast<std::size_t>(degree) + 1);
+    for (std::int32_t& value : values) {
+        value = coefficient(engine);
+    }
+    while (values.back() == 0) {
+        values.back() = coefficient(engine);
+    }
+    return Polynomial{values};
+}
+
+Polynomial multiply(const Polynomial& a, const Polynomial& b)
+{
+    return combinePolynomials(a.coefficients, b.coefficients, 1, 1, '*');
+}
+
+void combination(benchmark::State& state, char op)
+{
+    std::mt19937_64 engine(1);
+    const int degree = static_cast<int>(state.range(0));
+    const Polynomial a = randomPolynomial(engine, degree);
+    const Polynomial b = randomPolynomial(engine, degree);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(combinePolynomials(a.coefficients, b.coefficients, 1, 1, op));
+    }
+}
+
+void BM_Add(benchmark::State& state) { combination(state, '+'); }
+void BM_Multiply(benchmark::State& state) { combination(state, '*'); }
+
+// A dividend of degree 2n built as q·b + r with deg b = n, so the division
+// runs all n + 1 steps instead of stopping early.
+void BM_IntegerDivide(benchmark::State& state)
+{
+    std::mt19937_64 engine(2);
+    const int degree = static_cast<int>(state.range(0));
+    const Polynomial divisor = randomPolynomial(engine, degree);
+    const Polynomial remainder = randomPolynomial(engine, degree - 1);
+    const Polynomial product = multiply(randomPolynomial(engine, degree), divisor);
+    const Polynomial dividend =
+        combinePolynomials(product.coefficients, remainder.coefficients, 1, 1, '+');
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(integerDivide(dividend.coefficients, divisor.coefficients));
+    }
+}
+
+// Two polynomials of degree n sharing a factor of degree n / 2.
+void BM_Gcd(benchmark::State& state)
+{
+    std::mt19937_64 engine(3);
+    const int degree = static_cast<int>(state.range(0));
+    const Polynomial common = randomPolynomial(engine, degree / 2);
+    const Polynomial first = multiply(common, randomPolynomial(engine, degree - degree / 2));
+    const Polynomial second = multiply(common, randomPolynomial(engine, degree - degree / 2));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(polynomialGcd(first.coefficients, second.coefficients));
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_Add)->RangeMultiplier(10)->Range(10, 10000);
+BENCHMARK(BM_Multiply)->RangeMultiplier(10)->Range(10, 10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IntegerDivide)->RangeMultiplier(10)->Range(10, 10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Gcd)->RangeMultiplier(10)->Range(10, 10000)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,15 @@
+#pragma once
+
+// Compiles a hot loop twice, for AVX2 and for the x86-64 baseline, and picks
+// one when the program loads: the 64-bit products of 32-bit values in these
+// loops vectorise only with AVX2, which makes them about four times faster.
+// The choice at load time needs ifunc support, hence Linux only.
+#if defined(__x86_64__) && defined(__linux__) && defined(__has_attribute)
+#if __has_attribute(target_clones)
+#define POLYCALC_VECTORISED [[gnu::target_clones("avx2", "default")]]
+#endif
+#endif
+
+#ifndef POLYCALC_VECTORISED
+#define POLYCALC_VECTORISED
+#endif
