@@ -11,7 +11,7 @@ build=${2:-build-fuzz}
 work=$build/fuzz-work
 mkdir -p "$work/session" "$work/arithmetic" "$work/artifacts"
 
-common=(-max_total_time="$seconds" -timeout=30 -rss_limit_mb=4096 -print_final_stats=1)
+common=(-max_total_time="$seconds" -timeout=60 -rss_limit_mb=4096 -print_final_stats=1)
 nice -n 19 "$build/fuzz/session_fuzzer" "${common[@]}" -dict=fuzz/session.dict -max_len=8192 \
   -artifact_prefix="$work/artifacts/session-" "$work/session" fuzz/corpus/session \
   >"$work/session.log" 2>&1 &

@@ -261,25 +261,15 @@ class Session:
     def listing(self):
         self.say("list")
 
+    def other(self):
+        self.say(self.rng.choice(("help", "lsit", "1")))
+
     def step(self):
-        rng = self.rng
         full = len(self.store) >= self.target
-        choice = rng.random()
-        actions = [
-            (0.20 if full else 0.32, self.add),
-            (0.30 if full else 0.12, self.delete),
-            (0.08, self.edit),
-            (0.20, self.formula),
-            (0.14, self.division),
-            (0.12, self.gcd),
-        ]
-        for weight, action in actions:
-            if choice < weight:
-                return action()
-            choice -= weight
-        if rng.random() < 0.02:
-            return self.listing()
-        return self.say(rng.choice(("help", "lsit", "1")))
+        actions = (self.add, self.delete, self.edit, self.formula, self.division, self.gcd,
+                   self.listing, self.other)
+        weights = (20 if full else 32, 30 if full else 12, 8, 20, 14, 12, 0.05, 1)
+        self.rng.choices(actions, weights)[0]()
 
 
 def final_listing(store):
