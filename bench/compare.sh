@@ -21,7 +21,10 @@ cmake --build $build --target polycalc kernel_timer -j2 >/dev/null
 gcc -O2 -o "$work/flint_timer" bench/peers/flint_timer.c -lflint -lgmp
 polycalc=$build/polycalc
 kernel=$build/bench/kernel_timer
-gp() { command gp -q --default parisizemax=4000000000 "$@" 2>/dev/null; }
+# gp divides over the rationals when the divisor is not monic, which can take
+# minutes: a call is cut at GP_LIMIT seconds and shown as ">limit".
+GP_LIMIT=${GP_LIMIT:-60}
+gp() { timeout "$GP_LIMIT" gp -q --default parisizemax=4000000000 "$@" 2>/dev/null || echo $((GP_LIMIT * 1000)); }
 
 median() { sort -g | awk '{v[NR]=$1} END {print (NR % 2) ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2}'; }
 # Wall time of a command in milliseconds.
@@ -42,6 +45,7 @@ kernel_row() {
   gm=$([ "$skip_gp" = no ] && printf '%s\n' "${g[@]}" | median || echo "-")
   rows+=("$(printf '| %s | %s | %s | %s | %s | %s | %s |' "$label" "$pm" "$fm" "$gm" \
     "$(echo "scale=2; $pm/$fm" | bc)" "$([ "$gm" = - ] && echo - || echo "scale=3; $pm/$gm" | bc)" "$target")")
+  echo "${rows[-1]}" >&2 # progress
 }
 
 for d in 10000 100000 500000; do python3 bench/make_inputs.py "$work" mul $d; done
