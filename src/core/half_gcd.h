@@ -12,5 +12,5 @@ std::vector<std::uint64_t> gcdByHalfGcd(std::vector<std::uint64_t> a, std::vecto
                                         std::uint64_t p);
 
 // Below this degree of the larger operand the gcd runs Euclid's algorithm
-// (see bench/README.md for the measurement).
+// (a first choice, not yet measured: see bench/README.md).
 inline constexpr std::size_t kHalfGcdMinDegree = 256;
