@@ -1,8 +1,9 @@
-// Core arithmetic at degrees 10 to 10000, on random coefficients in -100..100.
+// Core arithmetic at degrees 10 to 10^6, on random coefficients in -100..100.
 
 #include "core/combination.h"
 #include "core/gcd.h"
 #include "core/integer_division.h"
+#include "core/product.h"
 
 #include <benchmark/benchmark.h>
 
@@ -42,6 +43,22 @@ void combination(benchmark::State& state, char op)
 void BM_Add(benchmark::State& state) { combination(state, '+'); }
 void BM_Multiply(benchmark::State& state) { combination(state, '*'); }
 
+// The two product methods on their own, around the size where one overtakes
+// the other: the measurement behind the choice in product.cpp.
+void productMethod(benchmark::State& state, Polynomial (*method)(std::span<const std::int32_t>,
+                                                                 std::span<const std::int32_t>, std::int64_t))
+{
+    std::mt19937_64 engine(1);
+    const Polynomial a = randomPolynomial(engine, static_cast<int>(state.range(0)));
+    const Polynomial b = randomPolynomial(engine, static_cast<int>(state.range(1)));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(method(a.coefficients, b.coefficients, 1));
+    }
+}
+
+void BM_MultiplySchoolbook(benchmark::State& state) { productMethod(state, multiplyBySchoolbook); }
+void BM_MultiplyTransforms(benchmark::State& state) { productMethod(state, multiplyByTransforms); }
+
 // A dividend of degree 2n built as q·b + r with deg b = n, so the division
 // runs all n + 1 steps instead of stopping early.
 void BM_IntegerDivide(benchmark::State& state)
@@ -74,6 +91,17 @@ void BM_Gcd(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_Add)->RangeMultiplier(10)->Range(10, 10000);
-BENCHMARK(BM_Multiply)->RangeMultiplier(10)->Range(10, 10000)->Unit(benchmark::kMicrosecond);
+// A product of two degree-10^6 operands passes the degree limit: 500000 is the largest.
+BENCHMARK(BM_Multiply)
+    ->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(500000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MultiplySchoolbook)
+    ->ArgsProduct({{63, 127, 255, 511, 1023}, {63, 127, 255, 511, 1023}})
+    ->ArgsProduct({{16, 32, 64}, {100000}})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MultiplyTransforms)
+    ->ArgsProduct({{63, 127, 255, 511, 1023}, {63, 127, 255, 511, 1023}})
+    ->ArgsProduct({{16, 32, 64}, {100000}})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_IntegerDivide)->RangeMultiplier(10)->Range(10, 10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Gcd)->RangeMultiplier(10)->Range(10, 10000)->Unit(benchmark::kMillisecond);

@@ -1,5 +1,6 @@
 #include "core/polynomial_mod_prime.h"
 
+#include "core/half_gcd.h"
 #include "core/modular_arithmetic.h"
 
 #include <algorithm>
@@ -56,6 +57,14 @@ std::vector<std::uint64_t> reduceModPrime(std::span<const std::int64_t> coeffici
 }
 
 std::vector<std::uint64_t> gcdModPrime(std::vector<std::uint64_t> a, std::vector<std::uint64_t> b, std::uint64_t p)
+{
+    if (std::max(a.size(), b.size()) > kHalfGcdMinDegree) {
+        return gcdByHalfGcd(std::move(a), std::move(b), p);
+    }
+    return gcdByEuclid(std::move(a), std::move(b), p);
+}
+
+std::vector<std::uint64_t> gcdByEuclid(std::vector<std::uint64_t> a, std::vector<std::uint64_t> b, std::uint64_t p)
 {
     dropLeadingZeros(a);
     dropLeadingZeros(b);

@@ -12,7 +12,12 @@ std::vector<std::uint64_t> reduceModPrime(std::span<const std::int64_t> coeffici
 
 // The monic gcd of a and b modulo p (empty when both are zero). Requires p
 // prime and both operands reduced; they may carry zero highest coefficients.
-// This is the kernel of the modular gcd: a faster algorithm (half-gcd over a
-// fast product) replaces this body without changing its contract.
+// This is the kernel of the modular gcd: the half-gcd (half_gcd.h) for long
+// operands, Euclid's algorithm for short ones; long operands need p from
+// word_primes.h, whose transforms the half-gcd uses.
 std::vector<std::uint64_t> gcdModPrime(std::vector<std::uint64_t> a, std::vector<std::uint64_t> b,
+                                       std::uint64_t p);
+
+// The same by Euclid's algorithm alone, at any degree.
+std::vector<std::uint64_t> gcdByEuclid(std::vector<std::uint64_t> a, std::vector<std::uint64_t> b,
                                        std::uint64_t p);

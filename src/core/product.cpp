@@ -1,11 +1,15 @@
 #include "core/product.h"
 
 #include "core/arithmetic_error.h"
+#include "core/chinese_remainder.h"
 #include "core/coefficient_range.h"
 #include "core/int128.h"
+#include "core/ntt.h"
 #include "core/vectorised.h"
+#include "core/word_primes.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <limits>
 #include <vector>
@@ -83,18 +87,87 @@ std::vector<std::int32_t> scaledProduct(std::span<const std::int32_t> a, std::sp
     return coefficients;
 }
 
+// The exact coefficients recovered from their images modulo the first primes
+// of the sequence. Each exceeds 2^61, so one prime determines every value of
+// magnitude below 2^60 and two determine every value below 2^121 — beyond the
+// n·2^62 < 2^82 that any product of 32-bit operands reaches.
+std::vector<std::int32_t> transformProduct(std::span<const std::int32_t> a, std::span<const std::int32_t> b,
+                                           std::int64_t scale)
+{
+    const UInt128 bound = UInt128{largestMagnitude(a)} * largestMagnitude(b) * std::min(a.size(), b.size());
+    PrimeSequence primes;
+    const std::uint64_t p = nextPrime(primes);
+    const std::vector<std::uint64_t> image = productModPrime(a, b, p);
+    std::vector<std::int32_t> coefficients(image.size());
+    if (bound < (UInt128{1} << 60)) {
+        for (std::size_t k = 0; k < image.size(); ++k) {
+            const Int128 value = image[k] > p / 2 ? Int128{image[k]} - p : Int128{image[k]};
+            coefficients[k] = scaledCoefficient(value, scale);
+        }
+        return coefficients;
+    }
+    const std::uint64_t q = nextPrime(primes);
+    const std::vector<std::uint64_t> second = productModPrime(a, b, q);
+    const ResidueExtension extension = residueExtension(p, q);
+    const UInt128 modulus = UInt128{p} * q;
+    for (std::size_t k = 0; k < image.size(); ++k) {
+        const UInt128 residue = extendResidue(extension, image[k], second[k]);
+        coefficients[k] = scaledCoefficient(symmetricResidue(residue, modulus), scale);
+    }
+    return coefficients;
+}
+
+// Whether the schoolbook product is expected to be faster than transforms:
+// it costs about la·lb multiply-adds (vectorised), the transforms about
+// 1.5·n·log2 n butterflies at n >= la + lb - 1, each some
+// kButterflyCost multiply-adds. The constant comes from bench/README.md.
+constexpr std::size_t kButterflyCost = 16;
+
+bool schoolbookIsFaster(std::size_t la, std::size_t lb)
+{
+    const std::size_t n = std::bit_ceil(la + lb - 1);
+    const std::size_t levels = static_cast<std::size_t>(std::countr_zero(n));
+    return la * lb <= kButterflyCost * 3 * n * levels / 2;
+}
+
 } // namespace
 
-Polynomial multiplyExact(std::span<const std::int32_t> a, std::span<const std::int32_t> b, std::int64_t scale)
+namespace {
+
+void checkOperands(std::span<const std::int32_t> a, std::span<const std::int32_t> b, std::int64_t scale)
 {
     assert(!a.empty() && a.back() != 0 && !b.empty() && b.back() != 0 && scale != 0);
+    (void)scale;
     const std::int64_t degree = static_cast<std::int64_t>(a.size() + b.size()) - 2;
     if (degree > kMaxDegree) {
         throw DegreeOverflow{};
     }
-    // The leading coefficient is a product of nonzero values, so no trimming is needed.
+}
+
+} // namespace
+
+// The leading coefficient is a product of nonzero values, so no trimming is needed.
+Polynomial multiplyBySchoolbook(std::span<const std::int32_t> a, std::span<const std::int32_t> b,
+                                std::int64_t scale)
+{
+    checkOperands(a, b, scale);
     if (productFitsInt64(a, b)) {
         return Polynomial{scaledProduct<std::int64_t>(a, b, scale)};
     }
     return Polynomial{scaledProduct<Int128>(a, b, scale)};
+}
+
+Polynomial multiplyByTransforms(std::span<const std::int32_t> a, std::span<const std::int32_t> b,
+                                std::int64_t scale)
+{
+    checkOperands(a, b, scale);
+    return Polynomial{transformProduct(a, b, scale)};
+}
+
+Polynomial multiplyExact(std::span<const std::int32_t> a, std::span<const std::int32_t> b, std::int64_t scale)
+{
+    if (schoolbookIsFaster(a.size(), b.size())) {
+        return multiplyBySchoolbook(a, b, scale);
+    }
+    return multiplyByTransforms(a, b, scale);
 }

@@ -9,6 +9,15 @@
 // normalised, scale nonzero. Throws DegreeOverflow (before allocating) when
 // deg A + deg B > kMaxDegree, CoefficientOverflow when a coefficient of the
 // result does not fit 32 bits. Guarantees a normalised result in new storage;
-// the inputs are not changed. Schoolbook: a faster product replaces this body.
+// the inputs are not changed. Schoolbook for short operands, transforms
+// modulo word primes (ntt.h) with exact recovery for long ones.
 Polynomial multiplyExact(std::span<const std::int32_t> a, std::span<const std::int32_t> b,
                          std::int64_t scale);
+
+// The two methods multiplyExact chooses between by operand sizes, under the
+// same contract; exposed so that tests and benchmarks can hold one against
+// the other.
+Polynomial multiplyBySchoolbook(std::span<const std::int32_t> a, std::span<const std::int32_t> b,
+                                std::int64_t scale);
+Polynomial multiplyByTransforms(std::span<const std::int32_t> a, std::span<const std::int32_t> b,
+                                std::int64_t scale);

@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# Side-by-side timings of polycalc against FLINT and PARI/GP on the same
+# inputs, run alternately, medians of ROUNDS rounds. Prints one table.
+#
+#   bash bench/compare.sh            (ROUNDS=5 by default)
+#
+# Kernel rows: polycalc's core through bench/kernel_timer.cpp, FLINT through
+# bench/peers/flint_timer.c, gp through bench/peers/gp_timer.gp; each reports
+# the mean time per call over >= 0.3 s in one process. Session rows time whole
+# processes: the real polycalc binary on a piped session.
+# Needs: apt-get install -y libflint-dev pari-gp (benchmark peers only).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+ROUNDS=${ROUNDS:-5}
+build=build-compare
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+cmake -S . -B $build -DCMAKE_BUILD_TYPE=Release -DPOLYCALC_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
+cmake --build $build --target polycalc kernel_timer -j2 >/dev/null
+gcc -O2 -o "$work/flint_timer" bench/peers/flint_timer.c -lflint -lgmp
+polycalc=$build/polycalc
+kernel=$build/bench/kernel_timer
+# gp divides over the rationals when the divisor is not monic, which can take
+# minutes: a call is cut at GP_LIMIT seconds and shown as ">limit".
+GP_LIMIT=${GP_LIMIT:-60}
+gp() { timeout "$GP_LIMIT" gp -q --default parisizemax=4000000000 "$@" 2>/dev/null || echo $((GP_LIMIT * 1000)); }
+
+median() { sort -g | awk '{v[NR]=$1} END {print (NR % 2) ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2}'; }
+# Wall time of a command in milliseconds.
+wall() { local s e; s=$(date +%s%N); "$@" >/dev/null 2>&1 || true; e=$(date +%s%N); echo "scale=3; ($e-$s)/1000000" | bc; }
+
+rows=()
+# kernel OP FILE LABEL TARGET: runs polycalc, FLINT and gp alternately.
+kernel_row() {
+  local op=$1 file=$2 label=$3 target=$4 skip_gp=${5:-no}
+  local p=() f=() g=()
+  for ((r = 0; r < ROUNDS; r++)); do
+    p+=("$($kernel "$op" "$file")")
+    f+=("$("$work/flint_timer" "$op" "$file")")
+    if [ "$skip_gp" = no ]; then g+=("$(COMPARE_OP=$op COMPARE_FILE=$file gp bench/peers/gp_timer.gp)"); fi
+  done
+  local pm fm gm
+  pm=$(printf '%s\n' "${p[@]}" | median); fm=$(printf '%s\n' "${f[@]}" | median)
+  gm=$([ "$skip_gp" = no ] && printf '%s\n' "${g[@]}" | median || echo "-")
+  rows+=("$(printf '| %s | %s | %s | %s | %s | %s | %s |' "$label" "$pm" "$fm" "$gm" \
+    "$(echo "scale=2; $pm/$fm" | bc)" "$([ "$gm" = - ] && echo - || echo "scale=3; $pm/$gm" | bc)" "$target")")
+  echo "${rows[-1]}" >&2 # progress
+}
+
+for d in 10000 100000 500000; do python3 bench/make_inputs.py "$work" mul $d; done
+for d in 1000 10000; do python3 bench/make_inputs.py "$work" gcd $d; done
+python3 bench/make_inputs.py "$work" divexact 10000
+python3 bench/make_inputs.py "$work" divstop 10000
+
+kernel_row mul "$work/mul_10000" "multiply d=10^4" "<= 1.0x FLINT"
+kernel_row mul "$work/mul_100000" "multiply d=10^5" "<= 1.0x FLINT"
+kernel_row mul "$work/mul_500000" "multiply d=5·10^5 (largest allowed)" "<= 1.0x FLINT" skip_gp
+kernel_row gcd "$work/gcd_1000" "gcd d=1000" "<= 1.0x FLINT"
+kernel_row gcd "$work/gcd_10000" "gcd d=10^4" "<= 10x FLINT, < 1x gp"
+kernel_row div "$work/divexact_10000" "divide exact d=10^4" "< 1x gp"
+kernel_row div "$work/divstop_10000" "divide early stop d=10^4" "< 1x gp"
+
+# Piped session: two polynomials of degree 10^5 entered with add, multiplied
+# with op (not stored), against gp reading the same text, multiplying, printing.
+python3 bench/make_inputs.py "$work" mul 100000
+python3 - "$work" <<'PY'
+import sys
+work = sys.argv[1]
+a, b = [list(map(int, l.strip()[1:-1].split(","))) for l in open(f"{work}/mul_100000")]
+def add(p):
+    return "add %d " % (len(p) - 1) + " ".join(f"{k} {c}" for k, c in enumerate(p)) + " =\n"
+open(f"{work}/session_mul", "w").write(add(a) + add(b) + "op 1*2 n\nexit\n")
+open(f"{work}/session_mul.gp", "w").write(
+    f'v = readvec("{work}/mul_100000"); print(Polrev(v[1], \'x) * Polrev(v[2], \'x)); quit;\n')
+cycle = "add 2 2 3 1 -1 0 5 =\nadd 1 1 2 0 -1 =\nop 1*2 n\ndiv 1 2 y n\ngcd 1 2 = n\ndel 2 y\ndel 1 y\n"
+open(f"{work}/session_million", "w").write(cycle * 142858 + "exit\n")
+PY
+p=(); g=(); w=(); m=()
+for ((r = 0; r < ROUNDS; r++)); do
+  p+=("$(wall sh -c "$polycalc < $work/session_mul")")
+  g+=("$(wall gp "$work/session_mul.gp")")
+  m+=("$(wall sh -c "$polycalc < $work/session_million")")
+  w+=("$(wall sh -c "wc -w < $work/session_million")")
+done
+pm=$(printf '%s\n' "${p[@]}" | median); gm=$(printf '%s\n' "${g[@]}" | median)
+mm=$(printf '%s\n' "${m[@]}" | median); wm=$(printf '%s\n' "${w[@]}" | median)
+rows+=("| session: add two d=10^5, op 1*2 (polycalc binary) | $pm | - | $gm | - | $(echo "scale=3; $pm/$gm" | bc) | < 1x gp |")
+rows+=("| session: 10^6 small commands (polycalc binary; peer column: wc -w) | $mm | - | wc -w $wm | - | $(echo "scale=2; $mm/$wm" | bc) vs wc | <= 3x wc -w |")
+
+echo "| case | polycalc ms | FLINT ms | gp ms | polycalc/FLINT | polycalc/gp | target |"
+echo "| --- | --- | --- | --- | --- | --- | --- |"
+printf '%s\n' "${rows[@]}"

@@ -1,0 +1,87 @@
+// Times one core kernel on a comparison input (see make_inputs.py) and prints
+// the milliseconds per call: the polycalc side of compare.sh, linked against
+// the core like the peers are linked against their libraries.
+
+#include "core/combination.h"
+#include "core/gcd.h"
+#include "core/integer_division.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<Polynomial> readPolynomials(const char* path)
+{
+    std::ifstream in(path);
+    std::vector<Polynomial> polys;
+    for (std::string line; std::getline(in, line);) {
+        for (char& c : line) {
+            if (c == '[' || c == ']' || c == ',') {
+                c = ' ';
+            }
+        }
+        std::istringstream values(line);
+        Polynomial p;
+        for (std::int32_t v; values >> v;) {
+            p.coefficients.push_back(v);
+        }
+        polys.push_back(p);
+    }
+    return polys;
+}
+
+Polynomial product(const Polynomial& a, const Polynomial& b)
+{
+    return combinePolynomials(a.coefficients, b.coefficients, 1, 1, '*');
+}
+
+// Mean time per call over at least 0.3 s, after one call that warms caches.
+template <typename Call>
+double millisecondsPerCall(Call call)
+{
+    call();
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    int calls = 0;
+    double elapsed = 0;
+    do {
+        call();
+        ++calls;
+        elapsed = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    } while (elapsed < 300);
+    return elapsed / calls;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        return 2;
+    }
+    const std::string op = argv[1];
+    const std::vector<Polynomial> in = readPolynomials(argv[2]);
+    double ms = 0;
+    if (op == "mul") {
+        ms = millisecondsPerCall([&] { benchmark::DoNotOptimize(product(in[0], in[1])); });
+    } else if (op == "gcd") {
+        const Polynomial first = product(in[0], in[1]);
+        const Polynomial second = product(in[0], in[2]);
+        ms = millisecondsPerCall([&] { benchmark::DoNotOptimize(polynomialGcd(first.coefficients, second.coefficients)); });
+    } else if (op == "div") {
+        const Polynomial qb = product(in[0], in[1]);
+        const Polynomial dividend = combinePolynomials(qb.coefficients, in[2].coefficients, 1, 1, '+');
+        ms = millisecondsPerCall([&] { benchmark::DoNotOptimize(integerDivide(dividend.coefficients, in[1].coefficients)); });
+    } else {
+        return 2;
+    }
+    std::printf("%.4f\n", ms);
+    return 0;
+}

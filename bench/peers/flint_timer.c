@@ -1,0 +1,60 @@
+/* The FLINT side of compare.sh: same inputs, same timing rule as
+   kernel_timer.cpp (mean over at least 0.3 s after one warm-up call). */
+#include <flint/fmpz_poly.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <time.h>
+
+static double now_ms(void)
+{
+    struct timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+/* One line "[c0,c1,...]" into p; returns 0 at end of file. */
+static int read_poly(FILE *f, fmpz_poly_t p)
+{
+    int c = fgetc(f);
+    if (c != '[') return 0;
+    fmpz_poly_zero(p);
+    long value, i = 0;
+    while (fscanf(f, "%ld", &value) == 1) {
+        fmpz_poly_set_coeff_si(p, i++, value);
+        c = fgetc(f);
+        if (c == ']') break;
+    }
+    fgetc(f); /* newline */
+    return 1;
+}
+
+int main(int argc, char **argv)
+{
+    if (argc != 3) return 2;
+    FILE *f = fopen(argv[2], "r");
+    fmpz_poly_t in[3], x, y, r, q;
+    for (int i = 0; i < 3; i++) fmpz_poly_init(in[i]);
+    fmpz_poly_init(x); fmpz_poly_init(y); fmpz_poly_init(r); fmpz_poly_init(q);
+    for (int i = 0; i < 3 && read_poly(f, in[i]); i++) {}
+    int op = strcmp(argv[1], "mul") == 0 ? 0 : strcmp(argv[1], "gcd") == 0 ? 1 : 2;
+    if (op == 1) {
+        fmpz_poly_mul(x, in[0], in[1]);
+        fmpz_poly_mul(y, in[0], in[2]);
+    } else if (op == 2) {
+        fmpz_poly_mul(x, in[0], in[1]);
+        fmpz_poly_add(x, x, in[2]);
+    }
+    int calls = -1;
+    double start = 0, elapsed = 0;
+    do {
+        if (calls == 0) start = now_ms();
+        if (op == 0) fmpz_poly_mul(r, in[0], in[1]);
+        else if (op == 1) fmpz_poly_gcd(r, x, y);
+        else fmpz_poly_divrem(q, r, x, in[1]);
+        calls++;
+        if (calls > 0) elapsed = now_ms() - start;
+    } while (calls <= 0 || elapsed < 300);
+    printf("%.4f\n", elapsed / calls);
+    return 0;
+}

@@ -1,0 +1,207 @@
+#include "core/half_gcd.h"
+
+#include "core/modular_arithmetic.h"
+#include "core/ntt.h"
+#include "core/polynomial_mod_prime.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cassert>
+#include <utility>
+
+namespace {
+
+using Poly = std::vector<std::uint64_t>;
+
+int degreeOf(const Poly& a) { return static_cast<int>(a.size()) - 1; }
+
+void trim(Poly& a)
+{
+    while (!a.empty() && a.back() == 0) {
+        a.pop_back();
+    }
+}
+
+Poly product(const Poly& a, const Poly& b, std::uint64_t p)
+{
+    if (a.empty() || b.empty()) {
+        return {};
+    }
+    const std::size_t n = std::bit_ceil(a.size() + b.size() - 1);
+    const std::size_t levels = static_cast<std::size_t>(std::countr_zero(n));
+    Poly result;
+    if (a.size() * b.size() > 3 * n * levels / 2) {
+        result = productModPrime(a, b, p);
+    } else {
+        result.assign(a.size() + b.size() - 1, 0);
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            if (a[i] == 0) {
+                continue;
+            }
+            const FixedMultiplier factor = fixedMultiplier(a[i], p);
+            std::uint64_t* row = result.data() + i;
+            for (std::size_t j = 0; j < b.size(); ++j) {
+                row[j] = addMod(row[j], multiplyBy(factor, b[j], p), p);
+            }
+        }
+    }
+    trim(result);
+    return result;
+}
+
+Poly sum(const Poly& a, const Poly& b, std::uint64_t p)
+{
+    Poly result(std::max(a.size(), b.size()), 0);
+    for (std::size_t i = 0; i < result.size(); ++i) {
+        result[i] = addMod(i < a.size() ? a[i] : 0, i < b.size() ? b[i] : 0, p);
+    }
+    trim(result);
+    return result;
+}
+
+Poly difference(const Poly& a, const Poly& b, std::uint64_t p)
+{
+    Poly result(std::max(a.size(), b.size()), 0);
+    for (std::size_t i = 0; i < result.size(); ++i) {
+        result[i] = subMod(i < a.size() ? a[i] : 0, i < b.size() ? b[i] : 0, p);
+    }
+    trim(result);
+    return result;
+}
+
+// a divided by X^k, rounded down.
+Poly shiftedDown(const Poly& a, std::size_t k)
+{
+    return k >= a.size() ? Poly{} : Poly(a.begin() + static_cast<std::ptrdiff_t>(k), a.end());
+}
+
+// The quotient of a by a nonzero b, a left as the remainder. Schoolbook: in
+// the half-gcd the quotients are almost always of degree one.
+Poly divideInPlace(Poly& a, const Poly& b, std::uint64_t p)
+{
+    if (a.size() < b.size()) {
+        return {};
+    }
+    const std::size_t m = b.size() - 1;
+    const std::uint64_t inverseLead = inverseMod(b.back(), p);
+    Poly quotient(a.size() - m, 0);
+    for (std::size_t top = a.size(); top-- > m;) {
+        if (a[top] == 0) {
+            continue;
+        }
+        const std::uint64_t q = mulMod(a[top], inverseLead, p);
+        quotient[top - m] = q;
+        const FixedMultiplier factor = fixedMultiplier(q, p);
+        std::uint64_t* row = a.data() + (top - m);
+        for (std::size_t i = 0; i < m; ++i) {
+            row[i] = subMod(row[i], multiplyBy(factor, b[i], p), p);
+        }
+        a[top] = 0;
+    }
+    a.resize(m);
+    trim(a);
+    trim(quotient);
+    return quotient;
+}
+
+// A 2x2 matrix of polynomials acting on pairs (a, b) as column vectors.
+struct Matrix {
+    std::array<Poly, 4> entries; // row-major: [0] [1] / [2] [3]
+};
+
+Matrix identity() { return Matrix{{Poly{1}, Poly{}, Poly{}, Poly{1}}}; }
+
+Matrix product(const Matrix& x, const Matrix& y, std::uint64_t p)
+{
+    const auto& e = x.entries;
+    const auto& f = y.entries;
+    return Matrix{{sum(product(e[0], f[0], p), product(e[1], f[2], p), p),
+                   sum(product(e[0], f[1], p), product(e[1], f[3], p), p),
+                   sum(product(e[2], f[0], p), product(e[3], f[2], p), p),
+                   sum(product(e[2], f[1], p), product(e[3], f[3], p), p)}};
+}
+
+void apply(const Matrix& m, Poly& a, Poly& b, std::uint64_t p)
+{
+    const auto& e = m.entries;
+    Poly first = sum(product(e[0], a, p), product(e[1], b, p), p);
+    Poly second = sum(product(e[2], a, p), product(e[3], b, p), p);
+    a = std::move(first);
+    b = std::move(second);
+}
+
+// One Euclidean step (a, b) -> (b, a - q·b) as the matrix [[0, 1], [1, -q]],
+// applied to m from the left.
+Matrix euclideanStep(const Matrix& m, const Poly& q, std::uint64_t p)
+{
+    const auto& e = m.entries;
+    return Matrix{{e[2], e[3], difference(e[0], product(q, e[2], p), p), difference(e[1], product(q, e[3], p), p)}};
+}
+
+// A matrix M of Euclidean steps with (c, d) = M·(a, b) where deg c >= m >
+// deg d for m = ceil(deg a / 2); the identity when deg b < m already.
+// Requires deg a > deg b. The recursive calls see only the top halves, whose
+// leading quotients agree with those of the whole operands.
+Matrix halfGcd(const Poly& a, const Poly& b, std::uint64_t p)
+{
+    assert(degreeOf(a) > degreeOf(b));
+    const std::size_t m = static_cast<std::size_t>(degreeOf(a) + 1) / 2;
+    if (degreeOf(b) < static_cast<int>(m)) {
+        return identity();
+    }
+    Matrix r = halfGcd(shiftedDown(a, m), shiftedDown(b, m), p);
+    Poly c = a;
+    Poly d = b;
+    apply(r, c, d, p);
+    if (degreeOf(d) < static_cast<int>(m)) {
+        return r;
+    }
+    const Poly q = divideInPlace(c, d, p);
+    r = euclideanStep(r, q, p);
+    std::swap(c, d); // (c, d) = (d, c mod d)
+    if (degreeOf(d) < static_cast<int>(m)) {
+        return r;
+    }
+    const std::size_t k = 2 * m - static_cast<std::size_t>(degreeOf(c));
+    const Matrix s = halfGcd(shiftedDown(c, k), shiftedDown(d, k), p);
+    return product(s, r, p);
+}
+
+Poly monic(Poly a, std::uint64_t p)
+{
+    const FixedMultiplier inverse = fixedMultiplier(inverseMod(a.back(), p), p);
+    for (std::uint64_t& value : a) {
+        value = multiplyBy(inverse, value, p);
+    }
+    return a;
+}
+
+} // namespace
+
+std::vector<std::uint64_t> gcdByHalfGcd(std::vector<std::uint64_t> a, std::vector<std::uint64_t> b, std::uint64_t p)
+{
+    trim(a);
+    trim(b);
+    if (a.size() < b.size()) {
+        std::swap(a, b);
+    }
+    // Each round halves the degree at least, then one division keeps deg a > deg b.
+    while (!b.empty() && a.size() > kHalfGcdMinDegree) {
+        if (a.size() == b.size()) {
+            divideInPlace(a, b, p);
+            std::swap(a, b);
+            continue;
+        }
+        apply(halfGcd(a, b, p), a, b, p);
+        if (b.empty()) {
+            break;
+        }
+        divideInPlace(a, b, p);
+        std::swap(a, b);
+    }
+    if (b.empty()) {
+        return a.empty() ? a : monic(std::move(a), p);
+    }
+    return gcdModPrime(std::move(a), std::move(b), p);
+}

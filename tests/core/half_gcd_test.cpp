@@ -1,0 +1,85 @@
+#include "core/half_gcd.h"
+
+#include "core/ntt.h"
+#include "core/polynomial_mod_prime.h"
+#include "core/word_primes.h"
+#include "random_polynomials.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+std::vector<std::uint64_t> randomImage(RandomPolynomials& random, int degree, std::uint64_t p)
+{
+    std::vector<std::uint64_t> values(static_cast<std::size_t>(degree + 1));
+    for (std::uint64_t& value : values) {
+        value = static_cast<std::uint64_t>(random.between(0, static_cast<std::int64_t>(p - 1)));
+    }
+    if (values.back() == 0) {
+        values.back() = 1;
+    }
+    return values;
+}
+
+std::vector<std::uint64_t> timesFactor(const std::vector<std::uint64_t>& a, const std::vector<std::uint64_t>& factor,
+                                       std::uint64_t p)
+{
+    return factor.empty() ? a : productModPrime(a, factor, p);
+}
+
+// Planted common factors of every size, degree gaps of zero and more, and
+// operands with small values (whose remainder sequences have degree drops):
+// the half-gcd must land on Euclid's answer whatever the recursion meets.
+TEST(GcdByHalfGcd, AgreesWithEuclid)
+{
+    struct Case {
+        int degreeA;
+        int degreeB;
+        int degreeCommon; // -1: none planted
+        bool smallValues;
+    };
+    const Case cases[] = {
+        {300, 299, -1, false}, {300, 300, -1, false}, {600, 100, -1, false}, {700, 650, 0, false},
+        {900, 900, 40, false}, {900, 880, 450, false}, {1200, 1100, 1, false}, {257, 256, 200, false},
+        {800, 790, 300, true}, {1000, 999, -1, true},  {2000, 1500, 700, false},
+    };
+    RandomPolynomials random(2718);
+    PrimeSequence primes;
+    const std::uint64_t p = nextPrime(primes);
+    for (const Case& c : cases) {
+        SCOPED_TRACE("degrees " + std::to_string(c.degreeA) + ", " + std::to_string(c.degreeB) + ", common " +
+                     std::to_string(c.degreeCommon));
+        const auto draw = [&](int degree) {
+            if (!c.smallValues) {
+                return randomImage(random, degree, p);
+            }
+            const Polynomial small = random.smallPolynomial(degree, 1);
+            return reduceModPrime(std::vector<std::int64_t>(small.coefficients.begin(), small.coefficients.end()), p);
+        };
+        const std::vector<std::uint64_t> common = c.degreeCommon < 0 ? std::vector<std::uint64_t>{} : draw(c.degreeCommon);
+        const std::vector<std::uint64_t> a = timesFactor(draw(c.degreeA - std::max(c.degreeCommon, 0)), common, p);
+        const std::vector<std::uint64_t> b = timesFactor(draw(c.degreeB - std::max(c.degreeCommon, 0)), common, p);
+        const std::vector<std::uint64_t> expected = gcdByEuclid(a, b, p);
+        if (c.degreeCommon > 0) {
+            EXPECT_GE(static_cast<int>(expected.size()) - 1, c.degreeCommon);
+        }
+        EXPECT_EQ(gcdByHalfGcd(a, b, p), expected);
+        EXPECT_EQ(gcdByHalfGcd(b, a, p), expected);
+        EXPECT_EQ(gcdModPrime(a, b, p), expected);
+    }
+}
+
+TEST(GcdByHalfGcd, HandlesZeroOperands)
+{
+    RandomPolynomials random(1);
+    PrimeSequence primes;
+    const std::uint64_t p = nextPrime(primes);
+    const std::vector<std::uint64_t> a = randomImage(random, 500, p);
+    EXPECT_EQ(gcdByHalfGcd(a, {}, p), gcdByEuclid(a, {}, p));
+    EXPECT_EQ(gcdByHalfGcd({}, a, p), gcdByEuclid(a, {}, p));
+    EXPECT_TRUE(gcdByHalfGcd({}, {}, p).empty());
+}
+
+} // namespace
