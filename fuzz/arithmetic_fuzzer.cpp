@@ -1,11 +1,16 @@
-// Decodes small polynomials from the fuzzer's bytes and checks every
-// operation of the core against a plain exact reference written here:
-// combinePolynomials against a 256-bit schoolbook, integerDivide against a
-// step-by-step replay of its stopping rule plus the division identity,
-// coefficientContent and primitivePart against Euclid on 64-bit magnitudes,
-// and polynomialGcd against exact trial division and the degree of the gcd
-// modulo three large primes. CoefficientOverflow must be thrown exactly when a
-// value leaves the signed 32-bit range, and never otherwise.
+// Decodes polynomials from the fuzzer's bytes and checks every operation of
+// the core against a plain exact reference written here: combinePolynomials
+// and both product methods (schoolbook and transforms) against a schoolbook
+// in 128 bits scaled in 256, integerDivide against a step-by-step replay of
+// its stopping rule plus the division identity, coefficientContent and
+// primitivePart against Euclid on 64-bit magnitudes, and polynomialGcd
+// against trial division and the degree of the gcd modulo three primes.
+// CoefficientOverflow must be thrown exactly when a value leaves the signed
+// 32-bit range, and never otherwise.
+//
+// Most inputs are short (degree up to 16, every coefficient chosen by the
+// bytes); one in sixteen is long (up to 600 coefficients drawn from a seed
+// in the bytes), so that the transforms and the half-gcd run too.
 
 #include "core/arithmetic_error.h"
 #include "core/combination.h"
@@ -15,6 +20,7 @@
 #include "core/integer_division.h"
 #include "core/modular_gcd.h"
 #include "core/polynomial.h"
+#include "core/product.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -25,6 +31,7 @@
 #include <cstdlib>
 #include <limits>
 #include <optional>
+#include <random>
 #include <span>
 #include <string>
 #include <utility>
@@ -39,14 +46,15 @@ using Coefficients = std::vector<std::int32_t>;
 struct Wide {
     std::array<std::uint32_t, 8> limb{};
 
-    static Wide of(std::int64_t value)
+    static Wide of(Int128 value)
     {
         Wide w;
-        const auto bits = static_cast<std::uint64_t>(value);
-        w.limb[0] = static_cast<std::uint32_t>(bits);
-        w.limb[1] = static_cast<std::uint32_t>(bits >> 32);
+        const auto bits = static_cast<UInt128>(value);
+        for (std::size_t i = 0; i < 4; ++i) {
+            w.limb[i] = static_cast<std::uint32_t>(bits >> (32 * i));
+        }
         const std::uint32_t fill = value < 0 ? 0xffffffffu : 0u;
-        for (std::size_t i = 2; i < w.limb.size(); ++i) {
+        for (std::size_t i = 4; i < w.limb.size(); ++i) {
             w.limb[i] = fill;
         }
         return w;
@@ -191,11 +199,17 @@ std::vector<Wide> wideCombination(const Coefficients& a, const Coefficients& b, 
             values[i] = op == '+' ? left + right : left - right;
         }
     } else if (op == '*' && !a.empty() && !b.empty()) {
-        values.resize(a.size() + b.size() - 1);
+        // Each sum of products is below 1200·2^62 in size: 128 bits hold it.
+        std::vector<Int128> sums(a.size() + b.size() - 1);
         for (std::size_t i = 0; i < a.size(); ++i) {
             for (std::size_t j = 0; j < b.size(); ++j) {
-                values[i + j] = values[i + j] + (wa * Wide::of(a[i])) * (wb * Wide::of(b[j]));
+                sums[i + j] += Int128{a[i]} * b[j];
             }
+        }
+        const Wide scale = wa * wb;
+        values.resize(sums.size());
+        for (std::size_t k = 0; k < sums.size(); ++k) {
+            values[k] = Wide::of(sums[k]) * scale;
         }
     }
     return values;
@@ -207,26 +221,72 @@ std::optional<Coefficients> referenceCombination(const Coefficients& a, const Co
     return narrowed(wideCombination(a, b, fa, fb, op));
 }
 
+// Runs compute and compares with the reference: expected is the result, or
+// nullopt where CoefficientOverflow is due; DegreeOverflow is due exactly
+// when degreeTooHigh, and comes first.
+template <typename Compute>
+void expectResult(const std::string& call, const std::optional<Coefficients>& expected,
+                  bool degreeTooHigh, Compute compute)
+{
+    const std::string wanted = degreeTooHigh ? std::string("DegreeOverflow")
+                               : expected    ? show(*expected)
+                                             : std::string("CoefficientOverflow");
+    try {
+        const Polynomial result = compute();
+        if (degreeTooHigh || !expected || result.coefficients != *expected) {
+            fail(call + " gave " + show(result.coefficients) + ", expected " + wanted);
+        }
+    } catch (const CoefficientOverflow&) {
+        if (degreeTooHigh || expected) {
+            fail(call + " threw CoefficientOverflow, expected " + wanted);
+        }
+    } catch (const DegreeOverflow&) {
+        if (!degreeTooHigh) {
+            fail(call + " threw DegreeOverflow, expected " + wanted);
+        }
+    }
+}
+
+// Whether the product of these nonzero operands passes the degree limit.
+bool productDegreeTooHigh(const Coefficients& left, const Coefficients& right)
+{
+    return static_cast<std::int64_t>(left.size() + right.size()) - 2 > kMaxDegree;
+}
+
 void checkCombination(const Coefficients& a, const Coefficients& b, std::int32_t fa,
                       std::int32_t fb, char op)
 {
-    const std::optional<Coefficients> expected = referenceCombination(a, b, fa, fb, op);
+    const Coefficients left = trimmed(a);
+    const Coefficients right = trimmed(b);
+    const bool degreeTooHigh = op == '*' && !left.empty() && !right.empty() && fa != 0 &&
+                               fb != 0 && productDegreeTooHigh(left, right);
     const std::string call = "combinePolynomials(" + show(a) + ", " + show(b) + ", " +
                              std::to_string(fa) + ", " + std::to_string(fb) + ", '" +
                              std::string(1, op) + "')";
-    try {
-        const Polynomial result = combinePolynomials(a, b, fa, fb, op);
-        if (!expected) {
-            fail(call + " gave " + show(result.coefficients) + " instead of overflowing");
-        }
-        if (result.coefficients != *expected) {
-            fail(call + " gave " + show(result.coefficients) + ", expected " + show(*expected));
-        }
-    } catch (const CoefficientOverflow&) {
-        if (expected) {
-            fail(call + " overflowed, expected " + show(*expected));
-        }
+    expectResult(call, degreeTooHigh ? std::nullopt : referenceCombination(a, b, fa, fb, op),
+                 degreeTooHigh, [&] { return combinePolynomials(a, b, fa, fb, op); });
+}
+
+// Both product methods, whatever the sizes: they must agree with the
+// reference exactly as multiplyExact, which picks one of them, must.
+void checkProductMethods(const Coefficients& a, const Coefficients& b, std::int32_t fa, std::int32_t fb)
+{
+    const Coefficients left = trimmed(a);
+    const Coefficients right = trimmed(b);
+    if (left.empty() || right.empty() || fa == 0 || fb == 0) {
+        return;
     }
+    const bool degreeTooHigh = productDegreeTooHigh(left, right);
+    const std::optional<Coefficients> expected =
+        degreeTooHigh ? std::nullopt : referenceCombination(left, right, fa, fb, '*');
+    const std::int64_t scale = std::int64_t{fa} * fb;
+    const auto check = [&](const char* name, auto method) {
+        const std::string call = std::string(name) + "(" + show(left) + ", " + show(right) + ", " +
+                                 std::to_string(scale) + ")";
+        expectResult(call, expected, degreeTooHigh, [&] { return method(left, right, scale); });
+    };
+    check("multiplyBySchoolbook", multiplyBySchoolbook);
+    check("multiplyByTransforms", multiplyByTransforms);
 }
 
 // ---- Reference: integer division
@@ -416,56 +476,73 @@ bool referenceDivides(const std::vector<std::int64_t>& dividend, const std::vect
     return std::all_of(remainder.begin(), remainder.end(), [](Int128 v) { return v == 0; });
 }
 
+// Polynomials modulo a prime between 2^31 and 2^32: such a prime divides no
+// nonzero coefficient of 32 bits, and products of residues fit 64 bits.
+constexpr std::array<std::uint64_t, 3> kCheckPrimes{4294967291u, 4294967279u, 4294967231u};
+
+using Residues = std::vector<std::uint64_t>;
+
+Residues reduceModulo(const std::vector<std::int64_t>& values, std::uint64_t p)
+{
+    Residues image(values.size());
+    const auto q = static_cast<std::int64_t>(p);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const std::int64_t r = values[i] % q;
+        image[i] = static_cast<std::uint64_t>(r < 0 ? r + q : r);
+    }
+    while (!image.empty() && image.back() == 0) {
+        image.pop_back();
+    }
+    return image;
+}
+
+std::uint64_t inverseModulo(std::uint64_t x, std::uint64_t p)
+{
+    std::uint64_t result = 1;
+    for (std::uint64_t e = p - 2; e != 0; e >>= 1, x = x * x % p) {
+        if (e & 1) {
+            result = result * x % p;
+        }
+    }
+    return result;
+}
+
+// u mod v, for a nonzero v.
+Residues remainderModulo(Residues u, const Residues& v, std::uint64_t p)
+{
+    const std::uint64_t inv = inverseModulo(v.back(), p);
+    while (u.size() >= v.size()) {
+        const std::uint64_t q = u.back() * inv % p;
+        const std::size_t shift = u.size() - v.size();
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            u[shift + i] = (u[shift + i] + p - q * v[i] % p) % p;
+        }
+        while (!u.empty() && u.back() == 0) {
+            u.pop_back();
+        }
+    }
+    return u;
+}
+
 // The degree of the gcd modulo p, by Euclid. For a prime that divides neither
 // leading coefficient it is at least the degree of the gcd over the integers.
 int degreeOfGcdModulo(const std::vector<std::int64_t>& a, const std::vector<std::int64_t>& b, std::uint64_t p)
 {
-    const auto reduce = [p](const std::vector<std::int64_t>& values) {
-        std::vector<std::uint64_t> image(values.size());
-        for (std::size_t i = 0; i < values.size(); ++i) {
-            const Int128 r = Int128{values[i]} % static_cast<Int128>(p);
-            image[i] = static_cast<std::uint64_t>(r < 0 ? r + static_cast<Int128>(p) : r);
-        }
-        while (!image.empty() && image.back() == 0) {
-            image.pop_back();
-        }
-        return image;
-    };
-    const auto mul = [p](std::uint64_t x, std::uint64_t y) {
-        return static_cast<std::uint64_t>(UInt128{x} * y % p);
-    };
-    const auto inverse = [&](std::uint64_t x) {
-        std::uint64_t result = 1;
-        for (std::uint64_t e = p - 2; e != 0; e >>= 1, x = mul(x, x)) {
-            if (e & 1) {
-                result = mul(result, x);
-            }
-        }
-        return result;
-    };
-    std::vector<std::uint64_t> u = reduce(a);
-    std::vector<std::uint64_t> v = reduce(b);
+    Residues u = reduceModulo(a, p);
+    Residues v = reduceModulo(b, p);
     while (!v.empty()) {
-        const std::uint64_t inv = inverse(v.back());
-        while (u.size() >= v.size()) {
-            const std::uint64_t q = mul(u.back(), inv);
-            const std::size_t shift = u.size() - v.size();
-            for (std::size_t i = 0; i < v.size(); ++i) {
-                u[shift + i] = (u[shift + i] + p - mul(q, v[i])) % p;
-            }
-            while (!u.empty() && u.back() == 0) {
-                u.pop_back();
-            }
-        }
+        u = remainderModulo(std::move(u), v, p);
         std::swap(u, v);
     }
     return static_cast<int>(u.size()) - 1;
 }
 
 // Checks that g is the primitive gcd of the primitive a and b: positive
-// leading coefficient, content 1, divides both, and of the true degree.
+// leading coefficient, content 1, divides both (exactly, by trial division,
+// when exact is set; modulo the check primes always), and of the true degree:
+// the lowest degree of the gcd modulo the check primes.
 void checkIsGcd(const std::vector<std::int64_t>& g, const std::vector<std::int64_t>& a,
-                const std::vector<std::int64_t>& b, const std::string& call)
+                const std::vector<std::int64_t>& b, const std::string& call, bool exact)
 {
     if (g.empty() || g.back() <= 0) {
         fail(call + ": leading coefficient not positive");
@@ -473,15 +550,16 @@ void checkIsGcd(const std::vector<std::int64_t>& g, const std::vector<std::int64
     if (referenceContent<std::int64_t>(g) != 1) {
         fail(call + ": content is not 1");
     }
-    if (!referenceDivides(a, g) || !referenceDivides(b, g)) {
+    if (exact && (!referenceDivides(a, g) || !referenceDivides(b, g))) {
         fail(call + ": the result does not divide both");
     }
-    // Primes above 2^61 never divide a leading coefficient of 32 bits.
-    constexpr std::array<std::uint64_t, 3> kPrimes{(std::uint64_t{1} << 61) - 1,
-                                                   (std::uint64_t{1} << 62) - 57,
-                                                   (std::uint64_t{1} << 63) - 25};
     int degree = std::numeric_limits<int>::max();
-    for (const std::uint64_t p : kPrimes) {
+    for (const std::uint64_t p : kCheckPrimes) {
+        const Residues image = reduceModulo(g, p);
+        if (!remainderModulo(reduceModulo(a, p), image, p).empty() ||
+            !remainderModulo(reduceModulo(b, p), image, p).empty()) {
+            fail(call + ": the result does not divide both modulo " + std::to_string(p));
+        }
         degree = std::min(degree, degreeOfGcdModulo(a, b, p));
     }
     if (static_cast<int>(g.size()) - 1 != degree) {
@@ -489,7 +567,7 @@ void checkIsGcd(const std::vector<std::int64_t>& g, const std::vector<std::int64
     }
 }
 
-void checkGcd(const Coefficients& first, const Coefficients& second)
+void checkGcd(const Coefficients& first, const Coefficients& second, bool exact)
 {
     const Coefficients a = trimmed(first);
     const Coefficients b = trimmed(second);
@@ -513,7 +591,7 @@ void checkGcd(const Coefficients& first, const Coefficients& second)
             return;
         }
         checkIsGcd({result.coefficients.begin(), result.coefficients.end()}, *widePrimitiveA,
-                   primitiveB, call + " = " + show(result.coefficients));
+                   primitiveB, call + " = " + show(result.coefficients), exact);
     } catch (const CoefficientOverflow&) {
         if (!widePrimitiveA) {
             if (expected) {
@@ -529,19 +607,66 @@ void checkGcd(const Coefficients& first, const Coefficients& second)
         } catch (const CoefficientOverflow&) {
             return;
         }
-        checkIsGcd(g, *widePrimitiveA, primitiveB, call + " (in 64 bits)");
+        checkIsGcd(g, *widePrimitiveA, primitiveB, call + " (in 64 bits)", exact);
         if (fitting(g)) {
             fail(call + " overflowed, but the gcd fits 32 bits");
         }
     }
 }
 
-// b·(a random cofactor), when it fits 32 bits: gives pairs with a common factor.
-Coefficients withFactor(FuzzedDataProvider& data, const Coefficients& factor)
+// factor·cofactor when it fits 32 bits, else the cofactor: pairs made so share
+// a factor, and their gcd is often nontrivial.
+Coefficients withFactor(const Coefficients& factor, const Coefficients& cofactor)
 {
-    const Coefficients cofactor = trimmed(decodePolynomial(data, 6));
     const std::optional<Coefficients> product = referenceCombination(factor, cofactor, 1, 1, '*');
-    return product ? *product : cofactor;
+    return product && !product->empty() ? *product : cofactor;
+}
+
+// A long polynomial: its size and the kind of its coefficients come from the
+// bytes, the coefficients themselves from the engine (seeded by the bytes).
+Coefficients longPolynomial(FuzzedDataProvider& data, std::mt19937_64& engine, std::size_t maxSize)
+{
+    Coefficients values(data.ConsumeIntegralInRange<std::size_t>(1, maxSize));
+    const int kind = data.ConsumeIntegralInRange<int>(0, 3);
+    for (std::int32_t& value : values) {
+        const auto bits = static_cast<std::int32_t>(static_cast<std::uint32_t>(engine()));
+        switch (kind) {
+        case 0: value = bits % 4; break;                  // small, dense
+        case 1: value = engine() % 8 == 0 ? bits : 0; break; // sparse, any size
+        case 2: value = bits >> 16; break;                // 16 bits
+        default: value = bits; break;                     // 32 bits
+        }
+    }
+    return values;
+}
+
+struct Operands {
+    Coefficients a;
+    Coefficients b;
+    bool exact = true; // short enough for exact trial division in the gcd check
+};
+
+Operands shortOperands(FuzzedDataProvider& data)
+{
+    Operands operands{decodePolynomial(data), decodePolynomial(data)};
+    if (data.ConsumeBool()) {
+        const Coefficients common = trimmed(decodePolynomial(data, 6));
+        operands.a = withFactor(common, trimmed(decodePolynomial(data, 6)));
+        operands.b = withFactor(common, trimmed(decodePolynomial(data, 6)));
+    }
+    return operands;
+}
+
+Operands longOperands(FuzzedDataProvider& data)
+{
+    std::mt19937_64 engine(data.ConsumeIntegral<std::uint64_t>());
+    Operands operands{longPolynomial(data, engine, 600), longPolynomial(data, engine, 600), false};
+    if (data.ConsumeBool()) {
+        const Coefficients common = trimmed(longPolynomial(data, engine, 200));
+        operands.a = withFactor(common, trimmed(longPolynomial(data, engine, 300)));
+        operands.b = withFactor(common, trimmed(longPolynomial(data, engine, 300)));
+    }
+    return operands;
 }
 
 } // namespace
@@ -549,15 +674,10 @@ Coefficients withFactor(FuzzedDataProvider& data, const Coefficients& factor)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size)
 {
     FuzzedDataProvider data(bytes, size);
-    const bool planted = data.ConsumeBool();
-    Coefficients a = decodePolynomial(data);
-    Coefficients b = decodePolynomial(data);
-    if (planted) {
-        // A common factor of small degree, so that the gcd is often nontrivial.
-        const Coefficients common = trimmed(decodePolynomial(data, 6));
-        a = withFactor(data, common);
-        b = withFactor(data, common);
-    }
+    const bool isLong = data.ConsumeIntegralInRange<int>(0, 15) == 0;
+    const Operands operands = isLong ? longOperands(data) : shortOperands(data);
+    const Coefficients& a = operands.a;
+    const Coefficients& b = operands.b;
     const std::int32_t fa = decodeCoefficient(data);
     const std::int32_t fb = decodeCoefficient(data);
     const char other = data.ConsumeIntegral<char>();
@@ -565,12 +685,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     for (const char op : {'+', '-', '*', other}) {
         checkCombination(a, b, fa, fb, op);
     }
+    checkProductMethods(a, b, fa, fb);
     const Coefficients divisor = trimmed(b);
     if (divisor.empty()) {
         return 0;
     }
     checkDivision(a, divisor);
     checkContent(divisor);
-    checkGcd(a, b);
+    checkGcd(a, b, operands.exact);
     return 0;
 }
