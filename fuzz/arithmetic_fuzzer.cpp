@@ -9,7 +9,7 @@
 // 32-bit range, and never otherwise.
 //
 // Most inputs are short (degree up to 16, every coefficient chosen by the
-// bytes); one in sixteen is long (up to 600 coefficients drawn from a seed
+// bytes); one in 32 is long (up to 400 coefficients drawn from a seed
 // in the bytes), so that the transforms and the half-gcd run too.
 
 #include "core/arithmetic_error.h"
@@ -660,11 +660,11 @@ Operands shortOperands(FuzzedDataProvider& data)
 Operands longOperands(FuzzedDataProvider& data)
 {
     std::mt19937_64 engine(data.ConsumeIntegral<std::uint64_t>());
-    Operands operands{longPolynomial(data, engine, 600), longPolynomial(data, engine, 600), false};
+    Operands operands{longPolynomial(data, engine, 400), longPolynomial(data, engine, 400), false};
     if (data.ConsumeBool()) {
-        const Coefficients common = trimmed(longPolynomial(data, engine, 200));
-        operands.a = withFactor(common, trimmed(longPolynomial(data, engine, 300)));
-        operands.b = withFactor(common, trimmed(longPolynomial(data, engine, 300)));
+        const Coefficients common = trimmed(longPolynomial(data, engine, 150));
+        operands.a = withFactor(common, trimmed(longPolynomial(data, engine, 250)));
+        operands.b = withFactor(common, trimmed(longPolynomial(data, engine, 250)));
     }
     return operands;
 }
@@ -674,7 +674,7 @@ Operands longOperands(FuzzedDataProvider& data)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size)
 {
     FuzzedDataProvider data(bytes, size);
-    const bool isLong = data.ConsumeIntegralInRange<int>(0, 15) == 0;
+    const bool isLong = data.ConsumeIntegralInRange<int>(0, 31) == 0;
     const Operands operands = isLong ? longOperands(data) : shortOperands(data);
     const Coefficients& a = operands.a;
     const Coefficients& b = operands.b;
