@@ -2,6 +2,7 @@
 
 #include "core/big_integer.h"
 #include "core/int128.h"
+#include "core/interruption.h"
 
 #include <algorithm>
 #include <cassert>
@@ -28,6 +29,7 @@ Verdict divideIn128Bits(std::span<const std::int64_t> dividend, std::span<const 
     const std::size_t m = divisor.size() - 1;
     const Int128 lead = divisor.back();
     for (std::size_t top = remainder.size(); top-- > m;) {
+        throwIfInterrupted();
         if (remainder[top] == 0) {
             continue;
         }
@@ -65,6 +67,7 @@ bool divideInBigIntegers(std::span<const std::int64_t> dividend, std::span<const
     }
     const std::size_t m = divisor.size() - 1;
     for (std::size_t top = remainder.size(); top-- > m;) {
+        throwIfInterrupted();
         if (isZero(remainder[top])) {
             continue;
         }

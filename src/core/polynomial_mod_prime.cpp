@@ -1,5 +1,6 @@
 #include "core/polynomial_mod_prime.h"
 
+#include "core/interruption.h"
 #include "core/modular_arithmetic.h"
 
 #include <algorithm>
@@ -28,6 +29,7 @@ void reduceByMonic(std::vector<std::uint64_t>& a, const std::vector<std::uint64_
 {
     const std::size_t m = b.size() - 1;
     for (std::size_t top = a.size(); top-- > m;) {
+        throwIfInterrupted();
         if (a[top] == 0) {
             continue;
         }

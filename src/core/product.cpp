@@ -3,6 +3,7 @@
 #include "core/arithmetic_error.h"
 #include "core/coefficient_range.h"
 #include "core/int128.h"
+#include "core/interruption.h"
 
 #include <algorithm>
 #include <cassert>
@@ -33,6 +34,7 @@ std::vector<Accumulator> schoolbookProduct(std::span<const std::int32_t> a, std:
 {
     std::vector<Accumulator> sums(a.size() + b.size() - 1);
     for (std::size_t i = 0; i < a.size(); ++i) {
+        throwIfInterrupted();
         const std::int64_t ai = a[i];
         if (ai == 0) {
             continue;

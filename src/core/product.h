@@ -10,5 +10,6 @@
 // deg A + deg B > kMaxDegree, CoefficientOverflow when a coefficient of the
 // result does not fit 32 bits. Guarantees a normalised result in new storage;
 // the inputs are not changed. Schoolbook: a faster product replaces this body.
+// Throws Interrupted when asked to (core/interruption.h).
 Polynomial multiplyExact(std::span<const std::int32_t> a, std::span<const std::int32_t> b,
                          std::int64_t scale);

@@ -1,5 +1,9 @@
 #include "shell/console.h"
 
+#include "shell/interrupt_key.h"
+#include "shell/line_editor.h"
+
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <unistd.h>
@@ -10,6 +14,8 @@ constexpr std::size_t kReadChunk = 1 << 16;
 // Output beyond this is written out even while input is still buffered,
 // so a long listing never holds much memory.
 constexpr std::size_t kOutputHighWater = 1 << 16;
+// Wider than any screen row, so the row the cursor is on is always known.
+constexpr std::size_t kLineTailRoom = 4096;
 
 } // namespace
 
@@ -20,18 +26,41 @@ Console::Console(int inputFd, int outputFd)
 
 Console::Console(std::string_view input) : input_(input), inputEnd_(input.size()) {}
 
+void Console::useTerminal(bool lineEditing)
+{
+    terminal_ = true;
+    lineEditing_ = lineEditing;
+}
+
 bool Console::refill()
 {
     if (inputFd_ < 0) {
         return false;
     }
+    if (lineEditing_) {
+        return refillFromLineEditor();
+    }
     // About to wait for the user: what was written must be visible first.
     flush();
     for (;;) {
+        if (terminal_) {
+            try {
+                waitForInput(inputFd_);
+            } catch (const Interrupted&) {
+                // Whatever was typed on this row stays there: it is not a line start.
+                lineLength_ = std::max<std::size_t>(lineLength_, 1);
+                throw;
+            }
+        }
         const ssize_t got = ::read(inputFd_, input_.data(), input_.size());
         if (got > 0) {
             inputPos_ = 0;
             inputEnd_ = static_cast<std::size_t>(got);
+            if (terminal_ && input_[inputEnd_ - 1] == '\n') {
+                // The terminal echoed the line and its end.
+                lineLength_ = 0;
+                lineTail_.clear();
+            }
             return true;
         }
         if (got < 0 && errno == EINTR) {
@@ -44,11 +73,38 @@ bool Console::refill()
     }
 }
 
+bool Console::refillFromLineEditor()
+{
+    flush();
+    std::optional<std::string> line;
+    try {
+        line = readEditedLine(lineTail_, lineLength_);
+    } catch (const Interrupted&) {
+        lineLength_ = std::max<std::size_t>(lineLength_, 1);
+        throw;
+    }
+    if (!line) {
+        inputFd_ = -1;
+        inputPos_ = inputEnd_ = 0;
+        return false;
+    }
+    // The line editor echoed the line and its end.
+    lineLength_ = 0;
+    lineTail_.clear();
+    // One stream of items as ever: the line, then the end the person typed.
+    input_ = std::move(*line);
+    input_.push_back('\n');
+    inputPos_ = 0;
+    inputEnd_ = input_.size();
+    return true;
+}
+
 void Console::write(std::string_view text)
 {
     output_.append(text);
     if (outputFd_ >= 0 && output_.size() >= kOutputHighWater) {
         flush();
+        throwIfInterrupted();
     }
 }
 
@@ -57,6 +113,7 @@ void Console::write(char c)
     output_.push_back(c);
     if (outputFd_ >= 0 && output_.size() >= kOutputHighWater) {
         flush();
+        throwIfInterrupted();
     }
 }
 
@@ -91,7 +148,23 @@ void Console::flush()
         }
         done += static_cast<std::size_t>(put);
     }
+    noteWritten(output_);
     output_.clear();
+}
+
+void Console::noteWritten(std::string_view text)
+{
+    const std::size_t lineEnd = text.rfind('\n');
+    if (lineEnd != std::string_view::npos) {
+        lineLength_ = 0;
+        lineTail_.clear();
+        text.remove_prefix(lineEnd + 1);
+    }
+    lineLength_ += text.size();
+    lineTail_.append(text);
+    if (lineTail_.size() > kLineTailRoom) {
+        lineTail_.erase(0, lineTail_.size() - kLineTailRoom);
+    }
 }
 
 bool isSeparator(unsigned char c)

@@ -1,0 +1,172 @@
+#include "shell/line_editor.h"
+
+#ifdef POLYCALC_HAVE_READLINE
+
+#include "core/interruption.h"
+#include "shell/interrupt_key.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+// readline.h needs FILE declared first.
+#include <readline/history.h>
+#include <readline/readline.h>
+
+namespace {
+
+std::vector<std::string> completionWords;
+// The row readline shows as its prompt for the line being read.
+std::string promptRow;
+
+// What readline's callback handed over for the line being read.
+bool lineComplete = false;
+std::optional<std::string> completedLine;
+
+bool isBlank(std::string_view text)
+{
+    return text.find_first_not_of(" \t\r\v\f") == std::string_view::npos;
+}
+
+void takeLine(char* line)
+{
+    lineComplete = true;
+    if (line == nullptr) {
+        completedLine.reset();
+    } else {
+        completedLine = line;
+        std::free(line);
+        if (!isBlank(*completedLine)) {
+            add_history(completedLine->c_str());
+        }
+    }
+    rl_callback_handler_remove();
+}
+
+char* nextCommandWord(const char* text, int state)
+{
+    static std::size_t next = 0;
+    if (state == 0) {
+        next = 0;
+    }
+    const std::string_view prefix(text);
+    while (next < completionWords.size()) {
+        const std::string& word = completionWords[next++];
+        if (word.starts_with(prefix)) {
+            return strdup(word.c_str());
+        }
+    }
+    return nullptr;
+}
+
+char** completeCommandWord(const char* text, int start, int)
+{
+    // Never file names, readline's default.
+    rl_attempted_completion_over = 1;
+    const bool commandPrompt = promptRow.ends_with('>');
+    const bool firstWord = isBlank(std::string_view(rl_line_buffer, static_cast<std::size_t>(start)));
+    if (!commandPrompt || !firstWord) {
+        return nullptr;
+    }
+    return rl_completion_matches(text, nextCommandWord);
+}
+
+std::size_t screenColumns()
+{
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) {
+        return size.ws_col;
+    }
+    return 80;
+}
+
+// The screen row the cursor is on: the part of the line after its last wrap.
+std::string cursorRow(std::string_view lineTail, std::size_t lineLength)
+{
+    if (lineLength == 0) {
+        return {};
+    }
+    const std::size_t rowLength = std::min((lineLength - 1) % screenColumns() + 1, lineTail.size());
+    return std::string(lineTail.substr(lineTail.size() - rowLength));
+}
+
+// After Ctrl-C: the cursor goes to the end of what was typed, which stays on
+// the screen, and readline forgets the line and gives the terminal back.
+void abandonLine()
+{
+    rl_point = rl_end;
+    rl_redisplay();
+    rl_free_line_state();
+    rl_callback_sigcleanup();
+    rl_cleanup_after_signal();
+    rl_callback_handler_remove();
+    std::fflush(rl_outstream);
+}
+
+} // namespace
+
+bool lineEditorAvailable()
+{
+    return true;
+}
+
+void startLineEditor(const std::vector<std::string_view>& commandWords)
+{
+    completionWords.assign(commandWords.begin(), commandWords.end());
+    // No init file (~/.inputrc): the keys work the same for everyone, and a
+    // faulty one cannot make readline complain on standard error.
+    setenv("INPUTRC", "/dev/null", 1);
+    rl_readline_name = "polycalc";
+    rl_instream = stdin;
+    rl_outstream = stdout;
+    // Ctrl-C is handled by the program (interrupt_key.h), not by readline.
+    rl_catch_signals = 0;
+    rl_change_environment = 0;
+    // The console writes every prompt itself; readline is told which it is.
+    rl_already_prompted = 1;
+    rl_attempted_completion_function = completeCommandWord;
+    rl_initialize();
+    // readline rings its bell on standard error, which the program never writes.
+    rl_variable_bind("bell-style", "none");
+    using_history();
+}
+
+std::optional<std::string> readEditedLine(std::string_view lineTail, std::size_t lineLength)
+{
+    promptRow = cursorRow(lineTail, lineLength);
+    lineComplete = false;
+    completedLine.reset();
+    rl_reset_screen_size();
+    rl_callback_handler_install(promptRow.c_str(), takeLine);
+    std::fflush(rl_outstream);
+    try {
+        while (!lineComplete) {
+            waitForInput(fileno(rl_instream));
+            rl_callback_read_char();
+            std::fflush(rl_outstream);
+        }
+    } catch (const Interrupted&) {
+        abandonLine();
+        throw;
+    }
+    return std::move(completedLine);
+}
+
+#else // No line editor: the console reads the terminal as any other input.
+
+bool lineEditorAvailable()
+{
+    return false;
+}
+
+void startLineEditor(const std::vector<std::string_view>&) {}
+
+std::optional<std::string> readEditedLine(std::string_view, std::size_t)
+{
+    return std::nullopt;
+}
+
+#endif
