@@ -171,8 +171,8 @@ int runCommandLoop(Console& console)
     } catch (const OutputFailed&) {
         // Nobody is reading any more: stop at once.
     } catch (const Interrupted&) {
-        // Ctrl-C as the run ends (say, with the last end of line), which
-        // reaches the screen before an interruption is reported: it ends anyway.
+        // Ctrl-C just as the run ends: it ends anyway. Output reports an
+        // interruption only after writing out, so nothing is left unwritten.
     }
     return kExitStatus;
 }

@@ -47,8 +47,7 @@ bool Console::refill()
             try {
                 waitForInput(inputFd_);
             } catch (const Interrupted&) {
-                // Whatever was typed on this row stays there: it is not a line start.
-                lineLength_ = std::max<std::size_t>(lineLength_, 1);
+                cursorLine_.typedOn();
                 throw;
             }
         }
@@ -58,8 +57,7 @@ bool Console::refill()
             inputEnd_ = static_cast<std::size_t>(got);
             if (terminal_ && input_[inputEnd_ - 1] == '\n') {
                 // The terminal echoed the line and its end.
-                lineLength_ = 0;
-                lineTail_.clear();
+                cursorLine_.end();
             }
             return true;
         }
@@ -75,24 +73,35 @@ bool Console::refill()
 
 bool Console::refillFromLineEditor()
 {
+    // The line editor shows the cursor's screen row as its prompt. While that
+    // row is still pending, it is held back and the editor writes it, once
+    // the terminal is ready for editing, so early keys are not echoed twice.
+    CursorLine line = cursorLine_;
+    line.follow(output_);
+    const std::size_t rowLength = std::min(screenRowLength(line.length), line.tail.size());
+    const std::string prompt = line.tail.substr(line.tail.size() - rowLength);
+    const bool rowPending = rowLength <= output_.size();
+    if (rowPending) {
+        output_.resize(output_.size() - rowLength);
+    }
     flush();
-    std::optional<std::string> line;
+    cursorLine_ = std::move(line);
+    std::optional<std::string> typed;
     try {
-        line = readEditedLine(lineTail_, lineLength_);
+        typed = readEditedLine(prompt, rowPending ? PromptShown::no : PromptShown::yes);
     } catch (const Interrupted&) {
-        lineLength_ = std::max<std::size_t>(lineLength_, 1);
+        cursorLine_.typedOn();
         throw;
     }
-    if (!line) {
+    if (!typed) {
         inputFd_ = -1;
         inputPos_ = inputEnd_ = 0;
         return false;
     }
     // The line editor echoed the line and its end.
-    lineLength_ = 0;
-    lineTail_.clear();
+    cursorLine_.end();
     // One stream of items as ever: the line, then the end the person typed.
-    input_ = std::move(*line);
+    input_ = std::move(*typed);
     input_.push_back('\n');
     inputPos_ = 0;
     inputEnd_ = input_.size();
@@ -148,22 +157,21 @@ void Console::flush()
         }
         done += static_cast<std::size_t>(put);
     }
-    noteWritten(output_);
+    cursorLine_.follow(output_);
     output_.clear();
 }
 
-void Console::noteWritten(std::string_view text)
+void Console::CursorLine::follow(std::string_view written)
 {
-    const std::size_t lineEnd = text.rfind('\n');
+    const std::size_t lineEnd = written.rfind('\n');
     if (lineEnd != std::string_view::npos) {
-        lineLength_ = 0;
-        lineTail_.clear();
-        text.remove_prefix(lineEnd + 1);
+        end();
+        written.remove_prefix(lineEnd + 1);
     }
-    lineLength_ += text.size();
-    lineTail_.append(text);
-    if (lineTail_.size() > kLineTailRoom) {
-        lineTail_.erase(0, lineTail_.size() - kLineTailRoom);
+    length += written.size();
+    tail.append(written);
+    if (tail.size() > kLineTailRoom) {
+        tail.erase(0, tail.size() - kLineTailRoom);
     }
 }
 

@@ -56,8 +56,17 @@ class Console {
     // Writes text followed by an end of line.
     void writeLine(std::string_view text);
     void flush();
+    // Before a computation that may be long: at a terminal, what is pending
+    // is written out so the person sees it (and a Ctrl-C echoed by the
+    // terminal lands after it); elsewhere output keeps its large chunks.
+    void flushAtTerminal()
+    {
+        if (terminal_) {
+            flush();
+        }
+    }
     // Whether what was written (and, at a terminal, typed) ends with an end of line.
-    bool atLineStart() const { return output_.empty() ? lineLength_ == 0 : output_.back() == '\n'; }
+    bool atLineStart() const { return output_.empty() ? cursorLine_.length == 0 : output_.back() == '\n'; }
 
     // What has been written so far, when running over a byte string.
     const std::string& output() const { return output_; }
@@ -65,7 +74,6 @@ class Console {
   private:
     bool refill();
     bool refillFromLineEditor();
-    void noteWritten(std::string_view text);
 
     int inputFd_ = -1;
     int outputFd_ = -1;
@@ -76,9 +84,16 @@ class Console {
     bool terminal_ = false;
     bool lineEditing_ = false;
     // The line the cursor is on, as far as written out: its length and its
-    // last kLineTailRoom bytes, enough for the screen row the line editor needs.
-    std::size_t lineLength_ = 0;
-    std::string lineTail_;
+    // last bytes, enough for the screen row the line editor shows.
+    struct CursorLine {
+        std::size_t length = 0;
+        std::string tail;
+        void follow(std::string_view written);
+        void end() { length = 0, tail.clear(); }
+        // Whatever was typed on it stays there: it is not a line start.
+        void typedOn() { length = length > 0 ? length : 1; }
+    };
+    CursorLine cursorLine_;
 };
 
 // Input ended where the dialogue needed more: the run ends.

@@ -1,16 +1,24 @@
 #include "shell/line_editor.h"
 
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+std::size_t screenRowLength(std::size_t lineLength)
+{
+    winsize size{};
+    const bool known = ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0;
+    const std::size_t columns = known ? size.ws_col : 80;
+    return lineLength == 0 ? 0 : (lineLength - 1) % columns + 1;
+}
+
 #ifdef POLYCALC_HAVE_READLINE
 
 #include "core/interruption.h"
 #include "shell/interrupt_key.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <sys/ioctl.h>
-#include <unistd.h>
 
 // readline.h needs FILE declared first.
 #include <readline/history.h>
@@ -74,25 +82,6 @@ char** completeCommandWord(const char* text, int start, int)
     return rl_completion_matches(text, nextCommandWord);
 }
 
-std::size_t screenColumns()
-{
-    winsize size{};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) {
-        return size.ws_col;
-    }
-    return 80;
-}
-
-// The screen row the cursor is on: the part of the line after its last wrap.
-std::string cursorRow(std::string_view lineTail, std::size_t lineLength)
-{
-    if (lineLength == 0) {
-        return {};
-    }
-    const std::size_t rowLength = std::min((lineLength - 1) % screenColumns() + 1, lineTail.size());
-    return std::string(lineTail.substr(lineTail.size() - rowLength));
-}
-
 // After Ctrl-C: the cursor goes to the end of what was typed, which stays on
 // the screen, and readline forgets the line and gives the terminal back.
 void abandonLine()
@@ -125,18 +114,20 @@ void startLineEditor(const std::vector<std::string_view>& commandWords)
     // Ctrl-C is handled by the program (interrupt_key.h), not by readline.
     rl_catch_signals = 0;
     rl_change_environment = 0;
-    // The console writes every prompt itself; readline is told which it is.
-    rl_already_prompted = 1;
     rl_attempted_completion_function = completeCommandWord;
     rl_initialize();
     // readline rings its bell on standard error, which the program never writes.
     rl_variable_bind("bell-style", "none");
+    // Pasted lines are taken one by one, as if typed; and the terminal is
+    // left as it was, with no extra end of line at Ctrl-D.
+    rl_variable_bind("enable-bracketed-paste", "off");
     using_history();
 }
 
-std::optional<std::string> readEditedLine(std::string_view lineTail, std::size_t lineLength)
+std::optional<std::string> readEditedLine(std::string_view prompt, PromptShown shown)
 {
-    promptRow = cursorRow(lineTail, lineLength);
+    promptRow = prompt;
+    rl_already_prompted = shown == PromptShown::yes;
     lineComplete = false;
     completedLine.reset();
     rl_reset_screen_size();
@@ -148,7 +139,8 @@ std::optional<std::string> readEditedLine(std::string_view lineTail, std::size_t
             rl_callback_read_char();
             std::fflush(rl_outstream);
         }
-    } catch (const Interrupted&) {
+    } catch (...) {
+        // Interrupted, or the end of the run: the terminal is given back.
         abandonLine();
         throw;
     }
@@ -164,7 +156,7 @@ bool lineEditorAvailable()
 
 void startLineEditor(const std::vector<std::string_view>&) {}
 
-std::optional<std::string> readEditedLine(std::string_view, std::size_t)
+std::optional<std::string> readEditedLine(std::string_view, PromptShown)
 {
     return std::nullopt;
 }

@@ -18,10 +18,16 @@ bool lineEditorAvailable();
 // given words as the first word of a line at a prompt that ends with '>'.
 void startLineEditor(const std::vector<std::string_view>& commandWords);
 
-// Reads one line while the person edits it. The prompt is already on the
-// screen: the line the cursor is on is lineLength bytes long and ends with
-// lineTail (at least its last screen row), and the editor shows that row as
-// its prompt without writing it again. Returns the line without its end, or
-// nullopt at end of input (Ctrl-D on an empty line). Throws Interrupted, the
-// line abandoned, when an interruption is requested (Ctrl-C).
-std::optional<std::string> readEditedLine(std::string_view lineTail, std::size_t lineLength);
+// How many bytes of a line of the given length are on the screen row the
+// cursor is on: what follows the line's last wrap.
+std::size_t screenRowLength(std::size_t lineLength);
+
+enum class PromptShown { no, yes };
+
+// Reads one line while the person edits it, showing promptRow (the text
+// before the cursor on its screen row) as the prompt: written by the editor
+// once the terminal is ready for editing, or already on the screen. Returns
+// the line without its end, or nullopt at end of input (Ctrl-D on an empty
+// line). Throws Interrupted, the line abandoned and left on the screen, when
+// an interruption is requested (Ctrl-C).
+std::optional<std::string> readEditedLine(std::string_view promptRow, PromptShown shown);
