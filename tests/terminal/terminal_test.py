@@ -27,6 +27,12 @@ UP, LEFT, TAB, CTRL_C, CTRL_D = "\x1b[A", "\x1b[D", "\t", "\x03", "\x04"
 ESCAPES = re.compile(r"\x1b\[[0-9;?]*[ -/]*[@-~]|\x1b[()][0-9A-Za-z]|\x1b[=>]|\r|\x07")
 
 
+# What the screen shows for Ctrl-C: without a line editor the terminal itself
+# echoes it, since it is in its usual mode.
+CTRL_C_SEEN = ""
+SKIPPED = 77  # ctest's SKIP_RETURN_CODE for these tests
+
+
 class Failure(Exception):
     pass
 
@@ -254,7 +260,7 @@ def case_ctrl_c_at_the_prompt(s):
     s.type("lis")
     s.settle()
     s.type(CTRL_C)
-    s.expect("lis\n>")
+    s.expect("lis" + CTRL_C_SEEN + "\n>")
     # The abandoned line did not run, and the next one does.
     s.line("list", "There is no polynomial.\n>")
     s.type(CTRL_C)
@@ -269,7 +275,7 @@ def case_ctrl_c_while_a_command_waits(s):
     s.type("3 7")
     s.settle()
     s.type(CTRL_C)
-    s.expect("3 7\nInterrupted\n>")
+    s.expect("3 7" + CTRL_C_SEEN + "\nInterrupted\n>")
     s.line("list", LIST_TWO)
     s.line("del 1", "Delete polynomial +2X+3 ? (y)es/(n)o: ")
     s.type(CTRL_C)
@@ -325,9 +331,12 @@ def main():
         print(";".join(CASES))
         return 0
     program, name = os.path.abspath(sys.argv[1]), sys.argv[2]
-    if "--no-line-editing" in sys.argv[3:] and name in LINE_EDITING_CASES:
-        print("skipped: this build has no line editor")
-        return 0
+    if "--no-line-editing" in sys.argv[3:]:
+        if name in LINE_EDITING_CASES:
+            print("skipped: this build has no line editor")
+            return SKIPPED
+        global CTRL_C_SEEN
+        CTRL_C_SEEN = "^C"
     run, options = CASES[name]
     with tempfile.TemporaryDirectory() as cwd:
         if "file" in options:
