@@ -14,8 +14,10 @@ std::size_t screenRowLength(std::size_t lineLength)
 #ifdef POLYCALC_HAVE_READLINE
 
 #include "core/interruption.h"
+#include "shell/console.h"
 #include "shell/interrupt_key.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -36,7 +38,7 @@ std::optional<std::string> completedLine;
 
 bool isBlank(std::string_view text)
 {
-    return text.find_first_not_of(" \t\r\v\f") == std::string_view::npos;
+    return std::all_of(text.begin(), text.end(), [](char c) { return isSeparator(static_cast<unsigned char>(c)); });
 }
 
 void takeLine(char* line)
@@ -140,7 +142,7 @@ std::optional<std::string> readEditedLine(std::string_view prompt, PromptShown s
             std::fflush(rl_outstream);
         }
     } catch (...) {
-        // Interrupted, or the end of the run: the terminal is given back.
+        // Interrupted (or out of memory): the terminal is given back.
         abandonLine();
         throw;
     }
