@@ -45,7 +45,8 @@ bool Console::refill()
     for (;;) {
         if (terminal_) {
             try {
-                waitForInput(inputFd_);
+                while (!waitForInput(inputFd_)) {
+                }
             } catch (const Interrupted&) {
                 cursorLine_.typedOn();
                 throw;

@@ -44,19 +44,19 @@ void catchInterruptKey()
     sigaction(SIGINT, &action, nullptr);
 }
 
-void waitForInput(int fd)
+bool waitForInput(int fd)
 {
     const InterruptKeyHeld held;
-    for (;;) {
+    throwIfInterrupted();
+    fd_set readable;
+    FD_ZERO(&readable);
+    FD_SET(fd, &readable);
+    // Lets SIGINT in only for the wait itself, atomically.
+    const int ready = pselect(fd + 1, &readable, nullptr, nullptr, nullptr, &held.whileWaiting);
+    if (ready < 0 && errno == EINTR) {
         throwIfInterrupted();
-        fd_set readable;
-        FD_ZERO(&readable);
-        FD_SET(fd, &readable);
-        // Lets SIGINT in only for the wait itself, atomically.
-        const int ready = pselect(fd + 1, &readable, nullptr, nullptr, nullptr, &held.whileWaiting);
-        if (ready > 0 || (ready < 0 && errno != EINTR)) {
-            // Readable, or broken: the read that follows reports which.
-            return;
-        }
+        return false;
     }
+    // Readable, or broken: the read that follows reports which.
+    return true;
 }

@@ -8,8 +8,10 @@
 // ends the program as usual.
 void catchInterruptKey();
 
-// Returns once fd can be read without waiting. Throws Interrupted when an
-// interruption is requested first (or already was). A Ctrl-C that comes just
-// before the wait is not lost: the signal is only let in while waiting.
-void waitForInput(int fd);
+// Returns true once fd can be read without waiting, false when another
+// signal ended the wait first (the caller attends to it and waits again).
+// Throws Interrupted when an interruption is requested first (or already
+// was). A Ctrl-C that comes just before the wait is not lost: the signal is
+// only let in while waiting.
+bool waitForInput(int fd);
 

@@ -18,6 +18,7 @@ std::size_t screenRowLength(std::size_t lineLength)
 #include "shell/interrupt_key.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -84,6 +85,75 @@ char** completeCommandWord(const char* text, int start, int)
     return rl_completion_matches(text, nextCommandWord);
 }
 
+// While a line is edited the terminal is in readline's mode, so two other
+// signals need care: Ctrl-Z must give the terminal back before the process
+// stops and take it again after, and a resized window must be redrawn. Both
+// are only noted by their handlers and attended to between keys.
+volatile std::sig_atomic_t stopRequested = 0;
+volatile std::sig_atomic_t resized = 0;
+
+void onStopKey(int)
+{
+    stopRequested = 1;
+}
+
+void onResize(int)
+{
+    resized = 1;
+}
+
+struct EditingSignals {
+    struct sigaction previousStop {};
+    struct sigaction previousResize {};
+
+    EditingSignals()
+    {
+        struct sigaction action {};
+        sigemptyset(&action.sa_mask);
+        // No SA_RESTART: the wait for a key ends, so the signal is attended to.
+        action.sa_handler = onStopKey;
+        sigaction(SIGTSTP, &action, &previousStop);
+        action.sa_handler = onResize;
+        sigaction(SIGWINCH, &action, &previousResize);
+    }
+    ~EditingSignals()
+    {
+        sigaction(SIGTSTP, &previousStop, nullptr);
+        sigaction(SIGWINCH, &previousResize, nullptr);
+    }
+    EditingSignals(const EditingSignals&) = delete;
+    EditingSignals& operator=(const EditingSignals&) = delete;
+};
+
+void stopUntilContinued()
+{
+    rl_cleanup_after_signal();
+    std::fflush(rl_outstream);
+    struct sigaction stopping {};
+    struct sigaction editing {};
+    sigemptyset(&stopping.sa_mask);
+    stopping.sa_handler = SIG_DFL;
+    sigaction(SIGTSTP, &stopping, &editing);
+    raise(SIGTSTP);
+    // Continued: the line is shown again where the shell left the cursor.
+    sigaction(SIGTSTP, &editing, nullptr);
+    rl_reset_after_signal();
+    rl_forced_update_display();
+}
+
+void attendToSignals()
+{
+    if (resized != 0) {
+        resized = 0;
+        rl_resize_terminal();
+    }
+    if (stopRequested != 0) {
+        stopRequested = 0;
+        stopUntilContinued();
+    }
+    std::fflush(rl_outstream);
+}
+
 // After Ctrl-C: the cursor goes to the end of what was typed, which stays on
 // the screen, and readline forgets the line and gives the terminal back.
 void abandonLine()
@@ -113,8 +183,10 @@ void startLineEditor(const std::vector<std::string_view>& commandWords)
     rl_readline_name = "polycalc";
     rl_instream = stdin;
     rl_outstream = stdout;
-    // Ctrl-C is handled by the program (interrupt_key.h), not by readline.
+    // Ctrl-C is handled by the program (interrupt_key.h), Ctrl-Z and window
+    // sizes while a line is read (EditingSignals), not by readline.
     rl_catch_signals = 0;
+    rl_catch_sigwinch = 0;
     rl_change_environment = 0;
     rl_attempted_completion_function = completeCommandWord;
     rl_initialize();
@@ -132,14 +204,18 @@ std::optional<std::string> readEditedLine(std::string_view prompt, PromptShown s
     rl_already_prompted = shown == PromptShown::yes;
     lineComplete = false;
     completedLine.reset();
+    const EditingSignals signals;
+    stopRequested = 0;
+    resized = 0;
     rl_reset_screen_size();
     rl_callback_handler_install(promptRow.c_str(), takeLine);
     std::fflush(rl_outstream);
     try {
         while (!lineComplete) {
-            waitForInput(fileno(rl_instream));
-            rl_callback_read_char();
-            std::fflush(rl_outstream);
+            if (waitForInput(fileno(rl_instream))) {
+                rl_callback_read_char();
+            }
+            attendToSignals();
         }
     } catch (...) {
         // Interrupted (or out of memory): the terminal is given back.

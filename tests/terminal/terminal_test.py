@@ -23,7 +23,7 @@ import tempfile
 import termios
 import time
 
-UP, LEFT, TAB, CTRL_C, CTRL_D = "\x1b[A", "\x1b[D", "\t", "\x03", "\x04"
+UP, LEFT, TAB, CTRL_C, CTRL_D, CTRL_Z = "\x1b[A", "\x1b[D", "\t", "\x03", "\x04", "\x1a"
 ESCAPES = re.compile(r"\x1b\[[0-9;?]*[ -/]*[@-~]|\x1b[()][0-9A-Za-z]|\x1b[=>]|\r|\x07")
 
 
@@ -37,10 +37,39 @@ class Failure(Exception):
     pass
 
 
+def run_as_a_job(program, env):
+    """In the pseudo-terminal's session: runs program as a job, as a shell does.
+
+    When the job stops, takes the terminal back, writes "[stopped: echo on]"
+    (or "off": the terminal's mode as the program left it), reads a line and
+    on "fg" gives the terminal back and continues the job. Ends with the
+    job's exit status.
+    """
+    signal.signal(signal.SIGTTOU, signal.SIG_IGN)
+    job = os.fork()
+    if job == 0:
+        os.setpgid(0, 0)
+        signal.signal(signal.SIGTTOU, signal.SIG_DFL)
+        os.execve(program, [program], env)
+    os.setpgid(job, job)
+    os.tcsetpgrp(0, job)
+    while True:
+        _, status = os.waitpid(job, os.WUNTRACED)
+        if not os.WIFSTOPPED(status):
+            os._exit(os.waitstatus_to_exitcode(status))
+        os.tcsetpgrp(0, os.getpgrp())
+        echo = termios.tcgetattr(0)[3] & termios.ECHO
+        os.write(1, b"[stopped: echo %s]\n" % (b"on" if echo else b"off"))
+        while os.read(0, 100).strip() != b"fg":
+            pass
+        os.tcsetpgrp(0, job)
+        os.kill(job, signal.SIGCONT)
+
+
 class Session:
     """polycalc on a pseudo-terminal: stdin always, stdout unless stdout_pipe."""
 
-    def __init__(self, program, stdout_pipe=False, cwd=None):
+    def __init__(self, program, stdout_pipe=False, cwd=None, job_control=False):
         self.workdir = tempfile.TemporaryDirectory()
         self.stderr_path = os.path.join(self.workdir.name, "stderr")
         out_read, out_write = os.pipe() if stdout_pipe else (None, None)
@@ -55,6 +84,8 @@ class Session:
                 if stdout_pipe:
                     os.dup2(out_write, 1)
                 os.chdir(cwd or self.workdir.name)
+                if job_control:
+                    run_as_a_job(program, env)
                 os.execve(program, [program], env)
             finally:
                 os._exit(127)
@@ -219,6 +250,21 @@ def case_several_answers_on_one_line(s):
     s.end_with_ctrl_d()
 
 
+def case_ctrl_z_stops_and_fg_goes_on_editing(s):
+    # The terminal goes back to its usual mode for the shell, and after fg the
+    # line is shown again and edited as before (the terminal echoing no keys).
+    s.type("lt")
+    s.settle()
+    s.type(CTRL_Z)
+    s.expect("[stopped: echo on]\n")
+    s.type("fg\r")
+    s.expect(">lt")
+    s.type(LEFT + "is\r")
+    s.expect("There is no polynomial.\n>")
+    check("^[" not in s.text(), "the terminal echoed keys: %r" % s.text()[-200:])
+    s.end_with_ctrl_d()
+
+
 # --- Ctrl-C and Ctrl-D ------------------------------------------------------
 
 # Two stored polynomials of degree near 1000000 with a common factor of degree
@@ -315,6 +361,7 @@ CASES = {
     "tab_completes_command_words": (case_tab_completes_command_words, {}),
     "tab_completes_nothing_but_command_words": (case_tab_completes_nothing_but_command_words, {"file": "12345.txt"}),
     "several_answers_on_one_line": (case_several_answers_on_one_line, {}),
+    "ctrl_z_stops_and_fg_goes_on_editing": (case_ctrl_z_stops_and_fg_goes_on_editing, {"job_control": True}),
     "ctrl_c_stops_a_long_gcd": (case_ctrl_c_stops_a_long_gcd, {}),
     "ctrl_c_at_the_prompt": (case_ctrl_c_at_the_prompt, {}),
     "ctrl_c_while_a_command_waits": (case_ctrl_c_while_a_command_waits, {}),
@@ -323,7 +370,8 @@ CASES = {
     "plain_terminal_input": (case_plain_terminal_input, {"stdout_pipe": True}),
 }
 LINE_EDITING_CASES = {"up_arrow_repeats_earlier_lines", "left_arrow_edits_the_line",
-                      "tab_completes_command_words", "tab_completes_nothing_but_command_words"}
+                      "tab_completes_command_words", "tab_completes_nothing_but_command_words",
+                      "ctrl_z_stops_and_fg_goes_on_editing"}
 
 
 def main():
@@ -341,7 +389,8 @@ def main():
     with tempfile.TemporaryDirectory() as cwd:
         if "file" in options:
             open(os.path.join(cwd, options["file"]), "w").close()
-        s = Session(program, stdout_pipe=options.get("stdout_pipe", False), cwd=cwd)
+        s = Session(program, stdout_pipe=options.get("stdout_pipe", False), cwd=cwd,
+                    job_control=options.get("job_control", False))
         started = time.monotonic()
         try:
             s.expect(" exit     exit\n>")
