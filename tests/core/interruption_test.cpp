@@ -35,8 +35,9 @@ Polynomial product(const Polynomial& a, const Polynomial& b)
     return multiplyExact(a.coefficients, b.coefficients, 1);
 }
 
-// Prepares its inputs, then gives the computation, which runs for minutes
-// unless interrupted.
+// Prepares its inputs, then gives the computation, which runs for seconds or
+// minutes. The test repeats it until interrupted, so a faster algorithm
+// still has to look at the request.
 struct LongComputation {
     std::string name;
     std::function<std::function<void()>()> prepare;
@@ -69,7 +70,8 @@ TEST_P(InterruptionTest, StopsARunningComputationPromptly)
             std::this_thread::sleep_for(milliseconds(10));
         }
     });
-    EXPECT_THROW(run(), Interrupted);
+    EXPECT_THROW(
+        for (;;) { run(); }, Interrupted);
     const Clock::time_point stoppedAt = Clock::now();
     stopped = true;
     asker.join();

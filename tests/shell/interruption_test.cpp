@@ -72,7 +72,12 @@ TEST_F(InterruptedSession, DuringALongGcdKeepsTheStoreAsItWas)
     const std::string listed = read("Polinom 5: +X^999998+X^500005+X^500001+3X^500000+X^499998+X^8+X^5+3X^3+3\n>");
     ASSERT_TRUE(listed.ends_with("\n>"));
     const std::string list = listed.substr(listed.rfind("There are"));
-    type("gcd 4 5 = y\nlist\n");
+    // Folded in again and again, so even a fast gcd takes long.
+    std::string gcd = "gcd";
+    for (int i = 0; i < 20; ++i) {
+        gcd += " 4 5";
+    }
+    type(gcd + " = y\nlist\n");
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     requestInterruption();
     EXPECT_TRUE(read("\n>").ends_with("Polynomial number: Polynomial number: \nInterrupted\n>"));
