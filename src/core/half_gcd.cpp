@@ -1,5 +1,6 @@
 #include "core/half_gcd.h"
 
+#include "core/interruption.h"
 #include "core/modular_arithmetic.h"
 #include "core/ntt.h"
 #include "core/polynomial_mod_prime.h"
@@ -87,6 +88,7 @@ Poly divideInPlace(Poly& a, const Poly& b, std::uint64_t p)
     const std::uint64_t inverseLead = inverseMod(b.back(), p);
     Poly quotient(a.size() - m, 0);
     for (std::size_t top = a.size(); top-- > m;) {
+        throwIfInterrupted();
         if (a[top] == 0) {
             continue;
         }
@@ -146,6 +148,7 @@ Matrix euclideanStep(const Matrix& m, const Poly& q, std::uint64_t p)
 Matrix halfGcd(const Poly& a, const Poly& b, std::uint64_t p)
 {
     assert(degreeOf(a) > degreeOf(b));
+    throwIfInterrupted();
     const std::size_t m = static_cast<std::size_t>(degreeOf(a) + 1) / 2;
     if (degreeOf(b) < static_cast<int>(m)) {
         return identity();

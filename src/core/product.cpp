@@ -4,6 +4,7 @@
 #include "core/chinese_remainder.h"
 #include "core/coefficient_range.h"
 #include "core/int128.h"
+#include "core/interruption.h"
 #include "core/ntt.h"
 #include "core/vectorised.h"
 #include "core/word_primes.h"
@@ -53,6 +54,7 @@ std::vector<Accumulator> schoolbookProduct(std::span<const std::int32_t> a, std:
 {
     std::vector<Accumulator> sums(a.size() + b.size() - 1);
     for (std::size_t i = 0; i < a.size(); ++i) {
+        throwIfInterrupted();
         if (a[i] != 0) {
             addMultiple(sums.data() + i, b, a[i]);
         }

@@ -34,6 +34,7 @@ void cmdFormula(Console& console, PolynomialStore& store)
         console.writeLine("The polynomial " + unknown->text + " doesn't exst");
         return;
     }
+    console.flushAtTerminal();
     Polynomial result = evaluateFormula(formula, store);
     console.write("Result: ");
     if (result.isZero()) {

@@ -48,6 +48,7 @@ void cmdGcd(Console& console, PolynomialStore& store)
         const int index = static_cast<int>(*number.value) - 1;
         const Polynomial& named = storeAt(store, index);
         // A single polynomial is its own gcd, unchanged; later ones fold in at once.
+        console.flushAtTerminal();
         gcd = indices.empty() ? named : polynomialGcd(gcd.coefficients, named.coefficients);
         indices.push_back(index);
         if (indices.size() == kMaxGcdPolynomials) {
