@@ -13,9 +13,9 @@
 // Montgomery arithmetic with R = 2^32 on values kept in [0, p): p < 2^31
 // leaves room for the sum of two values and for the Montgomery reduction of
 // a product of a value below 2p by one below p. The forward transform runs
-// decimation in frequency and leaves its output in bit-reversed order; the
-// inverse runs decimation in time from that order, so no permutation is
-// needed. Operands enter as plain residues: twiddles in Montgomery form keep
+// decimation in frequency and leaves its output in bit-reversed order (with
+// blocks of 64 transposed on the vector path, see below); the inverse runs
+// decimation in time from that order, so no permutation is needed. Operands enter as plain residues: twiddles in Montgomery form keep
 // them plain, the pointwise product divides by R once, and the final scaling
 // multiplies by R/n.
 
@@ -244,6 +244,96 @@ constexpr std::size_t kLanes = 8;
     scaleScalar(f, x + i, y + i, n - i);
 }
 
+// The three last forward levels (h = 4, 2, 1) and the three first inverse
+// ones pair values inside runs of eight. Each block of 64 values, read as eight
+// rows, is transposed so that those pairs fall between whole vectors. The
+// forward transform leaves the block transposed, which the pointwise product
+// does not mind and the inverse transform undoes.
+constexpr std::size_t kTailBlock = kLanes * kLanes;
+
+[[gnu::target("avx2")]] inline void transpose(__m256i (&r)[kLanes])
+{
+    __m256i t[kLanes];
+    for (std::size_t i = 0; i < kLanes; i += 2) {
+        t[i] = _mm256_unpacklo_epi32(r[i], r[i + 1]);
+        t[i + 1] = _mm256_unpackhi_epi32(r[i], r[i + 1]);
+    }
+    __m256i s[kLanes];
+    for (std::size_t i = 0; i < kLanes; i += 4) {
+        s[i] = _mm256_unpacklo_epi64(t[i], t[i + 2]);
+        s[i + 1] = _mm256_unpackhi_epi64(t[i], t[i + 2]);
+        s[i + 2] = _mm256_unpacklo_epi64(t[i + 1], t[i + 3]);
+        s[i + 3] = _mm256_unpackhi_epi64(t[i + 1], t[i + 3]);
+    }
+    for (std::size_t i = 0; i < 4; ++i) {
+        r[i] = _mm256_permute2x128_si256(s[i], s[i + 4], 0x20);
+        r[i + 4] = _mm256_permute2x128_si256(s[i], s[i + 4], 0x31);
+    }
+}
+
+[[gnu::target("avx2")]] void forwardTailLanes(const SmallMontgomery& f, std::uint32_t* x, std::size_t n,
+                                              const std::uint32_t* w)
+{
+    const __m256i p = _mm256_set1_epi32(static_cast<int>(f.p));
+    const __m256i inverse = _mm256_set1_epi32(static_cast<int>(f.inverse));
+    for (std::size_t start = 0; start < n; start += kTailBlock) {
+        __m256i r[kLanes];
+        for (std::size_t i = 0; i < kLanes; ++i) {
+            r[i] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(x + start + kLanes * i));
+        }
+        transpose(r);
+        for (std::size_t h = 4; h >= 1; h /= 2) {
+            for (std::size_t i = 0; i + h < kLanes; ++i) {
+                const std::size_t j = i % (2 * h);
+                if (j >= h) {
+                    continue;
+                }
+                const __m256i u = r[i];
+                const __m256i v = r[i + h];
+                r[i] = reduceLanes(_mm256_add_epi32(u, v), p);
+                const __m256i difference = _mm256_add_epi32(_mm256_sub_epi32(u, v), p);
+                r[i + h] = h == 1 ? reduceLanes(difference, p)
+                                  : multiplyLanes(difference, _mm256_set1_epi32(static_cast<int>(w[h + j])), p,
+                                                  inverse);
+            }
+        }
+        for (std::size_t i = 0; i < kLanes; ++i) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(x + start + kLanes * i), r[i]);
+        }
+    }
+}
+
+[[gnu::target("avx2")]] void inverseTailLanes(const SmallMontgomery& f, std::uint32_t* x, std::size_t n,
+                                              const std::uint32_t* w)
+{
+    const __m256i p = _mm256_set1_epi32(static_cast<int>(f.p));
+    const __m256i inverse = _mm256_set1_epi32(static_cast<int>(f.inverse));
+    for (std::size_t start = 0; start < n; start += kTailBlock) {
+        __m256i r[kLanes];
+        for (std::size_t i = 0; i < kLanes; ++i) {
+            r[i] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(x + start + kLanes * i));
+        }
+        for (std::size_t h = 1; h < kLanes; h *= 2) {
+            for (std::size_t i = 0; i + h < kLanes; ++i) {
+                const std::size_t j = i % (2 * h);
+                if (j >= h) {
+                    continue;
+                }
+                const __m256i u = r[i];
+                const __m256i v = h == 1 ? r[i + h]
+                                         : multiplyLanes(r[i + h], _mm256_set1_epi32(static_cast<int>(w[h + j])), p,
+                                                         inverse);
+                r[i] = reduceLanes(_mm256_add_epi32(u, v), p);
+                r[i + h] = reduceLanes(_mm256_add_epi32(_mm256_sub_epi32(u, v), p), p);
+            }
+        }
+        transpose(r);
+        for (std::size_t i = 0; i < kLanes; ++i) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(x + start + kLanes * i), r[i]);
+        }
+    }
+}
+
 bool hasLanes()
 {
     static const bool available = __builtin_cpu_supports("avx2");
@@ -253,8 +343,11 @@ bool hasLanes()
 #else
 
 constexpr std::size_t kLanes = 8;
+constexpr std::size_t kTailBlock = kLanes * kLanes;
 
 bool hasLanes() { return false; }
+void forwardTailLanes(const SmallMontgomery&, std::uint32_t*, std::size_t, const std::uint32_t*) {}
+void inverseTailLanes(const SmallMontgomery&, std::uint32_t*, std::size_t, const std::uint32_t*) {}
 void forwardLevelLanes(const SmallMontgomery&, std::uint32_t*, std::size_t, std::size_t, const std::uint32_t*) {}
 void inverseLevelLanes(const SmallMontgomery&, std::uint32_t*, std::size_t, std::size_t, const std::uint32_t*) {}
 void scaleLanes(const SmallMontgomery&, std::uint32_t*, const std::uint32_t*, std::size_t) {}
@@ -296,8 +389,12 @@ constexpr std::size_t kCacheBlock = std::size_t{1} << 13;
 void forwardTransform(const SmallMontgomery& f, std::uint32_t* x, std::size_t n, const std::uint32_t* w)
 {
     if (n <= kCacheBlock) {
-        for (std::size_t h = n / 2; h >= 1; h /= 2) {
+        const bool tail = n >= kTailBlock && hasLanes();
+        for (std::size_t h = n / 2; h >= (tail ? kLanes : 1); h /= 2) {
             forwardLevel(f, x, n, h, w);
+        }
+        if (tail) {
+            forwardTailLanes(f, x, n, w);
         }
         return;
     }
@@ -309,7 +406,11 @@ void forwardTransform(const SmallMontgomery& f, std::uint32_t* x, std::size_t n,
 void inverseTransform(const SmallMontgomery& f, std::uint32_t* x, std::size_t n, const std::uint32_t* w)
 {
     if (n <= kCacheBlock) {
-        for (std::size_t h = 1; h < n; h *= 2) {
+        const bool tail = n >= kTailBlock && hasLanes();
+        if (tail) {
+            inverseTailLanes(f, x, n, w);
+        }
+        for (std::size_t h = tail ? kLanes : 1; h < n; h *= 2) {
             inverseLevel(f, x, n, h, w);
         }
         return;
