@@ -135,7 +135,7 @@ std::vector<std::int32_t> transformProduct(std::span<const std::int32_t> a, std:
 // it costs about la·lb multiply-adds (vectorised), the transforms about
 // 1.5·n·log2 n butterflies at n >= la + lb - 1, each some
 // kButterflyCost multiply-adds. The constant comes from bench/README.md.
-constexpr std::size_t kButterflyCost = 8;
+constexpr std::size_t kButterflyCost = 3;
 
 bool schoolbookIsFaster(std::size_t la, std::size_t lb)
 {
