@@ -354,18 +354,20 @@ void scaleLanes(const SmallMontgomery&, std::uint32_t*, const std::uint32_t*, st
 
 #endif
 
-void forwardLevel(const SmallMontgomery& f, std::uint32_t* x, std::size_t n, std::size_t h, const std::uint32_t* w)
+void forwardLevel(const SmallMontgomery& f, bool lanes, std::uint32_t* x, std::size_t n, std::size_t h,
+                  const std::uint32_t* w)
 {
-    if (h >= kLanes && hasLanes()) {
+    if (lanes && h >= kLanes) {
         forwardLevelLanes(f, x, n, h, w);
     } else {
         forwardLevelScalar(f, x, n, h, w);
     }
 }
 
-void inverseLevel(const SmallMontgomery& f, std::uint32_t* x, std::size_t n, std::size_t h, const std::uint32_t* w)
+void inverseLevel(const SmallMontgomery& f, bool lanes, std::uint32_t* x, std::size_t n, std::size_t h,
+                  const std::uint32_t* w)
 {
-    if (h >= kLanes && hasLanes()) {
+    if (lanes && h >= kLanes) {
         inverseLevelLanes(f, x, n, h, w);
     } else {
         inverseLevelScalar(f, x, n, h, w);
@@ -373,9 +375,9 @@ void inverseLevel(const SmallMontgomery& f, std::uint32_t* x, std::size_t n, std
 }
 
 // x[i] = x[i]·y[i] / R mod p for every i.
-void scale(const SmallMontgomery& f, std::uint32_t* x, const std::uint32_t* y, std::size_t n)
+void scale(const SmallMontgomery& f, bool lanes, std::uint32_t* x, const std::uint32_t* y, std::size_t n)
 {
-    if (hasLanes()) {
+    if (lanes) {
         scaleLanes(f, x, y, n);
     } else {
         scaleScalar(f, x, y, n);
@@ -386,38 +388,38 @@ void scale(const SmallMontgomery& f, std::uint32_t* x, const std::uint32_t* y, s
 // finished depth first so that the lower levels run inside the cache.
 constexpr std::size_t kCacheBlock = std::size_t{1} << 13;
 
-void forwardTransform(const SmallMontgomery& f, std::uint32_t* x, std::size_t n, const std::uint32_t* w)
+void forwardTransform(const SmallMontgomery& f, bool lanes, std::uint32_t* x, std::size_t n, const std::uint32_t* w)
 {
     if (n <= kCacheBlock) {
-        const bool tail = n >= kTailBlock && hasLanes();
+        const bool tail = lanes && n >= kTailBlock;
         for (std::size_t h = n / 2; h >= (tail ? kLanes : 1); h /= 2) {
-            forwardLevel(f, x, n, h, w);
+            forwardLevel(f, lanes, x, n, h, w);
         }
         if (tail) {
             forwardTailLanes(f, x, n, w);
         }
         return;
     }
-    forwardLevel(f, x, n, n / 2, w);
-    forwardTransform(f, x, n / 2, w);
-    forwardTransform(f, x + n / 2, n / 2, w);
+    forwardLevel(f, lanes, x, n, n / 2, w);
+    forwardTransform(f, lanes, x, n / 2, w);
+    forwardTransform(f, lanes, x + n / 2, n / 2, w);
 }
 
-void inverseTransform(const SmallMontgomery& f, std::uint32_t* x, std::size_t n, const std::uint32_t* w)
+void inverseTransform(const SmallMontgomery& f, bool lanes, std::uint32_t* x, std::size_t n, const std::uint32_t* w)
 {
     if (n <= kCacheBlock) {
-        const bool tail = n >= kTailBlock && hasLanes();
+        const bool tail = lanes && n >= kTailBlock;
         if (tail) {
             inverseTailLanes(f, x, n, w);
         }
         for (std::size_t h = tail ? kLanes : 1; h < n; h *= 2) {
-            inverseLevel(f, x, n, h, w);
+            inverseLevel(f, lanes, x, n, h, w);
         }
         return;
     }
-    inverseTransform(f, x, n / 2, w);
-    inverseTransform(f, x + n / 2, n / 2, w);
-    inverseLevel(f, x, n, n / 2, w);
+    inverseTransform(f, lanes, x, n / 2, w);
+    inverseTransform(f, lanes, x + n / 2, n / 2, w);
+    inverseLevel(f, lanes, x, n, n / 2, w);
 }
 
 // value mod p in [0, p) for a 32-bit value: p > 2^30 puts value + p (for a
@@ -445,8 +447,9 @@ std::vector<std::uint32_t> residues(std::span<const std::int32_t> values, std::s
 } // namespace
 
 std::vector<std::uint32_t> productModSmallPrime(std::span<const std::int32_t> a, std::span<const std::int32_t> b,
-                                                std::uint32_t p)
+                                                std::uint32_t p, Butterflies butterflies)
 {
+    const bool lanes = butterflies == Butterflies::vectorWhenAvailable && hasLanes();
     assert(!a.empty() && !b.empty());
     const std::size_t resultSize = a.size() + b.size() - 1;
     assert(resultSize <= kMaxSmallPrimeTransformLength);
@@ -456,21 +459,21 @@ std::vector<std::uint32_t> productModSmallPrime(std::span<const std::int32_t> a,
     const SmallMontgomery& f = twiddles.field;
 
     std::vector<std::uint32_t> left = residues(a, n, p);
-    forwardTransform(f, left.data(), n, twiddles.forward.data());
+    forwardTransform(f, lanes, left.data(), n, twiddles.forward.data());
     const bool square = a.data() == b.data() && a.size() == b.size();
     if (square) {
-        scale(f, left.data(), left.data(), n);
+        scale(f, lanes, left.data(), left.data(), n);
     } else {
         std::vector<std::uint32_t> right = residues(b, n, p);
-        forwardTransform(f, right.data(), n, twiddles.forward.data());
-        scale(f, left.data(), right.data(), n);
+        forwardTransform(f, lanes, right.data(), n, twiddles.forward.data());
+        scale(f, lanes, left.data(), right.data(), n);
     }
-    inverseTransform(f, left.data(), n, twiddles.inverse.data());
+    inverseTransform(f, lanes, left.data(), n, twiddles.inverse.data());
     // Each value is now n·c/R; a Montgomery product by R^2/n gives c.
     const std::uint32_t rSquared = mulMod32(f.toForm(1), f.toForm(1), p);
     const std::uint32_t unscale = mulMod32(rSquared, powMod32(static_cast<std::uint32_t>(n % p), p - 2, p), p);
     left.resize(resultSize);
     const std::vector<std::uint32_t> factor(resultSize, unscale);
-    scale(f, left.data(), factor.data(), resultSize);
+    scale(f, lanes, left.data(), factor.data(), resultSize);
     return left;
 }

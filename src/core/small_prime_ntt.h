@@ -17,8 +17,14 @@ inline constexpr std::uint32_t kSmallPrimes[] = {2130706433, 2113929217, 2013265
 // The longest transform the primes allow: 2^24 points.
 inline constexpr std::size_t kMaxSmallPrimeTransformLength = std::size_t{1} << 24;
 
+// Whether the butterflies may use the AVX2 lanes (when the processor has
+// them) or must stay scalar: the scalar path is what runs without AVX2, so
+// tests hold the two against each other.
+enum class Butterflies { vectorWhenAvailable, scalar };
+
 // A·B reduced modulo p, coefficients in [0, p), of size a.size() + b.size() - 1
 // (not trimmed). Requires p one of kSmallPrimes, both operands non-empty and
 // the product size at most kMaxSmallPrimeTransformLength.
 std::vector<std::uint32_t> productModSmallPrime(std::span<const std::int32_t> a, std::span<const std::int32_t> b,
-                                                std::uint32_t p);
+                                                std::uint32_t p,
+                                                Butterflies butterflies = Butterflies::vectorWhenAvailable);

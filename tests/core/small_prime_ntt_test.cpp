@@ -39,23 +39,25 @@ TEST(SmallPrimes, AreTransformPrimesAboveTwoToThe30)
     }
 }
 
-// Sizes below and across the eight-lane butterflies, around powers of two and
-// across the cache blocking (8192 points); values at the 32-bit limits, whose
-// residues need more than one correction.
+// Sizes below and across the eight-lane butterflies and their 64-value blocks,
+// around powers of two and across the cache blocking (8192 points), on both
+// paths; values at the 32-bit limits, whose residues need two corrections.
 TEST(ProductModSmallPrime, MatchesSchoolbookForEveryPrimeAndSize)
 {
     struct Sizes {
         int a;
         int b;
     };
-    const Sizes sizes[] = {{1, 1}, {1, 7}, {2, 2}, {3, 5}, {8, 9}, {16, 17}, {64, 1}, {100, 157}, {2048, 2049}, {6000, 2300}};
+    const Sizes sizes[] = {{1, 1}, {1, 7}, {2, 2}, {3, 5}, {8, 9}, {16, 17}, {33, 32}, {64, 1}, {100, 157}, {2048, 2049}, {6000, 2300}};
     RandomPolynomials random(21);
     for (const std::uint32_t p : kSmallPrimes) {
         for (const Sizes& size : sizes) {
             SCOPED_TRACE("p = " + std::to_string(p) + ", sizes " + std::to_string(size.a) + " x " + std::to_string(size.b));
             const Polynomial a = random.polynomial(size.a - 1);
             const Polynomial b = random.polynomial(size.b - 1);
-            EXPECT_EQ(productModSmallPrime(a.coefficients, b.coefficients, p), schoolbookModPrime(a, b, p));
+            const std::vector<std::uint32_t> expected = schoolbookModPrime(a, b, p);
+            EXPECT_EQ(productModSmallPrime(a.coefficients, b.coefficients, p), expected);
+            EXPECT_EQ(productModSmallPrime(a.coefficients, b.coefficients, p, Butterflies::scalar), expected);
         }
     }
 }
@@ -64,8 +66,9 @@ TEST(ProductModSmallPrime, SquaresWhenBothOperandsAreTheSameStorage)
 {
     RandomPolynomials random(22);
     const Polynomial a = random.polynomial(300);
-    EXPECT_EQ(productModSmallPrime(a.coefficients, a.coefficients, kSmallPrimes[0]),
-              schoolbookModPrime(a, a, kSmallPrimes[0]));
+    const std::vector<std::uint32_t> expected = schoolbookModPrime(a, a, kSmallPrimes[0]);
+    EXPECT_EQ(productModSmallPrime(a.coefficients, a.coefficients, kSmallPrimes[0]), expected);
+    EXPECT_EQ(productModSmallPrime(a.coefficients, a.coefficients, kSmallPrimes[0], Butterflies::scalar), expected);
 }
 
 } // namespace
