@@ -145,6 +145,23 @@ Matrix euclideanStep(const Matrix& m, const Poly& q, std::uint64_t p)
 // deg d for m = ceil(deg a / 2); the identity when deg b < m already.
 // Requires deg a > deg b. The recursive calls see only the top halves, whose
 // leading quotients agree with those of the whole operands.
+Matrix halfGcd(const Poly& a, const Poly& b, std::uint64_t p);
+
+// The same matrix by plain Euclidean steps, for short operands, where the
+// recursion and its transforms cost more than the quadratic steps.
+Matrix halfGcdByEuclid(const Poly& a, const Poly& b, std::size_t m, std::uint64_t p)
+{
+    Matrix r = identity();
+    Poly c = a;
+    Poly d = b;
+    while (degreeOf(d) >= static_cast<int>(m)) {
+        const Poly q = divideInPlace(c, d, p);
+        r = euclideanStep(r, q, p);
+        std::swap(c, d);
+    }
+    return r;
+}
+
 Matrix halfGcd(const Poly& a, const Poly& b, std::uint64_t p)
 {
     assert(degreeOf(a) > degreeOf(b));
@@ -152,6 +169,9 @@ Matrix halfGcd(const Poly& a, const Poly& b, std::uint64_t p)
     const std::size_t m = static_cast<std::size_t>(degreeOf(a) + 1) / 2;
     if (degreeOf(b) < static_cast<int>(m)) {
         return identity();
+    }
+    if (a.size() <= kHalfGcdEuclidSteps) {
+        return halfGcdByEuclid(a, b, m, p);
     }
     Matrix r = halfGcd(shiftedDown(a, m), shiftedDown(b, m), p);
     Poly c = a;
@@ -190,7 +210,7 @@ std::vector<std::uint64_t> gcdByHalfGcd(std::vector<std::uint64_t> a, std::vecto
         std::swap(a, b);
     }
     // Each round halves the degree at least, then one division keeps deg a > deg b.
-    while (!b.empty() && a.size() > kHalfGcdMinDegree) {
+    while (!b.empty() && a.size() > kHalfGcdEuclidSteps) {
         if (a.size() == b.size()) {
             divideInPlace(a, b, p);
             std::swap(a, b);
