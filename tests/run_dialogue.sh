@@ -2,14 +2,15 @@
 # Replays one dialogue: feeds NAME.in to polycalc and checks that standard
 # output equals NAME.out byte for byte, that nothing reaches standard error,
 # and that the exit status is 1.
+# Usage: run_dialogue.sh NAME.in PROGRAM [ARGS...] (ARGS: for a wrapper such as valgrind)
 set -u
-program=$1
-input=$2
+input=$1
+shift
 expected=${input%.in}.out
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-"$program" <"$input" >"$work/stdout" 2>"$work/stderr"
+"$@" <"$input" >"$work/stdout" 2>"$work/stderr"
 status=$?
 
 failed=0

@@ -11,9 +11,9 @@
 
 namespace {
 
-// remainder[i] -= q·divisor[i] for every i, each result checked to fit 32 bits.
+// remainder[i] -= q·divisor[i] for every i; whether every result fits 32 bits.
 // The check is folded into one flag so the loop stays branch-free.
-POLYCALC_VECTORISED void subtractMultiple(std::int32_t* remainder, std::span<const std::int32_t> divisor, std::int32_t q)
+POLYCALC_VECTORISED bool subtractMultiple(std::int32_t* remainder, std::span<const std::int32_t> divisor, std::int32_t q)
 {
     std::uint64_t outOfRange = 0;
     for (std::size_t i = 0; i < divisor.size(); ++i) {
@@ -21,9 +21,7 @@ POLYCALC_VECTORISED void subtractMultiple(std::int32_t* remainder, std::span<con
         outOfRange |= static_cast<std::uint64_t>(value - kMinCoefficient) >> 32;
         remainder[i] = static_cast<std::int32_t>(value);
     }
-    if (outOfRange != 0) {
-        throw CoefficientOverflow{};
-    }
+    return outOfRange == 0;
 }
 
 std::int64_t highestNonzeroBelow(const std::vector<std::int32_t>& values, std::int64_t index)
@@ -54,7 +52,9 @@ Division integerDivide(std::span<const std::int32_t> dividend, std::span<const s
         }
         const std::int32_t q = toCoefficient(r / b);
         const std::int64_t shift = n - m;
-        subtractMultiple(remainder.data() + shift, divisor, q);
+        if (!subtractMultiple(remainder.data() + shift, divisor, q)) {
+            throw CoefficientOverflow{};
+        }
         quotient[static_cast<std::size_t>(shift)] = q;
         n = highestNonzeroBelow(remainder, n);
     }

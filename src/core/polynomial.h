@@ -4,8 +4,14 @@
 #include <span>
 #include <vector>
 
-// The highest degree any polynomial may have, entered or computed.
+// The highest degree any polynomial may have, entered or computed. The fuzz
+// build lowers it (POLYCALC_MAX_DEGREE) so that the fuzzer spends its time on
+// the logic rather than on products and gcds of a million terms.
+#ifdef POLYCALC_MAX_DEGREE
+inline constexpr std::int64_t kMaxDegree = POLYCALC_MAX_DEGREE;
+#else
 inline constexpr std::int64_t kMaxDegree = 1000000;
+#endif
 
 // A polynomial in X with signed 32-bit coefficients, lowest power first.
 // Invariant (normalised form): the coefficients are empty (the zero

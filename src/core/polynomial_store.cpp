@@ -1,5 +1,6 @@
 #include "core/polynomial_store.h"
 
+#include <algorithm>
 #include <cassert>
 
 const Polynomial& storeAt(const PolynomialStore& store, int index)
@@ -10,9 +11,14 @@ const Polynomial& storeAt(const PolynomialStore& store, int index)
 
 void storeGrowIfFull(PolynomialStore& store)
 {
-    if (store.entries.size() == store.entries.capacity()) {
-        // reserve allocates exactly what is asked, so the room grows by one step.
-        store.entries.reserve(store.entries.capacity() + PolynomialStore::kGrowthStep);
+    if (store.count() < store.slots) {
+        return;
+    }
+    store.slots += PolynomialStore::kGrowthStep;
+    // The memory is taken now, so that the append that follows cannot fail.
+    const auto wanted = static_cast<std::size_t>(store.slots);
+    if (store.entries.capacity() < wanted) {
+        store.entries.reserve(std::max(wanted, 2 * store.entries.capacity()));
     }
 }
 

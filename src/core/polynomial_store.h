@@ -5,15 +5,18 @@
 #include <vector>
 
 // The user's numbered list of polynomials. Users count from 1: number n is
-// entries[n - 1]. Every entry is normalised and nonzero. Room grows in fixed
-// steps of 10 slots and never shrinks.
+// entries[n - 1]. Every entry is normalised and nonzero. Room (capacity)
+// grows in fixed steps of 10 slots and never shrinks; the memory behind it
+// grows geometrically, so that a store of many polynomials is not moved
+// again at every tenth append.
 struct PolynomialStore {
     std::vector<Polynomial> entries;
+    int slots = kGrowthStep; // the capacity; entries.capacity() is at least this
 
     PolynomialStore() { entries.reserve(kGrowthStep); }
 
     int count() const { return static_cast<int>(entries.size()); }
-    int capacity() const { return static_cast<int>(entries.capacity()); }
+    int capacity() const { return slots; }
 
     static constexpr int kGrowthStep = 10;
 };

@@ -4,6 +4,10 @@
 // one when the program loads: the 64-bit products of 32-bit values in these
 // loops vectorise only with AVX2, which makes them about four times faster.
 // The choice at load time needs ifunc support, hence Linux only.
+// A cloned function must not throw: it reports through its result and the
+// caller throws. GCC 12 at -O2 moves a clone's throw into a cold part whose
+// unwind information loses the caller's registers, so the exception crashes
+// the program on its way out (seen with the RelWithDebInfo build).
 #if defined(__x86_64__) && defined(__linux__) && defined(__has_attribute)
 #if __has_attribute(target_clones)
 #define POLYCALC_VECTORISED [[gnu::target_clones("avx2", "default")]]

@@ -61,7 +61,9 @@ void runHandler(CommandHandler handler, Console& console, PolynomialStore& store
     } catch (const CoefficientOverflow&) {
         console.writeLine("Overflow: a coefficient does not fit in 32 bits");
     } catch (const DegreeOverflow&) {
-        console.writeLine("Overflow: the degree would exceed 1000000");
+        console.write("Overflow: the degree would exceed ");
+        console.writeNumber(kMaxDegree);
+        console.endLine();
     } catch (const std::bad_alloc&) {
         console.writeLine("Not enough memory");
     }

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 // The one channel through which the shell reads and writes. It runs either
 // over file descriptors (the real program) or over a byte string with the
@@ -70,6 +71,9 @@ class Console {
 
     // What has been written so far, when running over a byte string.
     const std::string& output() const { return output_; }
+    // Hands over what has been written so far and forgets it, so that a long
+    // in-memory run (a fuzzer, a benchmark) keeps only recent output.
+    std::string takeOutput() { return std::exchange(output_, {}); }
 
   private:
     bool refill();

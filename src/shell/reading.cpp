@@ -17,6 +17,16 @@ void discardItem(Console& console)
     }
 }
 
+// A number whose digits went on beyond those kept: too large for any use, and
+// shown with "..." after the kept digits.
+TypedNumber markedIfCut(TypedNumber number, bool cut)
+{
+    if (cut) {
+        number.text += "...";
+    }
+    return number;
+}
+
 } // namespace
 
 TypedNumber makeTypedNumber(bool negative, std::string_view digits)
@@ -48,6 +58,8 @@ Word readWord(Console& console)
     for (auto c = console.peek(); c && !isSeparator(*c); c = console.peek()) {
         if (word.text.size() < kWordRoom) {
             word.text.push_back(static_cast<char>(*c));
+        } else if (word.length == kWordRoom) {
+            word.cutInDigits = isDigit(*c) && isDigit(static_cast<unsigned char>(word.text.back()));
         }
         word.hasEquals = word.hasEquals || *c == '=';
         ++word.length;
@@ -69,15 +81,19 @@ std::optional<TypedNumber> readNumber(Console& console)
         return std::nullopt;
     }
     std::string digits;
+    bool cut = false;
     for (; c && isDigit(*c); c = console.peek()) {
         // Leading zeros are dropped as they come, so a long run of them costs no memory.
         const bool leadingZero = digits.empty() && *c == '0';
-        if (!leadingZero && digits.size() < kWordRoom) {
-            digits.push_back(static_cast<char>(*c));
+        if (!leadingZero) {
+            cut = cut || digits.size() == kWordRoom;
+            if (!cut) {
+                digits.push_back(static_cast<char>(*c));
+            }
         }
         console.advance();
     }
-    return makeTypedNumber(negative, digits);
+    return markedIfCut(makeTypedNumber(negative, digits), cut);
 }
 
 char readAnswer(Console& console)
@@ -101,7 +117,8 @@ TypedNumber wordToNumber(const Word& word)
     if (digits == 0) {
         return makeTypedNumber(false, "0");
     }
-    return makeTypedNumber(negative, rest.substr(0, digits));
+    return markedIfCut(makeTypedNumber(negative, rest.substr(0, digits)),
+                       digits == rest.size() && word.cutInDigits);
 }
 
 TypedNumber askNumber(Console& console, std::string_view prompt)

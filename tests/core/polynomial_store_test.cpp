@@ -38,6 +38,25 @@ TEST(PolynomialStoreTest, AppendReturnsTheNewNumberAndGrowsInStepsOfTen)
     }
 }
 
+// A hundred thousand appends move the entries a few dozen times, not ten
+// thousand times (which made such a store take seconds to fill).
+TEST(PolynomialStoreTest, ManyAppendsMoveTheEntriesRarely)
+{
+    PolynomialStore store;
+    int moves = 0;
+    const Polynomial* first = nullptr;
+    for (int n = 1; n <= 100000; ++n) {
+        storeAppend(store, constant(n));
+        if (&storeAt(store, 0) != first) {
+            first = &storeAt(store, 0);
+            ++moves;
+        }
+    }
+    EXPECT_EQ(store.capacity(), 100000);
+    EXPECT_LE(moves, 20);
+    EXPECT_EQ(storeAt(store, 99999), constant(100000));
+}
+
 TEST(PolynomialStoreTest, GrowIfFullAddsOneStepOnlyWhenFull)
 {
     PolynomialStore store = storeOfConstants(9);

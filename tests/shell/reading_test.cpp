@@ -92,6 +92,29 @@ TEST(ReadWordTest, JudgesTheWholeWordButKeepsOnlyItsStart)
     EXPECT_EQ(readWord(console).text, "next");
 }
 
+// Numbers longer than the room kept for them are never shown as a different
+// number: the kept digits are followed by "...".
+TEST(ReadNumberTest, DigitsBeyondTheRoomAreMarked)
+{
+    const std::string kept(kWordRoom, '7');
+    Console console("-" + kept + "7 " + kept + " 000" + kept);
+    const auto cut = readNumber(console);
+    EXPECT_EQ(cut->text, "-" + kept + "...");
+    EXPECT_EQ(cut->value, std::nullopt);
+    EXPECT_EQ(readNumber(console)->text, kept) << "exactly the room: nothing was dropped";
+    EXPECT_EQ(readNumber(console)->text, kept) << "leading zeros take no room";
+}
+
+TEST(WordToNumberTest, DigitsBeyondTheRoomAreMarked)
+{
+    const std::string kept(kWordRoom, '3');
+    Console console(kept + "3 " + kept + "x " + "-" + kept.substr(1) + "33 " + kept);
+    EXPECT_EQ(wordToNumber(readWord(console)).text, kept + "...");
+    EXPECT_EQ(wordToNumber(readWord(console)).text, kept) << "the number ended where the room did";
+    EXPECT_EQ(wordToNumber(readWord(console)).text, "-" + kept.substr(1) + "...");
+    EXPECT_EQ(wordToNumber(readWord(console)).text, kept);
+}
+
 TEST(ReadAnswerTest, TakesOneCharacterAndLeavesTheRest)
 {
     Console console("\n  yes");

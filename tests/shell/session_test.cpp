@@ -54,7 +54,13 @@ INSTANTIATE_TEST_SUITE_P(
         EndCase{kTwoStored + "div 1 2 n", "Store remainder +2 ? (y)es/(n)o: "},
         EndCase{kTwoStored + "gcd", "Polynomial number: "},
         EndCase{kTwoStored + "gcd 1 2", "Polynomial number: "},
-        EndCase{kTwoStored + "gcd 1 =", "Store gcd +X+1 ? (y)es/(n)o: "}));
+        EndCase{kTwoStored + "gcd 1 =", "Store gcd +X+1 ? (y)es/(n)o: "},
+        // The input ends inside an item, with no separator after it.
+        EndCase{"lis", ">"}, EndCase{std::string("add\0", 4), ">"},
+        EndCase{"add 2 1 5", "Degree X: "}, EndCase{"add 2 1 99999999999", "Coefficient: "},
+        EndCase{"add 2 1 5 =", ">"}, EndCase{kTwoStored + "del 1 y", ">"},
+        EndCase{kTwoStored + "gcd 1 2=", "Store gcd +X+1 ? (y)es/(n)o: "},
+        EndCase{kTwoStored + "op 1+2+", "Store result +2X ? (y)es/(n)o: "}));
 
 TEST(SessionTest, ExitWritesNothingMore)
 {

@@ -1,0 +1,697 @@
+// Decodes polynomials from the fuzzer's bytes and checks every operation of
+// the core against a plain exact reference written here: combinePolynomials
+// and both product methods (schoolbook and transforms) against a schoolbook
+// in 128 bits scaled in 256, integerDivide against a step-by-step replay of
+// its stopping rule plus the division identity, coefficientContent and
+// primitivePart against Euclid on 64-bit magnitudes, and polynomialGcd
+// against trial division and the degree of the gcd modulo three primes.
+// CoefficientOverflow must be thrown exactly when a value leaves the signed
+// 32-bit range, and never otherwise.
+//
+// Most inputs are short (degree up to 16, every coefficient chosen by the
+// bytes); one in 32 is long (up to 400 coefficients drawn from a seed
+// in the bytes), so that the transforms and the half-gcd run too.
+
+#include "core/arithmetic_error.h"
+#include "core/combination.h"
+#include "core/content.h"
+#include "core/gcd.h"
+#include "core/int128.h"
+#include "core/integer_division.h"
+#include "core/modular_gcd.h"
+#include "core/polynomial.h"
+#include "core/product.h"
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <optional>
+#include <random>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Coefficients = std::vector<std::int32_t>;
+
+// ---- A signed 256-bit integer in two's complement: 8 limbs of 32 bits, lowest first.
+
+struct Wide {
+    std::array<std::uint32_t, 8> limb{};
+
+    static Wide of(Int128 value)
+    {
+        Wide w;
+        const auto bits = static_cast<UInt128>(value);
+        for (std::size_t i = 0; i < 4; ++i) {
+            w.limb[i] = static_cast<std::uint32_t>(bits >> (32 * i));
+        }
+        const std::uint32_t fill = value < 0 ? 0xffffffffu : 0u;
+        for (std::size_t i = 4; i < w.limb.size(); ++i) {
+            w.limb[i] = fill;
+        }
+        return w;
+    }
+
+    friend bool operator==(const Wide&, const Wide&) = default;
+};
+
+Wide operator+(const Wide& a, const Wide& b)
+{
+    Wide sum;
+    std::uint64_t carry = 0;
+    for (std::size_t i = 0; i < sum.limb.size(); ++i) {
+        carry += std::uint64_t{a.limb[i]} + b.limb[i];
+        sum.limb[i] = static_cast<std::uint32_t>(carry);
+        carry >>= 32;
+    }
+    return sum;
+}
+
+Wide operator-(const Wide& a)
+{
+    Wide complement;
+    for (std::size_t i = 0; i < a.limb.size(); ++i) {
+        complement.limb[i] = ~a.limb[i];
+    }
+    return complement + Wide::of(1);
+}
+
+Wide operator-(const Wide& a, const Wide& b) { return a + -b; }
+
+// The product modulo 2^256: exact for every product used here (below 2^140).
+Wide operator*(const Wide& a, const Wide& b)
+{
+    Wide product;
+    for (std::size_t i = 0; i < a.limb.size(); ++i) {
+        std::uint64_t carry = 0;
+        for (std::size_t j = 0; i + j < product.limb.size(); ++j) {
+            const std::uint64_t t =
+                std::uint64_t{a.limb[i]} * b.limb[j] + product.limb[i + j] + carry;
+            product.limb[i + j] = static_cast<std::uint32_t>(t);
+            carry = t >> 32;
+        }
+    }
+    return product;
+}
+
+std::optional<std::int32_t> asCoefficient(const Wide& w)
+{
+    const auto low = static_cast<std::int32_t>(w.limb[0]);
+    if (Wide::of(low) == w) {
+        return low;
+    }
+    return std::nullopt;
+}
+
+// ---- Reporting
+
+std::string show(std::span<const std::int32_t> values)
+{
+    std::string text = "[";
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        text += (i ? ", " : "") + std::to_string(values[i]);
+    }
+    return text + "]";
+}
+
+[[noreturn]] void fail(const std::string& what)
+{
+    std::fprintf(stderr, "arithmetic_fuzzer: %s\n", what.c_str());
+    std::abort();
+}
+
+// ---- Decoding
+
+std::int32_t decodeCoefficient(FuzzedDataProvider& data)
+{
+    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    constexpr std::array<std::int32_t, 10> kEdges{0, 1, -1, 2, -2, kMin, kMax, kMin + 1, kMax - 1, 65536};
+    switch (data.ConsumeIntegralInRange<int>(0, 7)) {
+    case 0: return kEdges[data.ConsumeIntegralInRange<std::size_t>(0, kEdges.size() - 1)];
+    case 1: return data.ConsumeIntegral<std::int32_t>();
+    case 2: return kMax - data.ConsumeIntegralInRange<std::int32_t>(0, 255);
+    case 3: return kMin + data.ConsumeIntegralInRange<std::int32_t>(0, 255);
+    case 4: {
+        const int shift = data.ConsumeIntegralInRange<int>(0, 30);
+        return (std::int32_t{1} << shift) * (data.ConsumeBool() ? 1 : -1);
+    }
+    default: return data.ConsumeIntegralInRange<std::int32_t>(-20, 20);
+    }
+}
+
+constexpr std::size_t kMaxSize = 17; // degree 16 at most
+
+// Up to kMaxSize coefficients; the highest ones may be zero.
+Coefficients decodePolynomial(FuzzedDataProvider& data, std::size_t maxSize = kMaxSize)
+{
+    Coefficients values(data.ConsumeIntegralInRange<std::size_t>(0, maxSize));
+    for (std::int32_t& value : values) {
+        value = decodeCoefficient(data);
+    }
+    return values;
+}
+
+Coefficients trimmed(Coefficients values)
+{
+    while (!values.empty() && values.back() == 0) {
+        values.pop_back();
+    }
+    return values;
+}
+
+// ---- Reference: combination
+
+// The exact coefficients, or nullopt when one leaves the 32-bit range.
+std::optional<Coefficients> narrowed(const std::vector<Wide>& values)
+{
+    Coefficients result(values.size());
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const auto c = asCoefficient(values[i]);
+        if (!c) {
+            return std::nullopt;
+        }
+        result[i] = *c;
+    }
+    return trimmed(std::move(result));
+}
+
+// The exact coefficients of the combination, untrimmed.
+std::vector<Wide> wideCombination(const Coefficients& a, const Coefficients& b, std::int32_t fa,
+                                  std::int32_t fb, char op)
+{
+    const Wide wa = Wide::of(fa);
+    const Wide wb = Wide::of(fb);
+    std::vector<Wide> values;
+    if (op == '+' || op == '-') {
+        values.resize(std::max(a.size(), b.size()));
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            const Wide left = wa * Wide::of(i < a.size() ? a[i] : 0);
+            const Wide right = wb * Wide::of(i < b.size() ? b[i] : 0);
+            values[i] = op == '+' ? left + right : left - right;
+        }
+    } else if (op == '*' && !a.empty() && !b.empty()) {
+        // Each sum of products is below 1200·2^62 in size: 128 bits hold it.
+        std::vector<Int128> sums(a.size() + b.size() - 1);
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            for (std::size_t j = 0; j < b.size(); ++j) {
+                sums[i + j] += Int128{a[i]} * b[j];
+            }
+        }
+        const Wide scale = wa * wb;
+        values.resize(sums.size());
+        for (std::size_t k = 0; k < sums.size(); ++k) {
+            values[k] = Wide::of(sums[k]) * scale;
+        }
+    }
+    return values;
+}
+
+std::optional<Coefficients> referenceCombination(const Coefficients& a, const Coefficients& b,
+                                                 std::int32_t fa, std::int32_t fb, char op)
+{
+    return narrowed(wideCombination(a, b, fa, fb, op));
+}
+
+// Runs compute and compares with the reference: expected is the result, or
+// nullopt where CoefficientOverflow is due; DegreeOverflow is due exactly
+// when degreeTooHigh, and comes first.
+template <typename Compute>
+void expectResult(const std::string& call, const std::optional<Coefficients>& expected,
+                  bool degreeTooHigh, Compute compute)
+{
+    const std::string wanted = degreeTooHigh ? std::string("DegreeOverflow")
+                               : expected    ? show(*expected)
+                                             : std::string("CoefficientOverflow");
+    try {
+        const Polynomial result = compute();
+        if (degreeTooHigh || !expected || result.coefficients != *expected) {
+            fail(call + " gave " + show(result.coefficients) + ", expected " + wanted);
+        }
+    } catch (const CoefficientOverflow&) {
+        if (degreeTooHigh || expected) {
+            fail(call + " threw CoefficientOverflow, expected " + wanted);
+        }
+    } catch (const DegreeOverflow&) {
+        if (!degreeTooHigh) {
+            fail(call + " threw DegreeOverflow, expected " + wanted);
+        }
+    }
+}
+
+// Whether the product of these nonzero operands passes the degree limit.
+bool productDegreeTooHigh(const Coefficients& left, const Coefficients& right)
+{
+    return static_cast<std::int64_t>(left.size() + right.size()) - 2 > kMaxDegree;
+}
+
+void checkCombination(const Coefficients& a, const Coefficients& b, std::int32_t fa,
+                      std::int32_t fb, char op)
+{
+    const Coefficients left = trimmed(a);
+    const Coefficients right = trimmed(b);
+    const bool degreeTooHigh = op == '*' && !left.empty() && !right.empty() && fa != 0 &&
+                               fb != 0 && productDegreeTooHigh(left, right);
+    const std::string call = "combinePolynomials(" + show(a) + ", " + show(b) + ", " +
+                             std::to_string(fa) + ", " + std::to_string(fb) + ", '" +
+                             std::string(1, op) + "')";
+    expectResult(call, degreeTooHigh ? std::nullopt : referenceCombination(a, b, fa, fb, op),
+                 degreeTooHigh, [&] { return combinePolynomials(a, b, fa, fb, op); });
+}
+
+// Both product methods, whatever the sizes: they must agree with the
+// reference exactly as multiplyExact, which picks one of them, must.
+void checkProductMethods(const Coefficients& a, const Coefficients& b, std::int32_t fa, std::int32_t fb)
+{
+    const Coefficients left = trimmed(a);
+    const Coefficients right = trimmed(b);
+    if (left.empty() || right.empty() || fa == 0 || fb == 0) {
+        return;
+    }
+    const bool degreeTooHigh = productDegreeTooHigh(left, right);
+    const std::optional<Coefficients> expected =
+        degreeTooHigh ? std::nullopt : referenceCombination(left, right, fa, fb, '*');
+    const std::int64_t scale = std::int64_t{fa} * fb;
+    const auto check = [&](const char* name, auto method) {
+        const std::string call = std::string(name) + "(" + show(left) + ", " + show(right) + ", " +
+                                 std::to_string(scale) + ")";
+        expectResult(call, expected, degreeTooHigh, [&] { return method(left, right, scale); });
+    };
+    check("multiplyBySchoolbook", multiplyBySchoolbook);
+    check("multiplyByTransforms", multiplyByTransforms);
+}
+
+// ---- Reference: integer division
+
+bool fits32(Int128 value)
+{
+    return value >= std::numeric_limits<std::int32_t>::min() &&
+           value <= std::numeric_limits<std::int32_t>::max();
+}
+
+std::int64_t highestNonzero(const std::vector<Int128>& values)
+{
+    auto index = static_cast<std::int64_t>(values.size()) - 1;
+    while (index >= 0 && values[static_cast<std::size_t>(index)] == 0) {
+        --index;
+    }
+    return index;
+}
+
+// Replays the stopping rule one leading term at a time: nullopt as soon as a
+// quotient term or a remainder value leaves the 32-bit range.
+std::optional<Division> referenceDivision(const Coefficients& dividend, const Coefficients& divisor)
+{
+    std::vector<Int128> remainder(dividend.begin(), dividend.end());
+    std::vector<Int128> quotient(dividend.size());
+    const auto m = static_cast<std::int64_t>(divisor.size()) - 1;
+    const Int128 lead = divisor.back();
+    for (std::int64_t n = highestNonzero(remainder); n >= m; n = highestNonzero(remainder)) {
+        const Int128 top = remainder[static_cast<std::size_t>(n)];
+        if (top % lead != 0) {
+            break;
+        }
+        const Int128 q = top / lead;
+        if (!fits32(q)) {
+            return std::nullopt;
+        }
+        for (std::int64_t i = 0; i <= m; ++i) {
+            Int128& value = remainder[static_cast<std::size_t>(n - m + i)];
+            value -= q * divisor[static_cast<std::size_t>(i)];
+            if (!fits32(value)) {
+                return std::nullopt;
+            }
+        }
+        quotient[static_cast<std::size_t>(n - m)] = q;
+    }
+    const auto narrow = [](const std::vector<Int128>& values) {
+        return Polynomial{trimmed(Coefficients(values.begin(), values.end()))};
+    };
+    return Division{narrow(quotient), narrow(remainder)};
+}
+
+void checkDivision(const Coefficients& dividend, const Coefficients& divisor)
+{
+    const std::optional<Division> expected = referenceDivision(dividend, divisor);
+    const std::string call = "integerDivide(" + show(dividend) + ", " + show(divisor) + ")";
+    Division result;
+    try {
+        result = integerDivide(dividend, divisor);
+    } catch (const CoefficientOverflow&) {
+        if (expected) {
+            fail(call + " overflowed, expected quotient " + show(expected->quotient.coefficients));
+        }
+        return;
+    }
+    if (!expected) {
+        fail(call + " did not overflow");
+    }
+    if (result.quotient != expected->quotient || result.remainder != expected->remainder) {
+        fail(call + " gave " + show(result.quotient.coefficients) + " rest " +
+             show(result.remainder.coefficients) + ", expected " +
+             show(expected->quotient.coefficients) + " rest " +
+             show(expected->remainder.coefficients));
+    }
+    // The identity, independently of the replay: dividend = quotient·divisor + remainder.
+    const std::vector<Wide> back = wideCombination(result.quotient.coefficients, divisor, 1, 1, '*');
+    std::vector<Wide> sum(
+        std::max({dividend.size(), result.remainder.coefficients.size(), back.size()}));
+    for (std::size_t i = 0; i < sum.size(); ++i) {
+        const auto at = [i](const Coefficients& v) { return Wide::of(i < v.size() ? v[i] : 0); };
+        sum[i] = (i < back.size() ? back[i] : Wide{}) + at(result.remainder.coefficients) - at(dividend);
+    }
+    if (std::any_of(sum.begin(), sum.end(), [](const Wide& w) { return !(w == Wide{}); })) {
+        fail(call + ": dividend != quotient*divisor + remainder");
+    }
+    const Coefficients& r = result.remainder.coefficients;
+    if (r.size() >= divisor.size() && r.back() % std::int64_t{divisor.back()} == 0) {
+        fail(call + ": stopped while the remainder's leading term was still divisible");
+    }
+}
+
+// ---- Reference: content and primitive part
+
+std::uint64_t magnitude(std::int64_t value)
+{
+    return value < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(value)
+                     : static_cast<std::uint64_t>(value);
+}
+
+std::uint64_t euclid(std::uint64_t a, std::uint64_t b)
+{
+    while (b != 0) {
+        a = std::exchange(b, a % b);
+    }
+    return a;
+}
+
+template <typename T>
+std::uint64_t referenceContent(std::span<const T> values)
+{
+    std::uint64_t content = 0;
+    for (const T value : values) {
+        content = euclid(content, magnitude(value));
+    }
+    return content;
+}
+
+// The primitive part in 64 bits (always fits): content 1, positive leading coefficient.
+std::vector<std::int64_t> referencePrimitive(const Coefficients& values)
+{
+    const auto content = static_cast<std::int64_t>(referenceContent<std::int32_t>(values));
+    const std::int64_t divisor = values.back() < 0 ? -content : content;
+    std::vector<std::int64_t> result(values.size());
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (values[i] % divisor != 0) {
+            fail("content does not divide " + show(values));
+        }
+        result[i] = values[i] / divisor;
+    }
+    return result;
+}
+
+std::optional<Coefficients> fitting(const std::vector<std::int64_t>& values)
+{
+    Coefficients result(values.size());
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (!fits32(values[i])) {
+            return std::nullopt;
+        }
+        result[i] = static_cast<std::int32_t>(values[i]);
+    }
+    return result;
+}
+
+void checkContent(const Coefficients& values)
+{
+    const std::string text = show(values);
+    const std::int64_t content = coefficientContent(values);
+    if (static_cast<std::uint64_t>(content) != referenceContent<std::int32_t>(values)) {
+        fail("coefficientContent(" + text + ") gave " + std::to_string(content));
+    }
+    const std::optional<Coefficients> expected = fitting(referencePrimitive(values));
+    try {
+        const Polynomial result = primitivePart(values);
+        if (!expected || result.coefficients != *expected) {
+            fail("primitivePart(" + text + ") gave " + show(result.coefficients));
+        }
+    } catch (const CoefficientOverflow&) {
+        if (expected) {
+            fail("primitivePart(" + text + ") overflowed, expected " + show(*expected));
+        }
+    }
+}
+
+// ---- Reference: gcd
+
+// Whether divisor divides dividend over the integers, by plain long division
+// in 128 bits. When it does, every value met stays far below 2^127 for these
+// sizes, so a value that would leave 128 bits proves that it does not.
+bool referenceDivides(const std::vector<std::int64_t>& dividend, const std::vector<std::int64_t>& divisor)
+{
+    std::vector<Int128> remainder(dividend.begin(), dividend.end());
+    const std::size_t m = divisor.size() - 1;
+    const Int128 lead = divisor.back();
+    for (std::size_t top = remainder.size(); top-- > m;) {
+        if (remainder[top] % lead != 0) {
+            return false;
+        }
+        const Int128 q = remainder[top] / lead;
+        for (std::size_t i = 0; i <= m; ++i) {
+            Int128 product;
+            if (__builtin_mul_overflow(q, Int128{divisor[i]}, &product) ||
+                __builtin_sub_overflow(remainder[top - m + i], product, &remainder[top - m + i])) {
+                return false;
+            }
+        }
+    }
+    return std::all_of(remainder.begin(), remainder.end(), [](Int128 v) { return v == 0; });
+}
+
+// Polynomials modulo a prime between 2^31 and 2^32: such a prime divides no
+// nonzero coefficient of 32 bits, and products of residues fit 64 bits.
+constexpr std::array<std::uint64_t, 3> kCheckPrimes{4294967291u, 4294967279u, 4294967231u};
+
+using Residues = std::vector<std::uint64_t>;
+
+Residues reduceModulo(const std::vector<std::int64_t>& values, std::uint64_t p)
+{
+    Residues image(values.size());
+    const auto q = static_cast<std::int64_t>(p);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const std::int64_t r = values[i] % q;
+        image[i] = static_cast<std::uint64_t>(r < 0 ? r + q : r);
+    }
+    while (!image.empty() && image.back() == 0) {
+        image.pop_back();
+    }
+    return image;
+}
+
+std::uint64_t inverseModulo(std::uint64_t x, std::uint64_t p)
+{
+    std::uint64_t result = 1;
+    for (std::uint64_t e = p - 2; e != 0; e >>= 1, x = x * x % p) {
+        if (e & 1) {
+            result = result * x % p;
+        }
+    }
+    return result;
+}
+
+// u mod v, for a nonzero v.
+Residues remainderModulo(Residues u, const Residues& v, std::uint64_t p)
+{
+    const std::uint64_t inv = inverseModulo(v.back(), p);
+    while (u.size() >= v.size()) {
+        const std::uint64_t q = u.back() * inv % p;
+        const std::size_t shift = u.size() - v.size();
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            u[shift + i] = (u[shift + i] + p - q * v[i] % p) % p;
+        }
+        while (!u.empty() && u.back() == 0) {
+            u.pop_back();
+        }
+    }
+    return u;
+}
+
+// The degree of the gcd modulo p, by Euclid. For a prime that divides neither
+// leading coefficient it is at least the degree of the gcd over the integers.
+int degreeOfGcdModulo(const std::vector<std::int64_t>& a, const std::vector<std::int64_t>& b, std::uint64_t p)
+{
+    Residues u = reduceModulo(a, p);
+    Residues v = reduceModulo(b, p);
+    while (!v.empty()) {
+        u = remainderModulo(std::move(u), v, p);
+        std::swap(u, v);
+    }
+    return static_cast<int>(u.size()) - 1;
+}
+
+// Checks that g is the primitive gcd of the primitive a and b: positive
+// leading coefficient, content 1, divides both (exactly, by trial division,
+// when exact is set; modulo the check primes always), and of the true degree:
+// the lowest degree of the gcd modulo the check primes.
+void checkIsGcd(const std::vector<std::int64_t>& g, const std::vector<std::int64_t>& a,
+                const std::vector<std::int64_t>& b, const std::string& call, bool exact)
+{
+    if (g.empty() || g.back() <= 0) {
+        fail(call + ": leading coefficient not positive");
+    }
+    if (referenceContent<std::int64_t>(g) != 1) {
+        fail(call + ": content is not 1");
+    }
+    if (exact && (!referenceDivides(a, g) || !referenceDivides(b, g))) {
+        fail(call + ": the result does not divide both");
+    }
+    int degree = std::numeric_limits<int>::max();
+    for (const std::uint64_t p : kCheckPrimes) {
+        const Residues image = reduceModulo(g, p);
+        if (!remainderModulo(reduceModulo(a, p), image, p).empty() ||
+            !remainderModulo(reduceModulo(b, p), image, p).empty()) {
+            fail(call + ": the result does not divide both modulo " + std::to_string(p));
+        }
+        degree = std::min(degree, degreeOfGcdModulo(a, b, p));
+    }
+    if (static_cast<int>(g.size()) - 1 != degree) {
+        fail(call + ": degree " + std::to_string(g.size() - 1) + ", expected " + std::to_string(degree));
+    }
+}
+
+void checkGcd(const Coefficients& first, const Coefficients& second, bool exact)
+{
+    const Coefficients a = trimmed(first);
+    const Coefficients b = trimmed(second);
+    const std::string call = "polynomialGcd(" + show(first) + ", " + show(second) + ")";
+    std::optional<Coefficients> expected;
+    std::optional<std::vector<std::int64_t>> widePrimitiveA;
+    const std::vector<std::int64_t> primitiveB = referencePrimitive(b);
+    if (a.empty()) {
+        expected = fitting(primitiveB);
+    } else if (a.size() == 1 || b.size() == 1) {
+        expected = Coefficients{1};
+    } else {
+        widePrimitiveA = referencePrimitive(a);
+    }
+    try {
+        const Polynomial result = polynomialGcd(first, second);
+        if (!widePrimitiveA) {
+            if (!expected || result.coefficients != *expected) {
+                fail(call + " gave " + show(result.coefficients));
+            }
+            return;
+        }
+        checkIsGcd({result.coefficients.begin(), result.coefficients.end()}, *widePrimitiveA,
+                   primitiveB, call + " = " + show(result.coefficients), exact);
+    } catch (const CoefficientOverflow&) {
+        if (!widePrimitiveA) {
+            if (expected) {
+                fail(call + " overflowed, expected " + show(*expected));
+            }
+            return;
+        }
+        // The overflow must be real: the gcd, found in 64 bits, is wider than
+        // 32 bits (a gcd wider than 64 bits is reported by primitiveGcd itself).
+        std::vector<std::int64_t> g;
+        try {
+            g = primitiveGcd(*widePrimitiveA, primitiveB);
+        } catch (const CoefficientOverflow&) {
+            return;
+        }
+        checkIsGcd(g, *widePrimitiveA, primitiveB, call + " (in 64 bits)", exact);
+        if (fitting(g)) {
+            fail(call + " overflowed, but the gcd fits 32 bits");
+        }
+    }
+}
+
+// factor·cofactor when it fits 32 bits, else the cofactor: pairs made so share
+// a factor, and their gcd is often nontrivial.
+Coefficients withFactor(const Coefficients& factor, const Coefficients& cofactor)
+{
+    const std::optional<Coefficients> product = referenceCombination(factor, cofactor, 1, 1, '*');
+    return product && !product->empty() ? *product : cofactor;
+}
+
+// A long polynomial: its size and the kind of its coefficients come from the
+// bytes, the coefficients themselves from the engine (seeded by the bytes).
+Coefficients longPolynomial(FuzzedDataProvider& data, std::mt19937_64& engine, std::size_t maxSize)
+{
+    Coefficients values(data.ConsumeIntegralInRange<std::size_t>(1, maxSize));
+    const int kind = data.ConsumeIntegralInRange<int>(0, 3);
+    for (std::int32_t& value : values) {
+        const auto bits = static_cast<std::int32_t>(static_cast<std::uint32_t>(engine()));
+        switch (kind) {
+        case 0: value = bits % 4; break;                  // small, dense
+        case 1: value = engine() % 8 == 0 ? bits : 0; break; // sparse, any size
+        case 2: value = bits >> 16; break;                // 16 bits
+        default: value = bits; break;                     // 32 bits
+        }
+    }
+    return values;
+}
+
+struct Operands {
+    Coefficients a;
+    Coefficients b;
+    bool exact = true; // short enough for exact trial division in the gcd check
+};
+
+Operands shortOperands(FuzzedDataProvider& data)
+{
+    Operands operands{decodePolynomial(data), decodePolynomial(data)};
+    if (data.ConsumeBool()) {
+        const Coefficients common = trimmed(decodePolynomial(data, 6));
+        operands.a = withFactor(common, trimmed(decodePolynomial(data, 6)));
+        operands.b = withFactor(common, trimmed(decodePolynomial(data, 6)));
+    }
+    return operands;
+}
+
+Operands longOperands(FuzzedDataProvider& data)
+{
+    std::mt19937_64 engine(data.ConsumeIntegral<std::uint64_t>());
+    Operands operands{longPolynomial(data, engine, 400), longPolynomial(data, engine, 400), false};
+    if (data.ConsumeBool()) {
+        const Coefficients common = trimmed(longPolynomial(data, engine, 150));
+        operands.a = withFactor(common, trimmed(longPolynomial(data, engine, 250)));
+        operands.b = withFactor(common, trimmed(longPolynomial(data, engine, 250)));
+    }
+    return operands;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size)
+{
+    FuzzedDataProvider data(bytes, size);
+    const bool isLong = data.ConsumeIntegralInRange<int>(0, 31) == 0;
+    const Operands operands = isLong ? longOperands(data) : shortOperands(data);
+    const Coefficients& a = operands.a;
+    const Coefficients& b = operands.b;
+    const std::int32_t fa = decodeCoefficient(data);
+    const std::int32_t fb = decodeCoefficient(data);
+    const char other = data.ConsumeIntegral<char>();
+
+    for (const char op : {'+', '-', '*', other}) {
+        checkCombination(a, b, fa, fb, op);
+    }
+    checkProductMethods(a, b, fa, fb);
+    const Coefficients divisor = trimmed(b);
+    if (divisor.empty()) {
+        return 0;
+    }
+    checkDivision(a, divisor);
+    checkContent(divisor);
+    checkGcd(a, b, operands.exact);
+    return 0;
+}
