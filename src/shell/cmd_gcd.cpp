@@ -42,7 +42,9 @@ void cmdGcd(Console& console, PolynomialStore& store)
         }
         const TypedNumber number = wordToNumber(word);
         if (!number.isWithin(1, store.count())) {
-            console.writeLine("The polynomial number " + number.text + " doesn't exist");
+            console.write("The polynomial number ");
+            console.write(number.text);
+            console.writeLine(" doesn't exist");
             continue;
         }
         const int index = static_cast<int>(*number.value) - 1;

@@ -46,17 +46,18 @@ std::string polynomialText(const Polynomial& polynomial)
 
 void printPolynomial(Console& console, const Polynomial& polynomial)
 {
-    console.write(polynomialText(polynomial));
+    console.writeAppended([&](std::string& out) { appendPolynomial(out, polynomial); });
 }
 
 void listPolynomials(Console& console, const PolynomialStore& store)
 {
-    std::string line;
     for (int i = 0; i < store.count(); ++i) {
-        line = "Polinom ";
-        appendDecimal(line, i + 1);
-        line += ": ";
-        appendPolynomial(line, storeAt(store, i));
-        console.writeLine(line);
+        console.writeAppended([&](std::string& out) {
+            out += "Polinom ";
+            appendDecimal(out, i + 1);
+            out += ": ";
+            appendPolynomial(out, storeAt(store, i));
+            out += '\n';
+        });
     }
 }
