@@ -155,11 +155,6 @@ void Console::CursorLine::follow(std::string_view written)
     }
 }
 
-bool isSeparator(unsigned char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
 unsigned char skipToItem(Console& console)
 {
     for (;;) {

@@ -138,7 +138,10 @@ struct OutputFailed : std::runtime_error {
 };
 
 // Whitespace separates items: blanks, tabs, line ends (carriage returns too).
-bool isSeparator(unsigned char c);
+inline bool isSeparator(unsigned char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
 
 // Skips separators; throws EndOfInput if the input ends first.
 unsigned char skipToItem(Console& console);
