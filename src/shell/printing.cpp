@@ -7,6 +7,11 @@ namespace {
 
 void appendDecimal(std::string& out, std::int64_t value)
 {
+    // Most coefficients and powers printed are one digit: no conversion needed.
+    if (value >= 0 && value <= 9) {
+        out.push_back(static_cast<char>('0' + value));
+        return;
+    }
     char digits[24];
     const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
     out.append(digits, end);
