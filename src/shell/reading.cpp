@@ -86,7 +86,11 @@ Word readWord(Console& console)
     return word;
 }
 
-std::optional<TypedNumber> readNumber(Console& console)
+namespace {
+
+// readNumber into a given number (whatever it held), so that askNumber can
+// hand back its number without moving it: moving a short string copies it.
+bool readNumberInto(Console& console, TypedNumber& number)
 {
     const unsigned char first = skipToItem(console);
     const bool negative = first == '-';
@@ -96,11 +100,12 @@ std::optional<TypedNumber> readNumber(Console& console)
     auto c = console.peek();
     if (!c || !isDigit(*c)) {
         discardItem(console);
-        return std::nullopt;
+        return false;
     }
-    std::optional<TypedNumber> number(std::in_place);
-    std::string& text = number->text;
-    const std::size_t signLength = startNumber(*number, negative);
+    std::string& text = number.text;
+    text.clear();
+    number.value.reset();
+    const std::size_t signLength = startNumber(number, negative);
     bool cut = false;
     for (; c && isDigit(*c); c = console.peek()) {
         // Leading zeros are dropped as they come, so a long run of them costs no memory.
@@ -113,8 +118,19 @@ std::optional<TypedNumber> readNumber(Console& console)
         }
         console.advance();
     }
-    settleNumber(*number, signLength);
-    markIfCut(*number, cut);
+    settleNumber(number, signLength);
+    markIfCut(number, cut);
+    return true;
+}
+
+} // namespace
+
+std::optional<TypedNumber> readNumber(Console& console)
+{
+    std::optional<TypedNumber> number(std::in_place);
+    if (!readNumberInto(console, *number)) {
+        number.reset();
+    }
     return number;
 }
 
@@ -146,10 +162,11 @@ TypedNumber wordToNumber(const Word& word)
 
 TypedNumber askNumber(Console& console, std::string_view prompt)
 {
+    TypedNumber number;
     for (;;) {
         console.write(prompt);
-        if (auto number = readNumber(console)) {
-            return std::move(*number);
+        if (readNumberInto(console, number)) {
+            return number;
         }
         console.writeLine("The number is invalid");
     }
