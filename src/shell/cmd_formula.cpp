@@ -31,7 +31,9 @@ void cmdFormula(Console& console, PolynomialStore& store)
         return;
     }
     if (const auto unknown = firstUnknownNumber(formula, store)) {
-        console.writeLine("The polynomial " + unknown->text + " doesn't exst");
+        console.write("The polynomial ");
+        console.write(unknown->text);
+        console.writeLine(" doesn't exst");
         return;
     }
     console.flushAtTerminal();

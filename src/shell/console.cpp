@@ -11,9 +11,6 @@
 namespace {
 
 constexpr std::size_t kReadChunk = 1 << 16;
-// Output beyond this is written out even while input is still buffered,
-// so a long listing never holds much memory.
-constexpr std::size_t kOutputHighWater = 1 << 16;
 // Wider than any screen row, so the row the cursor is on is always known.
 constexpr std::size_t kLineTailRoom = 4096;
 
@@ -109,24 +106,6 @@ bool Console::refillFromLineEditor()
     return true;
 }
 
-void Console::write(std::string_view text)
-{
-    output_.append(text);
-    if (outputFd_ >= 0 && output_.size() >= kOutputHighWater) {
-        flush();
-        throwIfInterrupted();
-    }
-}
-
-void Console::write(char c)
-{
-    output_.push_back(c);
-    if (outputFd_ >= 0 && output_.size() >= kOutputHighWater) {
-        flush();
-        throwIfInterrupted();
-    }
-}
-
 void Console::writeNumber(std::int64_t value)
 {
     char digits[24];
@@ -174,11 +153,6 @@ void Console::CursorLine::follow(std::string_view written)
     if (tail.size() > kLineTailRoom) {
         tail.erase(0, tail.size() - kLineTailRoom);
     }
-}
-
-bool isSeparator(unsigned char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
 unsigned char skipToItem(Console& console)

@@ -22,6 +22,10 @@
 // asked for, the next chunk of output and any wait for input throw
 // Interrupted, so whatever is running is abandoned there.
 class Console {
+    // Output beyond this is written out even while input is still buffered,
+    // so a long listing never holds much memory.
+    static constexpr std::size_t kOutputHighWater = std::size_t{1} << 16;
+
   public:
     // Reads inputFd and writes outputFd.
     Console(int inputFd, int outputFd);
@@ -50,8 +54,24 @@ class Console {
     // Forgets the input read but not yet taken (typed ahead).
     void discardInput() { inputPos_ = inputEnd_; }
 
-    void write(std::string_view text);
-    void write(char c);
+    void write(std::string_view text)
+    {
+        output_.append(text);
+        flushIfFull();
+    }
+    void write(char c)
+    {
+        output_.push_back(c);
+        flushIfFull();
+    }
+    // Lets append(std::string&) add to the pending output in place, so long
+    // texts built piece by piece need no string of their own.
+    template <typename Append>
+    void writeAppended(Append&& append)
+    {
+        append(output_);
+        flushIfFull();
+    }
     void writeNumber(std::int64_t value);
     void endLine() { write('\n'); }
     // Writes text followed by an end of line.
@@ -76,6 +96,13 @@ class Console {
     std::string takeOutput() { return std::exchange(output_, {}); }
 
   private:
+    void flushIfFull()
+    {
+        if (outputFd_ >= 0 && output_.size() >= kOutputHighWater) {
+            flush();
+            throwIfInterrupted();
+        }
+    }
     bool refill();
     bool refillFromLineEditor();
 
@@ -111,7 +138,10 @@ struct OutputFailed : std::runtime_error {
 };
 
 // Whitespace separates items: blanks, tabs, line ends (carriage returns too).
-bool isSeparator(unsigned char c);
+inline bool isSeparator(unsigned char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
 
 // Skips separators; throws EndOfInput if the input ends first.
 unsigned char skipToItem(Console& console);
