@@ -27,7 +27,8 @@ for target in session arithmetic; do
   status=$?
   log=$work/$target.log
   echo "== $target: status $status"
-  grep -E '^#[0-9]+ +DONE|^Done|stat::(number_of_executed_units|average_exec_per_sec|peak_rss_mb)' "$log"
+  grep -E 'cov:' "$log" | tail -n 1
+  grep -E '^Done|stat::(number_of_executed_units|average_exec_per_sec|peak_rss_mb)' "$log"
   if [ "$status" -ne 0 ]; then
     grep -v -E '^#[0-9]+ +(NEW|REDUCE|pulse|RELOAD)' "$log" | tail -n 60
     failed=1
