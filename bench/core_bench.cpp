@@ -97,11 +97,11 @@ BENCHMARK(BM_Multiply)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MultiplySchoolbook)
     ->ArgsProduct({{63, 127, 255, 511, 1023}, {63, 127, 255, 511, 1023}})
-    ->ArgsProduct({{16, 32, 64}, {100000}})
+    ->ArgsProduct({{16, 32, 64, 128, 256}, {100000}})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MultiplyTransforms)
     ->ArgsProduct({{63, 127, 255, 511, 1023}, {63, 127, 255, 511, 1023}})
-    ->ArgsProduct({{16, 32, 64}, {100000}})
+    ->ArgsProduct({{16, 32, 64, 128, 256}, {100000}})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_IntegerDivide)->RangeMultiplier(10)->Range(10, 10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Gcd)->RangeMultiplier(10)->Range(10, 10000)->Unit(benchmark::kMillisecond);

@@ -2,6 +2,7 @@
 
 #include "core/big_integer.h"
 #include "core/int128.h"
+#include "core/interruption.h"
 #include "core/vectorised.h"
 
 #include <algorithm>
@@ -80,6 +81,7 @@ Verdict divideWithin(std::span<const std::int64_t> dividend, std::span<const std
     const std::size_t m = terms.size() - 1;
     const Value lead = terms.back();
     for (std::size_t top = remainder.size(); top-- > m;) {
+        throwIfInterrupted();
         if (remainder[top] == 0) {
             continue;
         }
@@ -107,6 +109,7 @@ bool divideInBigIntegers(std::span<const std::int64_t> dividend, std::span<const
     }
     const std::size_t m = divisor.size() - 1;
     for (std::size_t top = remainder.size(); top-- > m;) {
+        throwIfInterrupted();
         if (isZero(remainder[top])) {
             continue;
         }

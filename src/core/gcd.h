@@ -13,4 +13,5 @@
 // is proven to divide both. Throws CoefficientOverflow when that gcd does not
 // fit 32 bits (which can happen: the gcd of -2147483648X + 1 with itself is
 // 2147483648X - 1). The inputs are never changed.
+// Throws Interrupted when asked to (core/interruption.h).
 Polynomial polynomialGcd(std::span<const std::int32_t> first, std::span<const std::int32_t> second);

@@ -1,5 +1,6 @@
 #include "core/half_gcd.h"
 
+#include "core/interruption.h"
 #include "core/modular_arithmetic.h"
 #include "core/ntt.h"
 #include "core/polynomial_mod_prime.h"
@@ -87,6 +88,7 @@ Poly divideInPlace(Poly& a, const Poly& b, std::uint64_t p)
     const std::uint64_t inverseLead = inverseMod(b.back(), p);
     Poly quotient(a.size() - m, 0);
     for (std::size_t top = a.size(); top-- > m;) {
+        throwIfInterrupted();
         if (a[top] == 0) {
             continue;
         }
@@ -143,12 +145,33 @@ Matrix euclideanStep(const Matrix& m, const Poly& q, std::uint64_t p)
 // deg d for m = ceil(deg a / 2); the identity when deg b < m already.
 // Requires deg a > deg b. The recursive calls see only the top halves, whose
 // leading quotients agree with those of the whole operands.
+Matrix halfGcd(const Poly& a, const Poly& b, std::uint64_t p);
+
+// The same matrix by plain Euclidean steps, for short operands, where the
+// recursion and its transforms cost more than the quadratic steps.
+Matrix halfGcdByEuclid(const Poly& a, const Poly& b, std::size_t m, std::uint64_t p)
+{
+    Matrix r = identity();
+    Poly c = a;
+    Poly d = b;
+    while (degreeOf(d) >= static_cast<int>(m)) {
+        const Poly q = divideInPlace(c, d, p);
+        r = euclideanStep(r, q, p);
+        std::swap(c, d);
+    }
+    return r;
+}
+
 Matrix halfGcd(const Poly& a, const Poly& b, std::uint64_t p)
 {
     assert(degreeOf(a) > degreeOf(b));
+    throwIfInterrupted();
     const std::size_t m = static_cast<std::size_t>(degreeOf(a) + 1) / 2;
     if (degreeOf(b) < static_cast<int>(m)) {
         return identity();
+    }
+    if (a.size() <= kHalfGcdEuclidSteps) {
+        return halfGcdByEuclid(a, b, m, p);
     }
     Matrix r = halfGcd(shiftedDown(a, m), shiftedDown(b, m), p);
     Poly c = a;
@@ -187,7 +210,7 @@ std::vector<std::uint64_t> gcdByHalfGcd(std::vector<std::uint64_t> a, std::vecto
         std::swap(a, b);
     }
     // Each round halves the degree at least, then one division keeps deg a > deg b.
-    while (!b.empty() && a.size() > kHalfGcdMinDegree) {
+    while (!b.empty() && a.size() > kHalfGcdEuclidSteps) {
         if (a.size() == b.size()) {
             divideInPlace(a, b, p);
             std::swap(a, b);

@@ -11,6 +11,11 @@
 std::vector<std::uint64_t> gcdByHalfGcd(std::vector<std::uint64_t> a, std::vector<std::uint64_t> b,
                                         std::uint64_t p);
 
-// Below this degree of the larger operand the gcd runs Euclid's algorithm
-// (a first choice, not yet measured: see bench/README.md).
-inline constexpr std::size_t kHalfGcdMinDegree = 256;
+// Up to this many coefficients of the larger operand the gcd runs Euclid's
+// algorithm; the two tie there (measured in bench/README.md).
+inline constexpr std::size_t kHalfGcdMinDegree = 3000;
+
+// Within the half-gcd, operands of at most this many coefficients have their
+// matrix built by Euclidean steps instead of recursion, and gcdByHalfGcd
+// finishes by Euclid's algorithm from there (measured likewise).
+inline constexpr std::size_t kHalfGcdEuclidSteps = 512;

@@ -2,6 +2,7 @@
 
 #include "core/arithmetic_error.h"
 #include "core/coefficient_range.h"
+#include "core/interruption.h"
 #include "core/vectorised.h"
 
 #include <algorithm>
@@ -44,6 +45,7 @@ Division integerDivide(std::span<const std::int32_t> dividend, std::span<const s
 
     std::vector<std::int32_t> quotient(static_cast<std::size_t>(std::max<std::int64_t>(n - m + 1, 0)));
     while (n >= m) {
+        throwIfInterrupted();
         const std::int64_t r = remainder[static_cast<std::size_t>(n)];
         if (r % b != 0) {
             break;

@@ -18,4 +18,5 @@ struct Division {
 // remainder's leading coefficient is not a multiple of the divisor's. Throws
 // CoefficientOverflow when a quotient term or a remainder coefficient formed
 // on the way does not fit 32 bits. The inputs are never changed.
+// Throws Interrupted when asked to (core/interruption.h).
 Division integerDivide(std::span<const std::int32_t> dividend, std::span<const std::int32_t> divisor);

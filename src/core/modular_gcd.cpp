@@ -4,6 +4,7 @@
 #include "core/chinese_remainder.h"
 #include "core/divisibility.h"
 #include "core/int128.h"
+#include "core/interruption.h"
 #include "core/modular_arithmetic.h"
 #include "core/polynomial_mod_prime.h"
 #include "core/subresultant_bound.h"
@@ -116,6 +117,7 @@ std::vector<std::int64_t> primitiveGcd(std::span<const std::int64_t> a, std::spa
     PrimeSequence primes;
     GcdImages images;
     for (double primeBits = 0;;) {
+        throwIfInterrupted();
         const std::uint64_t p = nextPrime(primes);
         primeBits += kPrimeBitsAtLeast;
         const std::vector<std::uint64_t> monicGcd = gcdModPrime(reduceModPrime(a, p), reduceModPrime(b, p), p);

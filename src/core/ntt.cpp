@@ -1,6 +1,7 @@
 #include "core/ntt.h"
 
 #include "core/int128.h"
+#include "core/interruption.h"
 #include "core/modular_arithmetic.h"
 
 #include <algorithm>
@@ -182,6 +183,7 @@ void inverseTransform(const Montgomery& f, std::uint64_t* x, std::size_t n, cons
 std::vector<std::uint64_t> convolve(std::vector<std::uint64_t>& a, std::vector<std::uint64_t>& b,
                                     std::size_t resultSize, std::uint64_t p, bool square)
 {
+    throwIfInterrupted();
     const std::size_t n = a.size();
     Twiddles& twiddles = twiddlesFor(p);
     twiddles.growTo(n);

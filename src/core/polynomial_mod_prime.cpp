@@ -1,6 +1,7 @@
 #include "core/polynomial_mod_prime.h"
 
 #include "core/half_gcd.h"
+#include "core/interruption.h"
 #include "core/modular_arithmetic.h"
 
 #include <algorithm>
@@ -30,6 +31,7 @@ void reduceBy(std::vector<std::uint64_t>& a, const std::vector<std::uint64_t>& b
     const std::size_t m = b.size() - 1;
     const std::uint64_t inverseLead = inverseMod(b.back(), p);
     for (std::size_t top = a.size(); top-- > m;) {
+        throwIfInterrupted();
         if (a[top] == 0) {
             continue;
         }

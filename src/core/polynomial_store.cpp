@@ -1,6 +1,5 @@
 #include "core/polynomial_store.h"
 
-#include <algorithm>
 #include <cassert>
 
 const Polynomial& storeAt(const PolynomialStore& store, int index)
@@ -15,11 +14,6 @@ void storeGrowIfFull(PolynomialStore& store)
         return;
     }
     store.slots += PolynomialStore::kGrowthStep;
-    // The memory is taken now, so that the append that follows cannot fail.
-    const auto wanted = static_cast<std::size_t>(store.slots);
-    if (store.entries.capacity() < wanted) {
-        store.entries.reserve(std::max(wanted, 2 * store.entries.capacity()));
-    }
 }
 
 int storeAppend(PolynomialStore& store, Polynomial polynomial)

@@ -2,18 +2,16 @@
 
 #include "core/polynomial.h"
 
-#include <vector>
+#include <deque>
 
 // The user's numbered list of polynomials. Users count from 1: number n is
 // entries[n - 1]. Every entry is normalised and nonzero. Room (capacity)
-// grows in fixed steps of 10 slots and never shrinks; the memory behind it
-// grows geometrically, so that a store of many polynomials is not moved
-// again at every tenth append.
+// grows in fixed steps of 10 slots and never shrinks. The entries are kept
+// in a deque, so that neither growing nor removing an early entry of a long
+// list moves every other entry.
 struct PolynomialStore {
-    std::vector<Polynomial> entries;
-    int slots = kGrowthStep; // the capacity; entries.capacity() is at least this
-
-    PolynomialStore() { entries.reserve(kGrowthStep); }
+    std::deque<Polynomial> entries;
+    int slots = kGrowthStep; // the capacity
 
     int count() const { return static_cast<int>(entries.size()); }
     int capacity() const { return slots; }

@@ -4,13 +4,15 @@
 #include "core/chinese_remainder.h"
 #include "core/coefficient_range.h"
 #include "core/int128.h"
-#include "core/ntt.h"
+#include "core/interruption.h"
+#include "core/modular_arithmetic.h"
+#include "core/small_prime_ntt.h"
 #include "core/vectorised.h"
-#include "core/word_primes.h"
 
 #include <algorithm>
 #include <bit>
 #include <cassert>
+#include <iterator>
 #include <limits>
 #include <vector>
 
@@ -53,6 +55,7 @@ std::vector<Accumulator> schoolbookProduct(std::span<const std::int32_t> a, std:
 {
     std::vector<Accumulator> sums(a.size() + b.size() - 1);
     for (std::size_t i = 0; i < a.size(); ++i) {
+        throwIfInterrupted();
         if (a[i] != 0) {
             addMultiple(sums.data() + i, b, a[i]);
         }
@@ -87,32 +90,45 @@ std::vector<std::int32_t> scaledProduct(std::span<const std::int32_t> a, std::sp
     return coefficients;
 }
 
-// The exact coefficients recovered from their images modulo the first primes
-// of the sequence. Each exceeds 2^61, so one prime determines every value of
-// magnitude below 2^60 and two determine every value below 2^121 — beyond the
-// n·2^62 < 2^82 that any product of 32-bit operands reaches.
+// The exact coefficients recovered from their images modulo the first few
+// small primes: as many as it takes for their product to exceed twice the
+// bound on every |coefficient|, so that each residue has one representative
+// in the symmetric range and it is the exact value (Garner's mixed radix).
 std::vector<std::int32_t> transformProduct(std::span<const std::int32_t> a, std::span<const std::int32_t> b,
                                            std::int64_t scale)
 {
     const UInt128 bound = UInt128{largestMagnitude(a)} * largestMagnitude(b) * std::min(a.size(), b.size());
-    PrimeSequence primes;
-    const std::uint64_t p = nextPrime(primes);
-    const std::vector<std::uint64_t> image = productModPrime(a, b, p);
-    std::vector<std::int32_t> coefficients(image.size());
-    if (bound < (UInt128{1} << 60)) {
-        for (std::size_t k = 0; k < image.size(); ++k) {
-            const Int128 value = image[k] > p / 2 ? Int128{image[k]} - p : Int128{image[k]};
-            coefficients[k] = scaledCoefficient(value, scale);
-        }
-        return coefficients;
+    std::size_t count = 0;
+    UInt128 modulus = 1;
+    while (modulus <= 2 * bound) {
+        assert(count < std::size(kSmallPrimes));
+        modulus *= kSmallPrimes[count++];
     }
-    const std::uint64_t q = nextPrime(primes);
-    const std::vector<std::uint64_t> second = productModPrime(a, b, q);
-    const ResidueExtension extension = residueExtension(p, q);
-    const UInt128 modulus = UInt128{p} * q;
-    for (std::size_t k = 0; k < image.size(); ++k) {
-        const UInt128 residue = extendResidue(extension, image[k], second[k]);
-        coefficients[k] = scaledCoefficient(symmetricResidue(residue, modulus), scale);
+    std::vector<std::uint32_t> images[std::size(kSmallPrimes)];
+    for (std::size_t i = 0; i < count; ++i) {
+        images[i] = productModSmallPrime(a, b, kSmallPrimes[i]);
+    }
+    const std::size_t size = images[0].size();
+    std::vector<std::int32_t> coefficients(size);
+    const std::uint64_t p0 = kSmallPrimes[0];
+    const std::uint64_t p1 = kSmallPrimes[1];
+    const std::uint64_t p2 = kSmallPrimes[2];
+    const std::uint64_t p0Inverse = inverseMod(p0 % p1, p1);          // mod p1
+    const std::uint64_t p0p1Inverse = inverseMod(p0 * p1 % p2, p2);   // mod p2
+    for (std::size_t k = 0; k < size; ++k) {
+        UInt128 value = images[0][k];
+        if (count >= 2) {
+            // images[0][k] < p0 < 2·p1, so one subtraction reduces it mod p1.
+            const std::uint64_t r0 = images[0][k] >= p1 ? images[0][k] - p1 : images[0][k];
+            const std::uint64_t t1 = (images[1][k] + p1 - r0) * p0Inverse % p1;
+            const std::uint64_t x = images[0][k] + p0 * t1;
+            value = x;
+            if (count == 3) {
+                const std::uint64_t t2 = (images[2][k] + p2 - x % p2) * p0p1Inverse % p2;
+                value = x + UInt128{p0 * p1} * t2;
+            }
+        }
+        coefficients[k] = scaledCoefficient(symmetricResidue(value, modulus), scale);
     }
     return coefficients;
 }
@@ -121,7 +137,7 @@ std::vector<std::int32_t> transformProduct(std::span<const std::int32_t> a, std:
 // it costs about la·lb multiply-adds (vectorised), the transforms about
 // 1.5·n·log2 n butterflies at n >= la + lb - 1, each some
 // kButterflyCost multiply-adds. The constant comes from bench/README.md.
-constexpr std::size_t kButterflyCost = 16;
+constexpr std::size_t kButterflyCost = 3;
 
 bool schoolbookIsFaster(std::size_t la, std::size_t lb)
 {

@@ -10,7 +10,9 @@
 // deg A + deg B > kMaxDegree, CoefficientOverflow when a coefficient of the
 // result does not fit 32 bits. Guarantees a normalised result in new storage;
 // the inputs are not changed. Schoolbook for short operands, transforms
-// modulo word primes (ntt.h) with exact recovery for long ones.
+// modulo primes below 2^31 (small_prime_ntt.h) with exact recovery for long
+// ones.
+// Throws Interrupted when asked to (core/interruption.h).
 Polynomial multiplyExact(std::span<const std::int32_t> a, std::span<const std::int32_t> b,
                          std::int64_t scale);
 

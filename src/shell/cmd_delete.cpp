@@ -12,10 +12,12 @@ void cmdDelete(Console& console, PolynomialStore& store)
     if (!index) {
         return;
     }
-    if (!askYesNo(console, "Delete polynomial " + polynomialText(storeAt(store, *index)))) {
+    if (!askYesNoAbout(console, "Delete polynomial ", storeAt(store, *index))) {
         console.writeLine("Deletion cancelled");
         return;
     }
     storeRemoveAt(store, *index);
-    console.writeLine("The polynomial " + std::to_string(*index + 1) + " has been deleted");
+    console.write("The polynomial ");
+    console.writeNumber(*index + 1);
+    console.writeLine(" has been deleted");
 }

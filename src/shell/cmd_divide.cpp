@@ -31,6 +31,7 @@ void cmdDivide(Console& console, PolynomialStore& store)
     if (!divisor) {
         return;
     }
+    console.flushAtTerminal();
     Division division = integerDivide(storeAt(store, *dividend).coefficients,
                                       storeAt(store, *divisor).coefficients);
     writeResultLine(console, "Quotient: ", division.quotient);

@@ -31,9 +31,12 @@ void cmdFormula(Console& console, PolynomialStore& store)
         return;
     }
     if (const auto unknown = firstUnknownNumber(formula, store)) {
-        console.writeLine("The polynomial " + unknown->text + " doesn't exst");
+        console.write("The polynomial ");
+        console.write(unknown->text);
+        console.writeLine(" doesn't exst");
         return;
     }
+    console.flushAtTerminal();
     Polynomial result = evaluateFormula(formula, store);
     console.write("Result: ");
     if (result.isZero()) {

@@ -33,7 +33,10 @@ void cmdGcd(Console& console, PolynomialStore& store)
 {
     console.writeLine("Gcd of some polynomials. Enter = to finish.");
     std::vector<int> indices;
-    Polynomial gcd;
+    // The gcd so far is the first polynomial itself until a second one folds
+    // in, so a stored polynomial is copied only when it stays alone.
+    const Polynomial* gcd = nullptr;
+    Polynomial folded;
     for (;;) {
         console.write("Polynomial number: ");
         const Word word = readWord(console);
@@ -42,13 +45,21 @@ void cmdGcd(Console& console, PolynomialStore& store)
         }
         const TypedNumber number = wordToNumber(word);
         if (!number.isWithin(1, store.count())) {
-            console.writeLine("The polynomial number " + number.text + " doesn't exist");
+            console.write("The polynomial number ");
+            console.write(number.text);
+            console.writeLine(" doesn't exist");
             continue;
         }
         const int index = static_cast<int>(*number.value) - 1;
         const Polynomial& named = storeAt(store, index);
         // A single polynomial is its own gcd, unchanged; later ones fold in at once.
-        gcd = indices.empty() ? named : polynomialGcd(gcd.coefficients, named.coefficients);
+        console.flushAtTerminal();
+        if (gcd) {
+            folded = polynomialGcd(gcd->coefficients, named.coefficients);
+            gcd = &folded;
+        } else {
+            gcd = &named;
+        }
         indices.push_back(index);
         if (indices.size() == kMaxGcdPolynomials) {
             console.writeLine("I can't do gcd for more than 1000 polynomials.");
@@ -59,7 +70,8 @@ void cmdGcd(Console& console, PolynomialStore& store)
         console.writeLine("No polynomial was entered.");
         return;
     }
-    writeGcdReport(console, store, indices, gcd);
-    offerToStore(console, store, "Store gcd ", std::move(gcd),
+    writeGcdReport(console, store, indices, *gcd);
+    Polynomial result = gcd == &folded ? std::move(folded) : *gcd;
+    offerToStore(console, store, "Store gcd ", std::move(result),
                  "The gcd has been stored as polynomial ");
 }

@@ -1,6 +1,7 @@
 #include "shell/command_loop.h"
 
 #include "core/arithmetic_error.h"
+#include "core/interruption.h"
 #include "shell/commands.h"
 #include "shell/printing.h"
 #include "shell/reading.h"
@@ -68,7 +69,41 @@ void runHandler(CommandHandler handler, Console& console, PolynomialStore& store
     }
 }
 
+enum class Abandoned { commandWord, command };
+
+void abandon(Console& console, Abandoned what)
+{
+    // Cleared first: the messages below are output that looks at the flag.
+    clearInterruption();
+    console.discardInput();
+    if (!console.atLineStart()) {
+        console.endLine();
+    }
+    if (what == Abandoned::command) {
+        console.writeLine("Interrupted");
+    }
+}
+
+void runCommand(CommandCode code, Console& console, PolynomialStore& store)
+{
+    switch (code) {
+    case CommandCode::Invalid: console.writeLine("Invalid command"); break;
+    case CommandCode::Help: printHelp(console); break;
+    case CommandCode::List: cmdList(console, store); break;
+    default: runHandler(handlerFor(code), console, store); break;
+    }
+}
+
 } // namespace
+
+std::vector<std::string_view> commandWords()
+{
+    std::vector<std::string_view> words;
+    for (const auto& [text, code] : kCommandWords) {
+        words.push_back(text);
+    }
+    return words;
+}
 
 CommandCode parseCommand(std::string_view word)
 {
@@ -104,13 +139,20 @@ void cmdList(Console& console, const PolynomialStore& store)
 bool runOneCommand(Console& console, PolynomialStore& store)
 {
     console.write('>');
-    const CommandCode code = parseCommand(readWord(console).text);
-    switch (code) {
-    case CommandCode::Exit: return false;
-    case CommandCode::Invalid: console.writeLine("Invalid command"); break;
-    case CommandCode::Help: printHelp(console); break;
-    case CommandCode::List: cmdList(console, store); break;
-    default: runHandler(handlerFor(code), console, store); break;
+    CommandCode code = CommandCode::Invalid;
+    try {
+        code = parseCommand(readWord(console).text);
+    } catch (const Interrupted&) {
+        abandon(console, Abandoned::commandWord);
+        return true;
+    }
+    if (code == CommandCode::Exit) {
+        return false;
+    }
+    try {
+        runCommand(code, console, store);
+    } catch (const Interrupted&) {
+        abandon(console, Abandoned::command);
     }
     return true;
 }
@@ -130,6 +172,9 @@ int runCommandLoop(Console& console)
         console.flush();
     } catch (const OutputFailed&) {
         // Nobody is reading any more: stop at once.
+    } catch (const Interrupted&) {
+        // Ctrl-C just as the run ends: it ends anyway. Output reports an
+        // interruption only after writing out, so nothing is left unwritten.
     }
     return kExitStatus;
 }

@@ -4,6 +4,7 @@
 #include "shell/console.h"
 
 #include <string_view>
+#include <vector>
 
 enum class CommandCode {
     Invalid = 0,
@@ -21,12 +22,20 @@ enum class CommandCode {
 // The code of a command word; only the whole word, in lower case, matches.
 CommandCode parseCommand(std::string_view word);
 
+// Every command word, as help lists them.
+std::vector<std::string_view> commandWords();
+
 void printHelp(Console& console);
 void cmdList(Console& console, const PolynomialStore& store);
 
 // Writes the prompt ">", reads one command word and carries the command out.
 // Returns false after "exit". Throws EndOfInput when the input ends and
 // OutputFailed when the output can no longer be written.
+//
+// An interruption (Ctrl-C) abandons the command and what was typed ahead:
+// the row the cursor is on is ended, then, unless the command word itself was
+// being awaited, "Interrupted" is written on a line of its own. The store is
+// as before, since results are only stored once complete.
 bool runOneCommand(Console& console, PolynomialStore& store);
 
 // Runs a whole session: the help text, then commands at the ">" prompt until

@@ -1,5 +1,9 @@
 #include "shell/console.h"
 
+#include "shell/interrupt_key.h"
+#include "shell/line_editor.h"
+
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <unistd.h>
@@ -7,9 +11,8 @@
 namespace {
 
 constexpr std::size_t kReadChunk = 1 << 16;
-// Output beyond this is written out even while input is still buffered,
-// so a long listing never holds much memory.
-constexpr std::size_t kOutputHighWater = 1 << 16;
+// Wider than any screen row, so the row the cursor is on is always known.
+constexpr std::size_t kLineTailRoom = 4096;
 
 } // namespace
 
@@ -20,18 +23,40 @@ Console::Console(int inputFd, int outputFd)
 
 Console::Console(std::string_view input) : input_(input), inputEnd_(input.size()) {}
 
+void Console::useTerminal(bool lineEditing)
+{
+    terminal_ = true;
+    lineEditing_ = lineEditing;
+}
+
 bool Console::refill()
 {
     if (inputFd_ < 0) {
         return false;
     }
+    if (lineEditing_) {
+        return refillFromLineEditor();
+    }
     // About to wait for the user: what was written must be visible first.
     flush();
     for (;;) {
+        if (terminal_) {
+            try {
+                while (!waitForInput(inputFd_)) {
+                }
+            } catch (const Interrupted&) {
+                cursorLine_.typedOn();
+                throw;
+            }
+        }
         const ssize_t got = ::read(inputFd_, input_.data(), input_.size());
         if (got > 0) {
             inputPos_ = 0;
             inputEnd_ = static_cast<std::size_t>(got);
+            if (terminal_ && input_[inputEnd_ - 1] == '\n') {
+                // The terminal echoed the line and its end.
+                cursorLine_.end();
+            }
             return true;
         }
         if (got < 0 && errno == EINTR) {
@@ -44,20 +69,41 @@ bool Console::refill()
     }
 }
 
-void Console::write(std::string_view text)
+bool Console::refillFromLineEditor()
 {
-    output_.append(text);
-    if (outputFd_ >= 0 && output_.size() >= kOutputHighWater) {
-        flush();
+    // The line editor shows the cursor's screen row as its prompt. While that
+    // row is still pending, it is held back and the editor writes it, once
+    // the terminal is ready for editing, so early keys are not echoed twice.
+    CursorLine line = cursorLine_;
+    line.follow(output_);
+    const std::size_t rowLength = std::min(screenRowLength(line.length), line.tail.size());
+    const std::string prompt = line.tail.substr(line.tail.size() - rowLength);
+    const bool rowPending = rowLength <= output_.size();
+    if (rowPending) {
+        output_.resize(output_.size() - rowLength);
     }
-}
-
-void Console::write(char c)
-{
-    output_.push_back(c);
-    if (outputFd_ >= 0 && output_.size() >= kOutputHighWater) {
-        flush();
+    flush();
+    cursorLine_ = std::move(line);
+    std::optional<std::string> typed;
+    try {
+        typed = readEditedLine(prompt, rowPending ? PromptShown::no : PromptShown::yes);
+    } catch (const Interrupted&) {
+        cursorLine_.typedOn();
+        throw;
     }
+    if (!typed) {
+        inputFd_ = -1;
+        inputPos_ = inputEnd_ = 0;
+        return false;
+    }
+    // The line editor echoed the line and its end.
+    cursorLine_.end();
+    // One stream of items as ever: the line, then the end the person typed.
+    input_ = std::move(*typed);
+    input_.push_back('\n');
+    inputPos_ = 0;
+    inputEnd_ = input_.size();
+    return true;
 }
 
 void Console::writeNumber(std::int64_t value)
@@ -91,12 +137,22 @@ void Console::flush()
         }
         done += static_cast<std::size_t>(put);
     }
+    cursorLine_.follow(output_);
     output_.clear();
 }
 
-bool isSeparator(unsigned char c)
+void Console::CursorLine::follow(std::string_view written)
 {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+    const std::size_t lineEnd = written.rfind('\n');
+    if (lineEnd != std::string_view::npos) {
+        end();
+        written.remove_prefix(lineEnd + 1);
+    }
+    length += written.size();
+    tail.append(written);
+    if (tail.size() > kLineTailRoom) {
+        tail.erase(0, tail.size() - kLineTailRoom);
+    }
 }
 
 unsigned char skipToItem(Console& console)

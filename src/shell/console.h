@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/interruption.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -15,12 +17,25 @@
 // Output is buffered and flushed before any read that has to wait for input,
 // so a prompt is always visible before the program waits, while typed-ahead
 // or piped input is answered without a system call per prompt.
+//
+// Once interruption is requested (Ctrl-C at a terminal), the next input byte
+// asked for, the next chunk of output and any wait for input throw
+// Interrupted, so whatever is running is abandoned there.
 class Console {
+    // Output beyond this is written out even while input is still buffered,
+    // so a long listing never holds much memory.
+    static constexpr std::size_t kOutputHighWater = std::size_t{1} << 16;
+
   public:
     // Reads inputFd and writes outputFd.
     Console(int inputFd, int outputFd);
     // Reads the given bytes (copied); output accumulates in output().
     explicit Console(std::string_view input);
+
+    // The input is a person at a terminal: waits for input end with
+    // Interrupted on Ctrl-C and, with lineEditing, each line is read through
+    // the line editor, the pending prompt being what it shows.
+    void useTerminal(bool lineEditing);
 
     Console(const Console&) = delete;
     Console& operator=(const Console&) = delete;
@@ -29,20 +44,50 @@ class Console {
     // The next input byte without taking it, or nullopt at end of input.
     std::optional<unsigned char> peek()
     {
+        throwIfInterrupted();
         if (inputPos_ == inputEnd_ && !refill()) {
             return std::nullopt;
         }
         return static_cast<unsigned char>(input_[inputPos_]);
     }
     void advance() { ++inputPos_; }
+    // Forgets the input read but not yet taken (typed ahead).
+    void discardInput() { inputPos_ = inputEnd_; }
 
-    void write(std::string_view text);
-    void write(char c);
+    void write(std::string_view text)
+    {
+        output_.append(text);
+        flushIfFull();
+    }
+    void write(char c)
+    {
+        output_.push_back(c);
+        flushIfFull();
+    }
+    // Lets append(std::string&) add to the pending output in place, so long
+    // texts built piece by piece need no string of their own.
+    template <typename Append>
+    void writeAppended(Append&& append)
+    {
+        append(output_);
+        flushIfFull();
+    }
     void writeNumber(std::int64_t value);
     void endLine() { write('\n'); }
     // Writes text followed by an end of line.
     void writeLine(std::string_view text);
     void flush();
+    // Before a computation that may be long: at a terminal, what is pending
+    // is written out so the person sees it (and a Ctrl-C echoed by the
+    // terminal lands after it); elsewhere output keeps its large chunks.
+    void flushAtTerminal()
+    {
+        if (terminal_) {
+            flush();
+        }
+    }
+    // Whether what was written (and, at a terminal, typed) ends with an end of line.
+    bool atLineStart() const { return output_.empty() ? cursorLine_.length == 0 : output_.back() == '\n'; }
 
     // What has been written so far, when running over a byte string.
     const std::string& output() const { return output_; }
@@ -51,7 +96,15 @@ class Console {
     std::string takeOutput() { return std::exchange(output_, {}); }
 
   private:
+    void flushIfFull()
+    {
+        if (outputFd_ >= 0 && output_.size() >= kOutputHighWater) {
+            flush();
+            throwIfInterrupted();
+        }
+    }
     bool refill();
+    bool refillFromLineEditor();
 
     int inputFd_ = -1;
     int outputFd_ = -1;
@@ -59,6 +112,19 @@ class Console {
     std::size_t inputPos_ = 0;
     std::size_t inputEnd_ = 0;
     std::string output_;
+    bool terminal_ = false;
+    bool lineEditing_ = false;
+    // The line the cursor is on, as far as written out: its length and its
+    // last bytes, enough for the screen row the line editor shows.
+    struct CursorLine {
+        std::size_t length = 0;
+        std::string tail;
+        void follow(std::string_view written);
+        void end() { length = 0, tail.clear(); }
+        // Whatever was typed on it stays there: it is not a line start.
+        void typedOn() { length = length > 0 ? length : 1; }
+    };
+    CursorLine cursorLine_;
 };
 
 // Input ended where the dialogue needed more: the run ends.
@@ -72,7 +138,10 @@ struct OutputFailed : std::runtime_error {
 };
 
 // Whitespace separates items: blanks, tabs, line ends (carriage returns too).
-bool isSeparator(unsigned char c);
+inline bool isSeparator(unsigned char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
 
 // Skips separators; throws EndOfInput if the input ends first.
 unsigned char skipToItem(Console& console);

@@ -63,6 +63,11 @@ int formulaCharClass(char c)
 Formula tokenizeFormula(std::string_view text)
 {
     Formula formula;
+    // A formula names a few polynomials as a rule: room for them at once
+    // saves growing the lists number by number.
+    constexpr std::size_t kUsualNumbers = 4;
+    formula.numbers.reserve(kUsualNumbers);
+    formula.operators.reserve(kUsualNumbers);
     bool inNumber = false;
     bool minusSeen = false;
     bool negative = false;

@@ -5,36 +5,68 @@
 
 namespace {
 
+// Room for any int64 in decimal: a sign and 19 digits.
+constexpr std::size_t kDecimalRoom = 20;
+// Room for one printed term: its sign, a magnitude, "X^" and a power.
+constexpr std::size_t kTermRoom = 1 + kDecimalRoom + 2 + kDecimalRoom;
+
+// Writes value in decimal at `at` (kDecimalRoom bytes free); returns the end.
+char* writeDecimal(char* at, std::int64_t value)
+{
+    // Most coefficients and powers printed are one digit: no conversion needed.
+    if (value >= 0 && value <= 9) {
+        *at = static_cast<char>('0' + value);
+        return at + 1;
+    }
+    return std::to_chars(at, at + kDecimalRoom, value).ptr;
+}
+
 void appendDecimal(std::string& out, std::int64_t value)
 {
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    out.append(digits, end);
+    char digits[kDecimalRoom];
+    out.append(digits, writeDecimal(digits, value));
+}
+
+// Writes the term c*X^power ("+3X^2", "-X", "+5") at `at` (kTermRoom bytes
+// free); returns the end. c is not zero.
+char* writeTerm(char* at, std::int64_t c, int power)
+{
+    *at++ = c > 0 ? '+' : '-';
+    const std::int64_t magnitude = c > 0 ? c : -c;
+    if (magnitude != 1 || power == 0) {
+        at = writeDecimal(at, magnitude);
+    }
+    if (power >= 1) {
+        *at++ = 'X';
+    }
+    if (power >= 2) {
+        *at++ = '^';
+        at = writeDecimal(at, power);
+    }
+    return at;
 }
 
 } // namespace
 
 void appendPolynomial(std::string& out, const Polynomial& polynomial)
 {
+    // Terms are gathered in a small buffer and appended a few at a time,
+    // which costs far less than growing the string character by character.
+    char pending[8 * kTermRoom];
+    char* at = pending;
     for (int power = polynomial.degree(); power >= 0; --power) {
         // Widened first: the magnitude of -2147483648 has no 32-bit form.
         const std::int64_t c = polynomial.coefficients[static_cast<std::size_t>(power)];
         if (c == 0) {
             continue;
         }
-        out.push_back(c > 0 ? '+' : '-');
-        const std::int64_t magnitude = c > 0 ? c : -c;
-        if (magnitude != 1 || power == 0) {
-            appendDecimal(out, magnitude);
+        if (static_cast<std::size_t>(pending + sizeof pending - at) < kTermRoom) {
+            out.append(pending, at);
+            at = pending;
         }
-        if (power >= 1) {
-            out.push_back('X');
-        }
-        if (power >= 2) {
-            out.push_back('^');
-            appendDecimal(out, power);
-        }
+        at = writeTerm(at, c, power);
     }
+    out.append(pending, at);
 }
 
 std::string polynomialText(const Polynomial& polynomial)
@@ -46,17 +78,18 @@ std::string polynomialText(const Polynomial& polynomial)
 
 void printPolynomial(Console& console, const Polynomial& polynomial)
 {
-    console.write(polynomialText(polynomial));
+    console.writeAppended([&](std::string& out) { appendPolynomial(out, polynomial); });
 }
 
 void listPolynomials(Console& console, const PolynomialStore& store)
 {
-    std::string line;
     for (int i = 0; i < store.count(); ++i) {
-        line = "Polinom ";
-        appendDecimal(line, i + 1);
-        line += ": ";
-        appendPolynomial(line, storeAt(store, i));
-        console.writeLine(line);
+        console.writeAppended([&](std::string& out) {
+            out += "Polinom ";
+            appendDecimal(out, i + 1);
+            out += ": ";
+            appendPolynomial(out, storeAt(store, i));
+            out += '\n';
+        });
     }
 }

@@ -5,10 +5,14 @@
 
 #include <string>
 
-bool askYesNo(Console& console, std::string_view leadIn)
+namespace {
+
+// Writes the question (by writeLeadIn) and its choices until 'y' or 'n' is answered.
+template <typename WriteLeadIn>
+bool askUntilAnswered(Console& console, WriteLeadIn writeLeadIn)
 {
     for (;;) {
-        console.write(leadIn);
+        writeLeadIn();
         console.write(" ? (y)es/(n)o: ");
         const char answer = readAnswer(console);
         if (answer == 'y' || answer == 'n') {
@@ -17,12 +21,25 @@ bool askYesNo(Console& console, std::string_view leadIn)
     }
 }
 
+} // namespace
+
+bool askYesNo(Console& console, std::string_view leadIn)
+{
+    return askUntilAnswered(console, [&] { console.write(leadIn); });
+}
+
+bool askYesNoAbout(Console& console, std::string_view leadIn, const Polynomial& polynomial)
+{
+    return askUntilAnswered(console, [&] {
+        console.write(leadIn);
+        printPolynomial(console, polynomial);
+    });
+}
+
 void offerToStore(Console& console, PolynomialStore& store, std::string_view leadIn,
                   Polynomial result, std::string_view storedMessage)
 {
-    std::string question(leadIn);
-    appendPolynomial(question, result);
-    if (!askYesNo(console, question)) {
+    if (!askYesNoAbout(console, leadIn, result)) {
         return;
     }
     const int number = storeAppend(store, std::move(result));

@@ -9,6 +9,8 @@
 // Writes leadIn and " ? (y)es/(n)o: " and reads one character: 'y' is yes,
 // 'n' is no, anything else asks the whole question again.
 bool askYesNo(Console& console, std::string_view leadIn);
+// As askYesNo with leadIn followed by the printed polynomial.
+bool askYesNoAbout(Console& console, std::string_view leadIn, const Polynomial& polynomial);
 
 // Asks "<leadIn><result> ? (y)es/(n)o: "; on yes appends the result and writes
 // storedMessage with the new number. The result must not be zero.

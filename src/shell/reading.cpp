@@ -19,35 +19,53 @@ void discardItem(Console& console)
 
 // A number whose digits went on beyond those kept: too large for any use, and
 // shown with "..." after the kept digits.
-TypedNumber markedIfCut(TypedNumber number, bool cut)
+void markIfCut(TypedNumber& number, bool cut)
 {
     if (cut) {
         number.text += "...";
     }
-    return number;
+}
+
+// Completes a number whose text holds a '-' (signLength 1) or not (0) and
+// then its digits without leading zeros: no digits at all is 0, unsigned.
+// Numbers are built in place this way, so their digits are copied only once.
+void settleNumber(TypedNumber& number, std::size_t signLength)
+{
+    const std::string_view digits = std::string_view(number.text).substr(signLength);
+    if (digits.empty()) {
+        number.text.clear();
+        number.text.push_back('0');
+        number.value = 0;
+        return;
+    }
+    if (digits.size() <= kSafeDigits) {
+        std::int64_t magnitude = 0;
+        for (const char d : digits) {
+            magnitude = magnitude * 10 + (d - '0');
+        }
+        number.value = signLength > 0 ? -magnitude : magnitude;
+    }
+}
+
+std::size_t startNumber(TypedNumber& number, bool negative)
+{
+    if (negative) {
+        number.text.push_back('-');
+    }
+    return number.text.size();
 }
 
 } // namespace
 
 TypedNumber makeTypedNumber(bool negative, std::string_view digits)
 {
-    const auto first = digits.find_first_not_of('0');
-    const std::string_view significant =
-        first == std::string_view::npos ? std::string_view("0") : digits.substr(first);
-
     TypedNumber number;
-    const bool isNegative = negative && significant != "0";
-    if (isNegative) {
-        number.text.push_back('-');
+    const std::size_t signLength = startNumber(number, negative);
+    const auto first = digits.find_first_not_of('0');
+    if (first != std::string_view::npos) {
+        number.text.append(digits.substr(first));
     }
-    number.text.append(significant);
-    if (significant.size() <= kSafeDigits) {
-        std::int64_t magnitude = 0;
-        for (const char d : significant) {
-            magnitude = magnitude * 10 + (d - '0');
-        }
-        number.value = isNegative ? -magnitude : magnitude;
-    }
+    settleNumber(number, signLength);
     return number;
 }
 
@@ -68,7 +86,11 @@ Word readWord(Console& console)
     return word;
 }
 
-std::optional<TypedNumber> readNumber(Console& console)
+namespace {
+
+// readNumber into a given number (whatever it held), so that askNumber can
+// hand back its number without moving it: moving a short string copies it.
+bool readNumberInto(Console& console, TypedNumber& number)
 {
     const unsigned char first = skipToItem(console);
     const bool negative = first == '-';
@@ -78,22 +100,38 @@ std::optional<TypedNumber> readNumber(Console& console)
     auto c = console.peek();
     if (!c || !isDigit(*c)) {
         discardItem(console);
-        return std::nullopt;
+        return false;
     }
-    std::string digits;
+    std::string& text = number.text;
+    text.clear();
+    number.value.reset();
+    const std::size_t signLength = startNumber(number, negative);
     bool cut = false;
     for (; c && isDigit(*c); c = console.peek()) {
         // Leading zeros are dropped as they come, so a long run of them costs no memory.
-        const bool leadingZero = digits.empty() && *c == '0';
+        const bool leadingZero = text.size() == signLength && *c == '0';
         if (!leadingZero) {
-            cut = cut || digits.size() == kWordRoom;
+            cut = cut || text.size() - signLength == kWordRoom;
             if (!cut) {
-                digits.push_back(static_cast<char>(*c));
+                text.push_back(static_cast<char>(*c));
             }
         }
         console.advance();
     }
-    return markedIfCut(makeTypedNumber(negative, digits), cut);
+    settleNumber(number, signLength);
+    markIfCut(number, cut);
+    return true;
+}
+
+} // namespace
+
+std::optional<TypedNumber> readNumber(Console& console)
+{
+    std::optional<TypedNumber> number(std::in_place);
+    if (!readNumberInto(console, *number)) {
+        number.reset();
+    }
+    return number;
 }
 
 char readAnswer(Console& console)
@@ -117,16 +155,18 @@ TypedNumber wordToNumber(const Word& word)
     if (digits == 0) {
         return makeTypedNumber(false, "0");
     }
-    return markedIfCut(makeTypedNumber(negative, rest.substr(0, digits)),
-                       digits == rest.size() && word.cutInDigits);
+    TypedNumber number = makeTypedNumber(negative, rest.substr(0, digits));
+    markIfCut(number, digits == rest.size() && word.cutInDigits);
+    return number;
 }
 
 TypedNumber askNumber(Console& console, std::string_view prompt)
 {
+    TypedNumber number;
     for (;;) {
         console.write(prompt);
-        if (auto number = readNumber(console)) {
-            return std::move(*number);
+        if (readNumberInto(console, number)) {
+            return number;
         }
         console.writeLine("The number is invalid");
     }

@@ -43,7 +43,7 @@ TEST(GcdByHalfGcd, AgreesWithEuclid)
     const Case cases[] = {
         {300, 299, -1, false}, {300, 300, -1, false}, {600, 100, -1, false}, {700, 650, 0, false},
         {900, 900, 40, false}, {900, 880, 450, false}, {1200, 1100, 1, false}, {257, 256, 200, false},
-        {800, 790, 300, true}, {1000, 999, -1, true},  {2000, 1500, 700, false},
+        {800, 790, 300, true}, {1000, 999, -1, true},  {2000, 1500, 700, false}, {4500, 4400, 1500, false},
     };
     RandomPolynomials random(2718);
     PrimeSequence primes;

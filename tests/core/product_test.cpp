@@ -49,10 +49,10 @@ TEST(MultiplyExact, TransformsAgreeWithSchoolbookOnRandomOperands)
         case 0: // Products that fit: one prime recovers them.
             expectMethodsAgree(random.smallPolynomial(degreeA, 100), random.smallPolynomial(degreeB, 100), scale);
             break;
-        case 1: // Values near the limits: two primes, and mostly overflow.
+        case 1: // Values near the limits: three primes, and mostly overflow.
             expectMethodsAgree(random.polynomial(degreeA), random.polynomial(degreeB), scale);
             break;
-        default: // Small times large: one prime, results near the limits.
+        default: // Small times large: two primes, results near the limits.
             expectMethodsAgree(random.smallPolynomial(degreeA, 1), random.polynomial(degreeB), scale);
         }
     }

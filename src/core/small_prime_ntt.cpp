@@ -1,0 +1,482 @@
+#include "core/small_prime_ntt.h"
+
+#include "core/interruption.h"
+
+#include <algorithm>
+#include <bit>
+#include <cassert>
+#include <memory>
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define POLYCALC_AVX2_BUTTERFLIES 1
+#endif
+
+// Montgomery arithmetic with R = 2^32 on values kept in [0, p): p < 2^31
+// leaves room for the sum of two values and for the Montgomery reduction of
+// a product of a value below 2p by one below p. The forward transform runs
+// decimation in frequency and leaves its output in bit-reversed order (with
+// blocks of 64 transposed on the vector path, see below); the inverse runs
+// decimation in time from that order, so no permutation is needed. Operands enter as plain residues: twiddles in Montgomery form keep
+// them plain, the pointwise product divides by R once, and the final scaling
+// multiplies by R/n.
+
+namespace {
+
+std::uint32_t mulMod32(std::uint64_t a, std::uint64_t b, std::uint32_t p)
+{
+    return static_cast<std::uint32_t>(a * b % p);
+}
+
+std::uint32_t powMod32(std::uint32_t base, std::uint64_t exponent, std::uint32_t p)
+{
+    std::uint32_t result = 1;
+    for (; exponent != 0; exponent >>= 1) {
+        if (exponent & 1) {
+            result = mulMod32(result, base, p);
+        }
+        base = mulMod32(base, base, p);
+    }
+    return result;
+}
+
+struct SmallMontgomery {
+    std::uint32_t p;
+    std::uint32_t inverse; // p^-1 mod 2^32
+
+    explicit SmallMontgomery(std::uint32_t prime) : p(prime), inverse(prime)
+    {
+        for (int i = 0; i < 5; ++i) {
+            inverse *= 2 - prime * inverse; // Newton: doubles the correct low bits
+        }
+    }
+
+    // x·y / R mod p in [0, p), for x < 2p and y < p. The low halves of x·y
+    // and m·p agree, so the high halves differ by the exact quotient, which
+    // lies in (-p, p).
+    std::uint32_t multiply(std::uint32_t x, std::uint32_t y) const
+    {
+        const std::uint64_t product = std::uint64_t{x} * y;
+        const std::uint32_t m = static_cast<std::uint32_t>(product) * inverse;
+        const std::uint32_t high = static_cast<std::uint32_t>(product >> 32);
+        const std::uint32_t correction = static_cast<std::uint32_t>((std::uint64_t{m} * p) >> 32);
+        return high >= correction ? high - correction : high - correction + p;
+    }
+
+    std::uint32_t toForm(std::uint32_t x) const { return static_cast<std::uint32_t>((std::uint64_t{x} << 32) % p); }
+    std::uint32_t add(std::uint32_t x, std::uint32_t y) const { return reduce(x + y); }
+    std::uint32_t reduce(std::uint32_t x) const { return x >= p ? x - p : x; }
+};
+
+// A root of unity of order exactly 2^24: a power of a quadratic non-residue.
+std::uint32_t rootOfMaxOrder(std::uint32_t p)
+{
+    for (std::uint32_t g = 2;; ++g) {
+        if (powMod32(g, (p - 1) / 2, p) == p - 1) {
+            return powMod32(g, (p - 1) >> 24, p);
+        }
+    }
+}
+
+// Twiddle factors in Montgomery form: at [h + j] for j < h, the j-th power of
+// a root of order 2h (forward) or of its inverse. Kept per prime, since sizes
+// repeat within and across calls.
+struct SmallTwiddles {
+    SmallMontgomery field;
+    std::uint32_t root;
+    std::uint32_t inverseRoot;
+    std::vector<std::uint32_t> forward;
+    std::vector<std::uint32_t> inverse;
+
+    explicit SmallTwiddles(std::uint32_t p)
+        : field(p), root(rootOfMaxOrder(p)), inverseRoot(powMod32(root, p - 2, p)), forward(1), inverse(1)
+    {
+    }
+
+    void growTo(std::size_t length)
+    {
+        for (std::size_t h = forward.size(); h < length; h *= 2) {
+            forward.resize(2 * h);
+            inverse.resize(2 * h);
+            fillLevel(forward, h, root);
+            fillLevel(inverse, h, inverseRoot);
+        }
+    }
+
+private:
+    void fillLevel(std::vector<std::uint32_t>& table, std::size_t h, std::uint32_t maxRoot) const
+    {
+        const std::uint32_t p = field.p;
+        const std::uint32_t step = powMod32(maxRoot, (std::size_t{1} << 23) / h, p);
+        std::uint32_t power = 1;
+        for (std::size_t j = 0; j < h; ++j) {
+            table[h + j] = field.toForm(power);
+            power = mulMod32(power, step, p);
+        }
+    }
+};
+
+SmallTwiddles& twiddlesFor(std::uint32_t p)
+{
+    static std::vector<std::unique_ptr<SmallTwiddles>> known;
+    for (const std::unique_ptr<SmallTwiddles>& twiddles : known) {
+        if (twiddles->field.p == p) {
+            return *twiddles;
+        }
+    }
+    known.push_back(std::make_unique<SmallTwiddles>(p));
+    return *known.back();
+}
+
+void forwardLevelScalar(const SmallMontgomery& f, std::uint32_t* x, std::size_t n, std::size_t h,
+                        const std::uint32_t* w)
+{
+    for (std::size_t start = 0; start < n; start += 2 * h) {
+        std::uint32_t* lo = x + start;
+        std::uint32_t* hi = lo + h;
+        for (std::size_t j = 0; j < h; ++j) {
+            const std::uint32_t u = lo[j];
+            const std::uint32_t v = hi[j];
+            lo[j] = f.add(u, v);
+            hi[j] = f.multiply(u - v + f.p, w[h + j]);
+        }
+    }
+}
+
+void inverseLevelScalar(const SmallMontgomery& f, std::uint32_t* x, std::size_t n, std::size_t h,
+                        const std::uint32_t* w)
+{
+    for (std::size_t start = 0; start < n; start += 2 * h) {
+        std::uint32_t* lo = x + start;
+        std::uint32_t* hi = lo + h;
+        for (std::size_t j = 0; j < h; ++j) {
+            const std::uint32_t u = lo[j];
+            const std::uint32_t v = f.multiply(hi[j], w[h + j]);
+            lo[j] = f.add(u, v);
+            hi[j] = f.add(u, f.p - v);
+        }
+    }
+}
+
+void scaleScalar(const SmallMontgomery& f, std::uint32_t* x, const std::uint32_t* y, std::size_t n)
+{
+    for (std::size_t i = 0; i < n; ++i) {
+        x[i] = f.multiply(x[i], y[i]);
+    }
+}
+
+#ifdef POLYCALC_AVX2_BUTTERFLIES
+
+// The same arithmetic on eight lanes. A sum or difference below 2p is reduced
+// by taking the unsigned minimum of it and of it minus p (which wraps to a
+// large value when it would be negative).
+constexpr std::size_t kLanes = 8;
+
+[[gnu::target("avx2")]] inline __m256i reduceLanes(__m256i x, __m256i p)
+{
+    return _mm256_min_epu32(x, _mm256_sub_epi32(x, p));
+}
+
+// x·y / R mod p in [0, p) per lane: even and odd lanes take separate 32×32→64
+// products, and the high halves are blended back together.
+[[gnu::target("avx2")]] inline __m256i multiplyLanes(__m256i x, __m256i y, __m256i p, __m256i inverse)
+{
+    const __m256i productEven = _mm256_mul_epu32(x, y);
+    const __m256i productOdd = _mm256_mul_epu32(_mm256_srli_epi64(x, 32), _mm256_srli_epi64(y, 32));
+    const __m256i correctionEven = _mm256_mul_epu32(_mm256_mul_epu32(productEven, inverse), p);
+    const __m256i correctionOdd = _mm256_mul_epu32(_mm256_mul_epu32(productOdd, inverse), p);
+    const __m256i high = _mm256_blend_epi32(_mm256_srli_epi64(productEven, 32), productOdd, 0xAA);
+    const __m256i correction = _mm256_blend_epi32(_mm256_srli_epi64(correctionEven, 32), correctionOdd, 0xAA);
+    const __m256i difference = _mm256_sub_epi32(high, correction);
+    return _mm256_min_epu32(difference, _mm256_add_epi32(difference, p));
+}
+
+[[gnu::target("avx2")]] void forwardLevelLanes(const SmallMontgomery& f, std::uint32_t* x, std::size_t n,
+                                               std::size_t h, const std::uint32_t* w)
+{
+    const __m256i p = _mm256_set1_epi32(static_cast<int>(f.p));
+    const __m256i inverse = _mm256_set1_epi32(static_cast<int>(f.inverse));
+    for (std::size_t start = 0; start < n; start += 2 * h) {
+        std::uint32_t* lo = x + start;
+        std::uint32_t* hi = lo + h;
+        for (std::size_t j = 0; j < h; j += kLanes) {
+            const __m256i u = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lo + j));
+            const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(hi + j));
+            const __m256i twiddle = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w + h + j));
+            const __m256i sum = reduceLanes(_mm256_add_epi32(u, v), p);
+            const __m256i difference = _mm256_add_epi32(_mm256_sub_epi32(u, v), p);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(lo + j), sum);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(hi + j), multiplyLanes(difference, twiddle, p, inverse));
+        }
+    }
+}
+
+[[gnu::target("avx2")]] void inverseLevelLanes(const SmallMontgomery& f, std::uint32_t* x, std::size_t n,
+                                               std::size_t h, const std::uint32_t* w)
+{
+    const __m256i p = _mm256_set1_epi32(static_cast<int>(f.p));
+    const __m256i inverse = _mm256_set1_epi32(static_cast<int>(f.inverse));
+    for (std::size_t start = 0; start < n; start += 2 * h) {
+        std::uint32_t* lo = x + start;
+        std::uint32_t* hi = lo + h;
+        for (std::size_t j = 0; j < h; j += kLanes) {
+            const __m256i u = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lo + j));
+            const __m256i twiddle = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w + h + j));
+            const __m256i v = multiplyLanes(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(hi + j)), twiddle, p,
+                                            inverse);
+            const __m256i sum = reduceLanes(_mm256_add_epi32(u, v), p);
+            const __m256i difference = reduceLanes(_mm256_add_epi32(_mm256_sub_epi32(u, v), p), p);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(lo + j), sum);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(hi + j), difference);
+        }
+    }
+}
+
+[[gnu::target("avx2")]] void scaleLanes(const SmallMontgomery& f, std::uint32_t* x, const std::uint32_t* y,
+                                        std::size_t n)
+{
+    const __m256i p = _mm256_set1_epi32(static_cast<int>(f.p));
+    const __m256i inverse = _mm256_set1_epi32(static_cast<int>(f.inverse));
+    std::size_t i = 0;
+    for (; i + kLanes <= n; i += kLanes) {
+        const __m256i product = multiplyLanes(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(x + i)),
+                                              _mm256_loadu_si256(reinterpret_cast<const __m256i*>(y + i)), p, inverse);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(x + i), product);
+    }
+    scaleScalar(f, x + i, y + i, n - i);
+}
+
+// The three last forward levels (h = 4, 2, 1) and the three first inverse
+// ones pair values inside runs of eight. Each block of 64 values, read as eight
+// rows, is transposed so that those pairs fall between whole vectors. The
+// forward transform leaves the block transposed, which the pointwise product
+// does not mind and the inverse transform undoes.
+constexpr std::size_t kTailBlock = kLanes * kLanes;
+
+[[gnu::target("avx2")]] inline void transpose(__m256i (&r)[kLanes])
+{
+    __m256i t[kLanes];
+    for (std::size_t i = 0; i < kLanes; i += 2) {
+        t[i] = _mm256_unpacklo_epi32(r[i], r[i + 1]);
+        t[i + 1] = _mm256_unpackhi_epi32(r[i], r[i + 1]);
+    }
+    __m256i s[kLanes];
+    for (std::size_t i = 0; i < kLanes; i += 4) {
+        s[i] = _mm256_unpacklo_epi64(t[i], t[i + 2]);
+        s[i + 1] = _mm256_unpackhi_epi64(t[i], t[i + 2]);
+        s[i + 2] = _mm256_unpacklo_epi64(t[i + 1], t[i + 3]);
+        s[i + 3] = _mm256_unpackhi_epi64(t[i + 1], t[i + 3]);
+    }
+    for (std::size_t i = 0; i < 4; ++i) {
+        r[i] = _mm256_permute2x128_si256(s[i], s[i + 4], 0x20);
+        r[i + 4] = _mm256_permute2x128_si256(s[i], s[i + 4], 0x31);
+    }
+}
+
+[[gnu::target("avx2")]] void forwardTailLanes(const SmallMontgomery& f, std::uint32_t* x, std::size_t n,
+                                              const std::uint32_t* w)
+{
+    const __m256i p = _mm256_set1_epi32(static_cast<int>(f.p));
+    const __m256i inverse = _mm256_set1_epi32(static_cast<int>(f.inverse));
+    for (std::size_t start = 0; start < n; start += kTailBlock) {
+        __m256i r[kLanes];
+        for (std::size_t i = 0; i < kLanes; ++i) {
+            r[i] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(x + start + kLanes * i));
+        }
+        transpose(r);
+        for (std::size_t h = 4; h >= 1; h /= 2) {
+            for (std::size_t i = 0; i + h < kLanes; ++i) {
+                const std::size_t j = i % (2 * h);
+                if (j >= h) {
+                    continue;
+                }
+                const __m256i u = r[i];
+                const __m256i v = r[i + h];
+                r[i] = reduceLanes(_mm256_add_epi32(u, v), p);
+                const __m256i difference = _mm256_add_epi32(_mm256_sub_epi32(u, v), p);
+                r[i + h] = h == 1 ? reduceLanes(difference, p)
+                                  : multiplyLanes(difference, _mm256_set1_epi32(static_cast<int>(w[h + j])), p,
+                                                  inverse);
+            }
+        }
+        for (std::size_t i = 0; i < kLanes; ++i) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(x + start + kLanes * i), r[i]);
+        }
+    }
+}
+
+[[gnu::target("avx2")]] void inverseTailLanes(const SmallMontgomery& f, std::uint32_t* x, std::size_t n,
+                                              const std::uint32_t* w)
+{
+    const __m256i p = _mm256_set1_epi32(static_cast<int>(f.p));
+    const __m256i inverse = _mm256_set1_epi32(static_cast<int>(f.inverse));
+    for (std::size_t start = 0; start < n; start += kTailBlock) {
+        __m256i r[kLanes];
+        for (std::size_t i = 0; i < kLanes; ++i) {
+            r[i] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(x + start + kLanes * i));
+        }
+        for (std::size_t h = 1; h < kLanes; h *= 2) {
+            for (std::size_t i = 0; i + h < kLanes; ++i) {
+                const std::size_t j = i % (2 * h);
+                if (j >= h) {
+                    continue;
+                }
+                const __m256i u = r[i];
+                const __m256i v = h == 1 ? r[i + h]
+                                         : multiplyLanes(r[i + h], _mm256_set1_epi32(static_cast<int>(w[h + j])), p,
+                                                         inverse);
+                r[i] = reduceLanes(_mm256_add_epi32(u, v), p);
+                r[i + h] = reduceLanes(_mm256_add_epi32(_mm256_sub_epi32(u, v), p), p);
+            }
+        }
+        transpose(r);
+        for (std::size_t i = 0; i < kLanes; ++i) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(x + start + kLanes * i), r[i]);
+        }
+    }
+}
+
+bool hasLanes()
+{
+    static const bool available = __builtin_cpu_supports("avx2");
+    return available;
+}
+
+#else
+
+constexpr std::size_t kLanes = 8;
+constexpr std::size_t kTailBlock = kLanes * kLanes;
+
+bool hasLanes() { return false; }
+void forwardTailLanes(const SmallMontgomery&, std::uint32_t*, std::size_t, const std::uint32_t*) {}
+void inverseTailLanes(const SmallMontgomery&, std::uint32_t*, std::size_t, const std::uint32_t*) {}
+void forwardLevelLanes(const SmallMontgomery&, std::uint32_t*, std::size_t, std::size_t, const std::uint32_t*) {}
+void inverseLevelLanes(const SmallMontgomery&, std::uint32_t*, std::size_t, std::size_t, const std::uint32_t*) {}
+void scaleLanes(const SmallMontgomery&, std::uint32_t*, const std::uint32_t*, std::size_t) {}
+
+#endif
+
+void forwardLevel(const SmallMontgomery& f, bool lanes, std::uint32_t* x, std::size_t n, std::size_t h,
+                  const std::uint32_t* w)
+{
+    if (lanes && h >= kLanes) {
+        forwardLevelLanes(f, x, n, h, w);
+    } else {
+        forwardLevelScalar(f, x, n, h, w);
+    }
+}
+
+void inverseLevel(const SmallMontgomery& f, bool lanes, std::uint32_t* x, std::size_t n, std::size_t h,
+                  const std::uint32_t* w)
+{
+    if (lanes && h >= kLanes) {
+        inverseLevelLanes(f, x, n, h, w);
+    } else {
+        inverseLevelScalar(f, x, n, h, w);
+    }
+}
+
+// x[i] = x[i]·y[i] / R mod p for every i.
+void scale(const SmallMontgomery& f, bool lanes, std::uint32_t* x, const std::uint32_t* y, std::size_t n)
+{
+    if (lanes) {
+        scaleLanes(f, x, y, n);
+    } else {
+        scaleScalar(f, x, y, n);
+    }
+}
+
+// Below this many points a transform runs level by level; above it, halves are
+// finished depth first so that the lower levels run inside the cache.
+constexpr std::size_t kCacheBlock = std::size_t{1} << 13;
+
+void forwardTransform(const SmallMontgomery& f, bool lanes, std::uint32_t* x, std::size_t n, const std::uint32_t* w)
+{
+    if (n <= kCacheBlock) {
+        const bool tail = lanes && n >= kTailBlock;
+        for (std::size_t h = n / 2; h >= (tail ? kLanes : 1); h /= 2) {
+            forwardLevel(f, lanes, x, n, h, w);
+        }
+        if (tail) {
+            forwardTailLanes(f, x, n, w);
+        }
+        return;
+    }
+    forwardLevel(f, lanes, x, n, n / 2, w);
+    forwardTransform(f, lanes, x, n / 2, w);
+    forwardTransform(f, lanes, x + n / 2, n / 2, w);
+}
+
+void inverseTransform(const SmallMontgomery& f, bool lanes, std::uint32_t* x, std::size_t n, const std::uint32_t* w)
+{
+    if (n <= kCacheBlock) {
+        const bool tail = lanes && n >= kTailBlock;
+        if (tail) {
+            inverseTailLanes(f, x, n, w);
+        }
+        for (std::size_t h = tail ? kLanes : 1; h < n; h *= 2) {
+            inverseLevel(f, lanes, x, n, h, w);
+        }
+        return;
+    }
+    inverseTransform(f, lanes, x, n / 2, w);
+    inverseTransform(f, lanes, x + n / 2, n / 2, w);
+    inverseLevel(f, lanes, x, n, n / 2, w);
+}
+
+// value mod p in [0, p) for a 32-bit value: p > 2^30 puts value + p (for a
+// negative value) in (-p, 2p), one correction from the range.
+std::uint32_t residue(std::int32_t value, std::uint32_t p)
+{
+    std::int64_t x = value < 0 ? std::int64_t{value} + p : std::int64_t{value};
+    if (x < 0) {
+        x += p;
+    } else if (x >= std::int64_t{p}) {
+        x -= p;
+    }
+    return static_cast<std::uint32_t>(x);
+}
+
+std::vector<std::uint32_t> residues(std::span<const std::int32_t> values, std::size_t n, std::uint32_t p)
+{
+    std::vector<std::uint32_t> image(n);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        image[i] = residue(values[i], p);
+    }
+    return image;
+}
+
+} // namespace
+
+std::vector<std::uint32_t> productModSmallPrime(std::span<const std::int32_t> a, std::span<const std::int32_t> b,
+                                                std::uint32_t p, Butterflies butterflies)
+{
+    throwIfInterrupted();
+    const bool lanes = butterflies == Butterflies::vectorWhenAvailable && hasLanes();
+    assert(!a.empty() && !b.empty());
+    const std::size_t resultSize = a.size() + b.size() - 1;
+    assert(resultSize <= kMaxSmallPrimeTransformLength);
+    const std::size_t n = std::bit_ceil(resultSize);
+    SmallTwiddles& twiddles = twiddlesFor(p);
+    twiddles.growTo(n);
+    const SmallMontgomery& f = twiddles.field;
+
+    std::vector<std::uint32_t> left = residues(a, n, p);
+    forwardTransform(f, lanes, left.data(), n, twiddles.forward.data());
+    const bool square = a.data() == b.data() && a.size() == b.size();
+    if (square) {
+        scale(f, lanes, left.data(), left.data(), n);
+    } else {
+        std::vector<std::uint32_t> right = residues(b, n, p);
+        forwardTransform(f, lanes, right.data(), n, twiddles.forward.data());
+        scale(f, lanes, left.data(), right.data(), n);
+    }
+    inverseTransform(f, lanes, left.data(), n, twiddles.inverse.data());
+    // Each value is now n·c/R; a Montgomery product by R^2/n gives c.
+    const std::uint32_t rSquared = mulMod32(f.toForm(1), f.toForm(1), p);
+    const std::uint32_t unscale = mulMod32(rSquared, powMod32(static_cast<std::uint32_t>(n % p), p - 2, p), p);
+    left.resize(resultSize);
+    const std::vector<std::uint32_t> factor(resultSize, unscale);
+    scale(f, lanes, left.data(), factor.data(), resultSize);
+    return left;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+// Products of polynomials modulo primes below 2^31, by number-theoretic
+// transforms whose butterflies work on eight 32-bit lanes at once with AVX2
+// (scalar elsewhere). Several such primes with Chinese remaindering are
+// cheaper than one word prime (ntt.h) whose butterflies are scalar.
+
+// The primes k·2^24 + 1 below 2^31, largest first: each exceeds 2^30.9, so
+// their product exceeds 2^92, beyond twice any coefficient of a product of
+// 32-bit operands within the degree limit (2^62·2^19).
+inline constexpr std::uint32_t kSmallPrimes[] = {2130706433, 2113929217, 2013265921};
+
+// The longest transform the primes allow: 2^24 points.
+inline constexpr std::size_t kMaxSmallPrimeTransformLength = std::size_t{1} << 24;
+
+// Whether the butterflies may use the AVX2 lanes (when the processor has
+// them) or must stay scalar: the scalar path is what runs without AVX2, so
+// tests hold the two against each other.
+enum class Butterflies { vectorWhenAvailable, scalar };
+
+// A·B reduced modulo p, coefficients in [0, p), of size a.size() + b.size() - 1
+// (not trimmed). Requires p one of kSmallPrimes, both operands non-empty and
+// the product size at most kMaxSmallPrimeTransformLength.
+std::vector<std::uint32_t> productModSmallPrime(std::span<const std::int32_t> a, std::span<const std::int32_t> b,
+                                                std::uint32_t p,
+                                                Butterflies butterflies = Butterflies::vectorWhenAvailable);

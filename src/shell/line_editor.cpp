@@ -1,0 +1,242 @@
+#include "shell/line_editor.h"
+
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+std::size_t screenRowLength(std::size_t lineLength)
+{
+    winsize size{};
+    const bool known = ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0;
+    const std::size_t columns = known ? size.ws_col : 80;
+    return lineLength == 0 ? 0 : (lineLength - 1) % columns + 1;
+}
+
+#ifdef POLYCALC_HAVE_READLINE
+
+#include "core/interruption.h"
+#include "shell/console.h"
+#include "shell/interrupt_key.h"
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+// readline.h needs FILE declared first.
+#include <readline/history.h>
+#include <readline/readline.h>
+
+namespace {
+
+std::vector<std::string> completionWords;
+// The row readline shows as its prompt for the line being read.
+std::string promptRow;
+
+// What readline's callback handed over for the line being read.
+bool lineComplete = false;
+std::optional<std::string> completedLine;
+
+bool isBlank(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return isSeparator(static_cast<unsigned char>(c)); });
+}
+
+void takeLine(char* line)
+{
+    lineComplete = true;
+    if (line == nullptr) {
+        completedLine.reset();
+    } else {
+        completedLine = line;
+        std::free(line);
+        if (!isBlank(*completedLine)) {
+            add_history(completedLine->c_str());
+        }
+    }
+    rl_callback_handler_remove();
+}
+
+char* nextCommandWord(const char* text, int state)
+{
+    static std::size_t next = 0;
+    if (state == 0) {
+        next = 0;
+    }
+    const std::string_view prefix(text);
+    while (next < completionWords.size()) {
+        const std::string& word = completionWords[next++];
+        if (word.starts_with(prefix)) {
+            return strdup(word.c_str());
+        }
+    }
+    return nullptr;
+}
+
+char** completeCommandWord(const char* text, int start, int)
+{
+    // Never file names, readline's default.
+    rl_attempted_completion_over = 1;
+    const bool commandPrompt = promptRow.ends_with('>');
+    const bool firstWord = isBlank(std::string_view(rl_line_buffer, static_cast<std::size_t>(start)));
+    if (!commandPrompt || !firstWord) {
+        return nullptr;
+    }
+    return rl_completion_matches(text, nextCommandWord);
+}
+
+// While a line is edited the terminal is in readline's mode, so two other
+// signals need care: Ctrl-Z must give the terminal back before the process
+// stops and take it again after, and a resized window must be redrawn. Both
+// are only noted by their handlers and attended to between keys.
+volatile std::sig_atomic_t stopRequested = 0;
+volatile std::sig_atomic_t resized = 0;
+
+void onStopKey(int)
+{
+    stopRequested = 1;
+}
+
+void onResize(int)
+{
+    resized = 1;
+}
+
+struct EditingSignals {
+    struct sigaction previousStop {};
+    struct sigaction previousResize {};
+
+    EditingSignals()
+    {
+        struct sigaction action {};
+        sigemptyset(&action.sa_mask);
+        // No SA_RESTART: the wait for a key ends, so the signal is attended to.
+        action.sa_handler = onStopKey;
+        sigaction(SIGTSTP, &action, &previousStop);
+        action.sa_handler = onResize;
+        sigaction(SIGWINCH, &action, &previousResize);
+    }
+    ~EditingSignals()
+    {
+        sigaction(SIGTSTP, &previousStop, nullptr);
+        sigaction(SIGWINCH, &previousResize, nullptr);
+    }
+    EditingSignals(const EditingSignals&) = delete;
+    EditingSignals& operator=(const EditingSignals&) = delete;
+};
+
+void stopUntilContinued()
+{
+    rl_cleanup_after_signal();
+    std::fflush(rl_outstream);
+    struct sigaction stopping {};
+    struct sigaction editing {};
+    sigemptyset(&stopping.sa_mask);
+    stopping.sa_handler = SIG_DFL;
+    sigaction(SIGTSTP, &stopping, &editing);
+    raise(SIGTSTP);
+    // Continued: the line is shown again where the shell left the cursor.
+    sigaction(SIGTSTP, &editing, nullptr);
+    rl_reset_after_signal();
+    rl_forced_update_display();
+}
+
+void attendToSignals()
+{
+    if (resized != 0) {
+        resized = 0;
+        rl_resize_terminal();
+    }
+    if (stopRequested != 0) {
+        stopRequested = 0;
+        stopUntilContinued();
+    }
+    std::fflush(rl_outstream);
+}
+
+// After Ctrl-C: the cursor goes to the end of what was typed, which stays on
+// the screen, and readline forgets the line and gives the terminal back.
+void abandonLine()
+{
+    rl_point = rl_end;
+    rl_redisplay();
+    rl_free_line_state();
+    rl_callback_sigcleanup();
+    rl_cleanup_after_signal();
+    rl_callback_handler_remove();
+    std::fflush(rl_outstream);
+}
+
+} // namespace
+
+bool lineEditorAvailable()
+{
+    return true;
+}
+
+void startLineEditor(const std::vector<std::string_view>& commandWords)
+{
+    completionWords.assign(commandWords.begin(), commandWords.end());
+    // No init file (~/.inputrc): the keys work the same for everyone, and a
+    // faulty one cannot make readline complain on standard error.
+    setenv("INPUTRC", "/dev/null", 1);
+    rl_readline_name = "polycalc";
+    rl_instream = stdin;
+    rl_outstream = stdout;
+    // Ctrl-C is handled by the program (interrupt_key.h), Ctrl-Z and window
+    // sizes while a line is read (EditingSignals), not by readline.
+    rl_catch_signals = 0;
+    rl_catch_sigwinch = 0;
+    rl_change_environment = 0;
+    rl_attempted_completion_function = completeCommandWord;
+    rl_initialize();
+    // readline rings its bell on standard error, which the program never writes.
+    rl_variable_bind("bell-style", "none");
+    // Pasted lines are taken one by one, as if typed; and the terminal is
+    // left as it was, with no extra end of line at Ctrl-D.
+    rl_variable_bind("enable-bracketed-paste", "off");
+    using_history();
+}
+
+std::optional<std::string> readEditedLine(std::string_view prompt, PromptShown shown)
+{
+    promptRow = prompt;
+    rl_already_prompted = shown == PromptShown::yes;
+    lineComplete = false;
+    completedLine.reset();
+    const EditingSignals signals;
+    stopRequested = 0;
+    resized = 0;
+    rl_reset_screen_size();
+    rl_callback_handler_install(promptRow.c_str(), takeLine);
+    std::fflush(rl_outstream);
+    try {
+        while (!lineComplete) {
+            if (waitForInput(fileno(rl_instream))) {
+                rl_callback_read_char();
+            }
+            attendToSignals();
+        }
+    } catch (...) {
+        // Interrupted (or out of memory): the terminal is given back.
+        abandonLine();
+        throw;
+    }
+    return std::move(completedLine);
+}
+
+#else // No line editor: the console reads the terminal as any other input.
+
+bool lineEditorAvailable()
+{
+    return false;
+}
+
+void startLineEditor(const std::vector<std::string_view>&) {}
+
+std::optional<std::string> readEditedLine(std::string_view, PromptShown)
+{
+    return std::nullopt;
+}
+
+#endif

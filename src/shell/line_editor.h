@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Line editing for a person at a terminal, through GNU readline when the
+// build found it: the arrow keys move in the line and through the earlier
+// lines of the session, and Tab completes command words at the ">" prompt.
+// It reads standard input and echoes to standard output, both terminals.
+
+// Whether this build has a line editor.
+bool lineEditorAvailable();
+
+// Sets the line editor up, once, before the first line. Tab completes the
+// given words as the first word of a line at a prompt that ends with '>'.
+void startLineEditor(const std::vector<std::string_view>& commandWords);
+
+// How many bytes of a line of the given length are on the screen row the
+// cursor is on: what follows the line's last wrap.
+std::size_t screenRowLength(std::size_t lineLength);
+
+enum class PromptShown { no, yes };
+
+// Reads one line while the person edits it, showing promptRow (the text
+// before the cursor on its screen row) as the prompt: written by the editor
+// once the terminal is ready for editing, or already on the screen. Returns
+// the line without its end, or nullopt at end of input (Ctrl-D on an empty
+// line). Throws Interrupted, the line abandoned and left on the screen, when
+// an interruption is requested (Ctrl-C).
+std::optional<std::string> readEditedLine(std::string_view promptRow, PromptShown shown);

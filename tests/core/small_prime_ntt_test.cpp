@@ -1,0 +1,74 @@
+#include "core/small_prime_ntt.h"
+
+#include "core/int128.h"
+#include "core/word_primes.h"
+#include "random_polynomials.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::uint32_t> schoolbookModPrime(const Polynomial& a, const Polynomial& b, std::uint32_t p)
+{
+    const auto reduce = [p](std::int32_t value) {
+        const std::int64_t r = value % std::int64_t{p};
+        return static_cast<std::uint64_t>(r < 0 ? r + p : r);
+    };
+    std::vector<UInt128> sums(a.coefficients.size() + b.coefficients.size() - 1);
+    for (std::size_t i = 0; i < a.coefficients.size(); ++i) {
+        for (std::size_t j = 0; j < b.coefficients.size(); ++j) {
+            sums[i + j] += reduce(a.coefficients[i]) * reduce(b.coefficients[j]);
+        }
+    }
+    std::vector<std::uint32_t> product(sums.size());
+    for (std::size_t k = 0; k < sums.size(); ++k) {
+        product[k] = static_cast<std::uint32_t>(sums[k] % p);
+    }
+    return product;
+}
+
+TEST(SmallPrimes, AreTransformPrimesAboveTwoToThe30)
+{
+    for (const std::uint32_t p : kSmallPrimes) {
+        EXPECT_TRUE(isPrime(p)) << p;
+        EXPECT_EQ((p - 1) % kMaxSmallPrimeTransformLength, 0u) << p;
+        EXPECT_GT(p, std::uint32_t{1} << 30) << p;
+    }
+}
+
+// Sizes below and across the eight-lane butterflies and their 64-value blocks,
+// around powers of two and across the cache blocking (8192 points), on both
+// paths; values at the 32-bit limits, whose residues need two corrections.
+TEST(ProductModSmallPrime, MatchesSchoolbookForEveryPrimeAndSize)
+{
+    struct Sizes {
+        int a;
+        int b;
+    };
+    const Sizes sizes[] = {{1, 1}, {1, 7}, {2, 2}, {3, 5}, {8, 9}, {16, 17}, {33, 32}, {64, 1}, {100, 157}, {2048, 2049}, {6000, 2300}};
+    RandomPolynomials random(21);
+    for (const std::uint32_t p : kSmallPrimes) {
+        for (const Sizes& size : sizes) {
+            SCOPED_TRACE("p = " + std::to_string(p) + ", sizes " + std::to_string(size.a) + " x " + std::to_string(size.b));
+            const Polynomial a = random.polynomial(size.a - 1);
+            const Polynomial b = random.polynomial(size.b - 1);
+            const std::vector<std::uint32_t> expected = schoolbookModPrime(a, b, p);
+            EXPECT_EQ(productModSmallPrime(a.coefficients, b.coefficients, p), expected);
+            EXPECT_EQ(productModSmallPrime(a.coefficients, b.coefficients, p, Butterflies::scalar), expected);
+        }
+    }
+}
+
+TEST(ProductModSmallPrime, SquaresWhenBothOperandsAreTheSameStorage)
+{
+    RandomPolynomials random(22);
+    const Polynomial a = random.polynomial(300);
+    const std::vector<std::uint32_t> expected = schoolbookModPrime(a, a, kSmallPrimes[0]);
+    EXPECT_EQ(productModSmallPrime(a.coefficients, a.coefficients, kSmallPrimes[0]), expected);
+    EXPECT_EQ(productModSmallPrime(a.coefficients, a.coefficients, kSmallPrimes[0], Butterflies::scalar), expected);
+}
+
+} // namespace

@@ -1,0 +1,416 @@
+#!/usr/bin/env python3
+"""Drives polycalc in a pseudo-terminal the way a person at a keyboard does.
+
+Usage: terminal_test.py PROGRAM CASE [--no-line-editing]
+       terminal_test.py --list
+
+Each case starts the real program with a pseudo-terminal as its standard
+input (and, unless the case says otherwise, its standard output), types keys
+and reads the screen's byte stream with escape sequences removed. Every wait
+has a timeout, so a case never hangs. Standard error must stay empty and the
+exit status must be 1.
+"""
+
+import fcntl
+import os
+import pty
+import re
+import select
+import signal
+import struct
+import sys
+import tempfile
+import termios
+import time
+
+UP, LEFT, TAB, CTRL_C, CTRL_D, CTRL_Z = "\x1b[A", "\x1b[D", "\t", "\x03", "\x04", "\x1a"
+ESCAPES = re.compile(r"\x1b\[[0-9;?]*[ -/]*[@-~]|\x1b[()][0-9A-Za-z]|\x1b[=>]|\r|\x07")
+
+
+# What the screen shows for Ctrl-C: without a line editor the terminal itself
+# echoes it, since it is in its usual mode.
+CTRL_C_SEEN = ""
+SKIPPED = 77  # ctest's SKIP_RETURN_CODE for these tests
+
+
+class Failure(Exception):
+    pass
+
+
+def run_as_a_job(program, env):
+    """In the pseudo-terminal's session: runs program as a job, as a shell does.
+
+    When the job stops, takes the terminal back, writes "[stopped: echo on]"
+    (or "off": the terminal's mode as the program left it), reads a line and
+    on "fg" gives the terminal back and continues the job. Ends with the
+    job's exit status.
+    """
+    signal.signal(signal.SIGTTOU, signal.SIG_IGN)
+    job = os.fork()
+    if job == 0:
+        os.setpgid(0, 0)
+        signal.signal(signal.SIGTTOU, signal.SIG_DFL)
+        os.execve(program, [program], env)
+    os.setpgid(job, job)
+    os.tcsetpgrp(0, job)
+    while True:
+        _, status = os.waitpid(job, os.WUNTRACED)
+        if not os.WIFSTOPPED(status):
+            os._exit(os.waitstatus_to_exitcode(status))
+        os.tcsetpgrp(0, os.getpgrp())
+        echo = termios.tcgetattr(0)[3] & termios.ECHO
+        os.write(1, b"[stopped: echo %s]\n" % (b"on" if echo else b"off"))
+        while os.read(0, 100).strip() != b"fg":
+            pass
+        os.tcsetpgrp(0, job)
+        os.kill(job, signal.SIGCONT)
+
+
+class Session:
+    """polycalc on a pseudo-terminal: stdin always, stdout unless stdout_pipe."""
+
+    def __init__(self, program, stdout_pipe=False, cwd=None, job_control=False):
+        self.workdir = tempfile.TemporaryDirectory()
+        self.stderr_path = os.path.join(self.workdir.name, "stderr")
+        out_read, out_write = os.pipe() if stdout_pipe else (None, None)
+        env = {"PATH": "/usr/bin:/bin", "TERM": "xterm", "HOME": self.workdir.name, "LC_ALL": "C"}
+        env.update({k: v for k, v in os.environ.items() if k.endswith("SAN_OPTIONS")})
+        self.pid, self.master = pty.fork()
+        if self.pid == 0:
+            try:
+                fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", 40, 120, 0, 0))
+                err = os.open(self.stderr_path, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o600)
+                os.dup2(err, 2)
+                if stdout_pipe:
+                    os.dup2(out_write, 1)
+                os.chdir(cwd or self.workdir.name)
+                if job_control:
+                    run_as_a_job(program, env)
+                os.execve(program, [program], env)
+            finally:
+                os._exit(127)
+        self.screen_fd = self.master
+        if stdout_pipe:
+            os.close(out_write)
+            self.screen_fd = out_read
+        self.raw = b""
+        self.mark = 0
+        self.status = None
+
+    def _pump(self, timeout):
+        """Reads what is there within timeout; False once the program's output is closed."""
+        fds = [self.screen_fd] + ([self.master] if self.screen_fd != self.master else [])
+        ready, _, _ = select.select(fds, [], [], timeout)
+        for fd in ready:
+            try:
+                chunk = os.read(fd, 1 << 16)
+            except OSError:
+                chunk = b""
+            if fd == self.screen_fd:
+                if not chunk:
+                    return False
+                self.raw += chunk
+        return True
+
+    def text(self):
+        return ESCAPES.sub("", self.raw.decode("latin-1"))
+
+    def expect(self, wanted, timeout=5.0):
+        """Waits until wanted appears after the previous match; returns the text up to its end."""
+        deadline = time.monotonic() + timeout
+        while True:
+            text = self.text()
+            found = text.find(wanted, self.mark)
+            if found >= 0:
+                seen = text[self.mark:found + len(wanted)]
+                self.mark = found + len(wanted)
+                return seen
+            left = deadline - time.monotonic()
+            if left <= 0 or not self._pump(min(left, 0.1)):
+                if found < 0 and self.text().find(wanted, self.mark) < 0:
+                    raise Failure("did not see %r within %.1f s; after the last match:\n%r"
+                                  % (wanted, timeout, self.text()[self.mark:][-1500:]))
+
+    def settle(self, quiet=0.2, limit=3.0):
+        """Reads until the program has written nothing for `quiet` seconds."""
+        deadline = time.monotonic() + limit
+        before = -1
+        while len(self.raw) != before and time.monotonic() < deadline:
+            before = len(self.raw)
+            end = time.monotonic() + quiet
+            while time.monotonic() < end and self._pump(end - time.monotonic()):
+                pass
+        return self.text()[self.mark:]
+
+    def type(self, keys):
+        os.write(self.master, keys.encode())
+
+    def line(self, text, then):
+        """Types a line, presses Enter and waits for `then`."""
+        self.type(text + "\r")
+        return self.expect(then)
+
+    def wait_exit(self, timeout=5.0):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            pid, status = os.waitpid(self.pid, os.WNOHANG)
+            if pid:
+                self.status = os.waitstatus_to_exitcode(status)
+                return self.status
+            self._pump(0.05)
+        raise Failure("the program did not end within %.1f s" % timeout)
+
+    def close(self):
+        if self.status is None:
+            try:
+                os.kill(self.pid, signal.SIGKILL)
+                os.waitpid(self.pid, 0)
+            except OSError:
+                pass
+        with open(self.stderr_path, "rb") as err:
+            written = err.read()
+        os.close(self.master)
+        if self.screen_fd != self.master:
+            os.close(self.screen_fd)
+        self.workdir.cleanup()
+        if written:
+            raise Failure("standard error is not empty: %r" % written[:500])
+
+    def end_with_ctrl_d(self):
+        self.type(CTRL_D)
+        if self.wait_exit() != 1:
+            raise Failure("exit status %r, expected 1" % self.status)
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+STORE_TWO = ["add 1 1 2 0 3 =", "add 2 2 1 0 -1 ="]
+LIST_TWO = "There are 2 polynomials: \nPolinom 1: +2X+3\nPolinom 2: +X^2-1\n>"
+
+
+def store_two(s):
+    for command in STORE_TWO:
+        s.line(command, "Degree X: >")
+
+
+# --- line editing -----------------------------------------------------------
+
+def case_up_arrow_repeats_earlier_lines(s):
+    store_two(s)
+    s.line("list", LIST_TWO)
+    s.type(UP + "\r")
+    s.expect(LIST_TWO)
+    # History keeps every line: up three times reaches the second add.
+    s.type(UP * 3 + "\r")
+    s.expect("Degree X: >")
+    s.line("list", "Polinom 3: +X^2-1\n>")
+    s.end_with_ctrl_d()
+
+
+def case_left_arrow_edits_the_line(s):
+    s.type("ad 1 1 5 =" + LEFT * 8 + "d\r")
+    s.expect("Degree X: >")
+    s.type("lst" + LEFT * 2 + "i\r")
+    s.expect("There is 1 polynomial: \nPolinom 1: +5X\n>")
+    s.end_with_ctrl_d()
+
+
+def case_tab_completes_command_words(s):
+    store_two(s)
+    # The only word that begins so, then a space: the line goes on.
+    s.type("gc" + TAB + "1 2 = n\r")
+    s.expect("Gcd for polynomials:")
+    s.expect("is:+1\nStore gcd +1 ? (y)es/(n)o: >")
+    # Several words begin with "e": the second Tab lists them.
+    s.type("e" + TAB + TAB)
+    listing = s.settle()
+    check("edit" in listing and "exit" in listing, "double Tab did not list edit and exit: %r" % listing)
+    s.type("x" + TAB + "\r")
+    check(s.wait_exit() == 1, "exit status %r after exit" % s.status)
+
+
+def case_tab_completes_nothing_but_command_words(s):
+    # A file in the working directory is never offered, at ">" or elsewhere.
+    s.type("li" + TAB + "\r")
+    s.expect("There is no polynomial.\n>")
+    s.type("add 12" + TAB + " 12 1 =\r")
+    s.expect("Degree X: >")
+    s.line("list", "Polinom 1: +X^12\n>")
+    s.type("12345" + TAB + "\r")
+    s.expect("Invalid command\n>")
+    s.end_with_ctrl_d()
+
+
+def case_several_answers_on_one_line(s):
+    s.line("add 2 2 1 0 -1 = list", "Polinom 1: +X^2-1\n>")
+    s.line("del 1 y list", "There is no polynomial.\n>")
+    s.end_with_ctrl_d()
+
+
+def case_ctrl_z_stops_and_fg_goes_on_editing(s):
+    # The terminal goes back to its usual mode for the shell, and after fg the
+    # line is shown again and edited as before (the terminal echoing no keys).
+    s.type("lt")
+    s.settle()
+    s.type(CTRL_Z)
+    s.expect("[stopped: echo on]\n")
+    s.type("fg\r")
+    s.expect(">lt")
+    s.type(LEFT + "is\r")
+    s.expect("There is no polynomial.\n>")
+    check("^[" not in s.text(), "the terminal echoed keys: %r" % s.text()[-200:])
+    s.end_with_ctrl_d()
+
+
+# --- Ctrl-C and Ctrl-D ------------------------------------------------------
+
+# Two stored polynomials of degree near 1000000 with a common factor of degree
+# 500000: their gcd, folded again and again, takes far longer than the test.
+SLOW_GCD_SETUP = ["add 500000 500000 1 3 1 0 1 =", "add 499999 499999 1 1 2 0 1 =",
+                  "add 499998 499998 1 5 1 0 3 =", "op 1*2 y", "op 1*3 y"]
+SLOW_GCD_SETUP_ENDS = ["Degree X: >"] * 3 + ["polynomial 4\n>", "polynomial 5\n>"]
+SLOW_GCD = "gcd " + "4 5 " * 20 + "= y"
+
+
+def interrupt_long_gcd(s):
+    for command, end in zip(SLOW_GCD_SETUP, SLOW_GCD_SETUP_ENDS):
+        s.line(command, end)
+    s.line("list", "Polinom 5: ")
+    listed = s.expect("\n>")
+    s.type(SLOW_GCD + "\r")
+    s.expect("Polynomial number: Polynomial number: ")
+    time.sleep(0.5)
+    check("is:" not in s.settle(quiet=0.05, limit=0.1), "the gcd finished before Ctrl-C: make it larger")
+    pressed = time.monotonic()
+    s.type(CTRL_C)
+    s.expect("\nInterrupted\n>", timeout=5)
+    delay = time.monotonic() - pressed
+    check(delay < 1.0, "Interrupted came %.2f s after Ctrl-C" % delay)
+    # What was typed ahead is gone: no "Invalid command" for "4 5 ...", no question.
+    after = s.settle()
+    check(after.strip() == "", "output after the new prompt: %r" % after)
+    s.line("list", "Polinom 5: ")
+    check(s.expect("\n>") == listed, "the list changed")
+    check("Polinom 6" not in s.text(), "the gcd was stored")
+
+
+def case_ctrl_c_stops_a_long_gcd(s):
+    interrupt_long_gcd(s)
+    s.end_with_ctrl_d()
+
+
+def case_ctrl_c_at_the_prompt(s):
+    s.type("lis")
+    s.settle()
+    s.type(CTRL_C)
+    s.expect("lis" + CTRL_C_SEEN + "\n>")
+    # The abandoned line did not run, and the next one does.
+    s.line("list", "There is no polynomial.\n>")
+    s.type(CTRL_C)
+    s.expect("\n>")
+    check("Interrupted" not in s.text(), "Ctrl-C at the prompt wrote Interrupted")
+    s.end_with_ctrl_d()
+
+
+def case_ctrl_c_while_a_command_waits(s):
+    store_two(s)
+    s.line("add 3", "Degree X: ")
+    s.type("3 7")
+    s.settle()
+    s.type(CTRL_C)
+    s.expect("3 7" + CTRL_C_SEEN + "\nInterrupted\n>")
+    s.line("list", LIST_TWO)
+    s.line("del 1", "Delete polynomial +2X+3 ? (y)es/(n)o: ")
+    s.type(CTRL_C)
+    s.expect("\nInterrupted\n>")
+    s.line("list", LIST_TWO)
+    s.end_with_ctrl_d()
+
+
+def case_ctrl_d_ends_the_run(s):
+    s.type(CTRL_D)
+    check(s.wait_exit() == 1, "exit status %r, expected 1" % s.status)
+    s.settle(quiet=0.05, limit=0.5)
+    check(s.text().endswith("exit     exit\n>\n"), "the run did not end with one end of line: %r"
+          % s.text()[-80:])
+
+
+def case_ctrl_d_inside_a_command(s):
+    s.line("add 2", "Degree X: ")
+    s.type(CTRL_D)
+    check(s.wait_exit() == 1, "exit status %r, expected 1" % s.status)
+    s.settle(quiet=0.05, limit=0.5)
+    check(s.text().endswith("Degree X: \n"), "the run did not end after the prompt: %r" % s.text()[-80:])
+
+
+# --- a terminal for input only: no line editor, Ctrl-C all the same ----------
+
+def case_plain_terminal_input(s):
+    interrupt_long_gcd(s)
+    s.line("del 5 y add 2 2 1 0 -1 = list", "Polinom 5: +X^2-1\n>")
+    check("\x1b" not in s.raw.decode("latin-1"), "escape codes in the output: %r" % s.raw[-200:])
+    s.end_with_ctrl_d()
+
+
+CASES = {
+    "up_arrow_repeats_earlier_lines": (case_up_arrow_repeats_earlier_lines, {}),
+    "left_arrow_edits_the_line": (case_left_arrow_edits_the_line, {}),
+    "tab_completes_command_words": (case_tab_completes_command_words, {}),
+    "tab_completes_nothing_but_command_words": (case_tab_completes_nothing_but_command_words, {"file": "12345.txt"}),
+    "several_answers_on_one_line": (case_several_answers_on_one_line, {}),
+    "ctrl_z_stops_and_fg_goes_on_editing": (case_ctrl_z_stops_and_fg_goes_on_editing, {"job_control": True}),
+    "ctrl_c_stops_a_long_gcd": (case_ctrl_c_stops_a_long_gcd, {}),
+    "ctrl_c_at_the_prompt": (case_ctrl_c_at_the_prompt, {}),
+    "ctrl_c_while_a_command_waits": (case_ctrl_c_while_a_command_waits, {}),
+    "ctrl_d_ends_the_run": (case_ctrl_d_ends_the_run, {}),
+    "ctrl_d_inside_a_command": (case_ctrl_d_inside_a_command, {}),
+    "plain_terminal_input": (case_plain_terminal_input, {"stdout_pipe": True}),
+}
+LINE_EDITING_CASES = {"up_arrow_repeats_earlier_lines", "left_arrow_edits_the_line",
+                      "tab_completes_command_words", "tab_completes_nothing_but_command_words",
+                      "ctrl_z_stops_and_fg_goes_on_editing"}
+
+
+def main():
+    if sys.argv[1:] == ["--list"]:
+        print(";".join(CASES))
+        return 0
+    program, name = os.path.abspath(sys.argv[1]), sys.argv[2]
+    if "--no-line-editing" in sys.argv[3:]:
+        if name in LINE_EDITING_CASES:
+            print("skipped: this build has no line editor")
+            return SKIPPED
+        global CTRL_C_SEEN
+        CTRL_C_SEEN = "^C"
+    run, options = CASES[name]
+    with tempfile.TemporaryDirectory() as cwd:
+        if "file" in options:
+            open(os.path.join(cwd, options["file"]), "w").close()
+        s = Session(program, stdout_pipe=options.get("stdout_pipe", False), cwd=cwd,
+                    job_control=options.get("job_control", False))
+        started = time.monotonic()
+        try:
+            s.expect(" exit     exit\n>")
+            run(s)
+        except Failure as failure:
+            print("FAILED:", failure)
+            print("whole output:\n" + s.text()[-3000:])
+            try:
+                s.close()
+            except Failure as more:
+                print("FAILED:", more)
+            return 1
+        try:
+            s.close()
+        except Failure as failure:
+            print("FAILED:", failure)
+            return 1
+        print("passed in %.2f s" % (time.monotonic() - started))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
