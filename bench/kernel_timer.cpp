@@ -75,6 +75,8 @@ int main(int argc, char** argv)
         const Polynomial first = product(in[0], in[1]);
         const Polynomial second = product(in[0], in[2]);
         ms = millisecondsPerCall([&] { benchmark::DoNotOptimize(polynomialGcd(first.coefficients, second.coefficients)); });
+    } else if (op == "gcd2") {
+        ms = millisecondsPerCall([&] { benchmark::DoNotOptimize(polynomialGcd(in[0].coefficients, in[1].coefficients)); });
     } else if (op == "div") {
         const Polynomial qb = product(in[0], in[1]);
         const Polynomial dividend = combinePolynomials(qb.coefficients, in[2].coefficients, 1, 1, '+');

@@ -8,6 +8,9 @@
                             deg r < D: every one of the D + 1 steps runs
   divstop_D  q, b, r        divisor with leading coefficient 7, deg r = 2D - D/2:
                             the division stops about D/2 steps in
+  gcd9_G_U_V g, u, v        degrees G, U, V, coefficients in -9..9 (inputs g·u, g·v)
+  coprime_A_B a, b          degrees A, B, coefficients in -9..9 (inputs a, b)
+  many_N_G_D g, a1..aN      N inputs g·ai of degree D sharing g of degree G, -9..9
 """
 import random
 import sys
@@ -28,7 +31,7 @@ def write(path, polys):
             f.write("[" + ",".join(map(str, p)) + "]\n")
 
 
-def main(out, kind, degree):
+def main(out, kind, degree, *more):
     rng = random.Random(f"{kind}{degree}")
     d = degree
     if kind == "mul":
@@ -39,7 +42,16 @@ def main(out, kind, degree):
         write(f"{out}/divexact_{d}", [poly(rng, d, 100), poly(rng, d, 100, lead=1), poly(rng, d - 1, 100)])
     elif kind == "divstop":
         write(f"{out}/divstop_{d}", [poly(rng, d, 100), poly(rng, d, 100, lead=7), poly(rng, 2 * d - d // 2, 100)])
+    elif kind == "gcd9":
+        u, v = more
+        write(f"{out}/gcd9_{d}_{u}_{v}", [poly(rng, d, 9), poly(rng, u, 9), poly(rng, v, 9)])
+    elif kind == "coprime":
+        (b,) = more
+        write(f"{out}/coprime_{d}_{b}", [poly(rng, d, 9), poly(rng, b, 9)])
+    elif kind == "many":
+        g, total = more
+        write(f"{out}/many_{d}_{g}_{total}", [poly(rng, g, 9)] + [poly(rng, total - g, 9) for _ in range(d)])
 
 
 if __name__ == "__main__":
-    main(sys.argv[1], sys.argv[2], int(sys.argv[3]))
+    main(sys.argv[1], sys.argv[2], *map(int, sys.argv[3:]))

@@ -37,10 +37,13 @@ int main(int argc, char **argv)
     for (int i = 0; i < 3; i++) fmpz_poly_init(in[i]);
     fmpz_poly_init(x); fmpz_poly_init(y); fmpz_poly_init(r); fmpz_poly_init(q);
     for (int i = 0; i < 3 && read_poly(f, in[i]); i++) {}
-    int op = strcmp(argv[1], "mul") == 0 ? 0 : strcmp(argv[1], "gcd") == 0 ? 1 : 2;
+    int op = strcmp(argv[1], "mul") == 0 ? 0 : strcmp(argv[1], "gcd") == 0 ? 1 : strcmp(argv[1], "gcd2") == 0 ? 3 : 2;
     if (op == 1) {
         fmpz_poly_mul(x, in[0], in[1]);
         fmpz_poly_mul(y, in[0], in[2]);
+    } else if (op == 3) {
+        fmpz_poly_set(x, in[0]);
+        fmpz_poly_set(y, in[1]);
     } else if (op == 2) {
         fmpz_poly_mul(x, in[0], in[1]);
         fmpz_poly_add(x, x, in[2]);
@@ -50,7 +53,7 @@ int main(int argc, char **argv)
     do {
         if (calls == 0) start = now_ms();
         if (op == 0) fmpz_poly_mul(r, in[0], in[1]);
-        else if (op == 1) fmpz_poly_gcd(r, x, y);
+        else if (op == 1 || op == 3) fmpz_poly_gcd(r, x, y);
         else fmpz_poly_divrem(q, r, x, in[1]);
         calls++;
         if (calls > 0) elapsed = now_ms() - start;

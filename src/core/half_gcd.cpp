@@ -2,7 +2,6 @@
 
 #include "core/interruption.h"
 #include "core/modular_arithmetic.h"
-#include "core/ntt.h"
 #include "core/polynomial_mod_prime.h"
 
 #include <algorithm>
@@ -24,32 +23,7 @@ void trim(Poly& a)
     }
 }
 
-Poly product(const Poly& a, const Poly& b, std::uint64_t p)
-{
-    if (a.empty() || b.empty()) {
-        return {};
-    }
-    const std::size_t n = std::bit_ceil(a.size() + b.size() - 1);
-    const std::size_t levels = static_cast<std::size_t>(std::countr_zero(n));
-    Poly result;
-    if (a.size() * b.size() > 3 * n * levels / 2) {
-        result = productModPrime(a, b, p);
-    } else {
-        result.assign(a.size() + b.size() - 1, 0);
-        for (std::size_t i = 0; i < a.size(); ++i) {
-            if (a[i] == 0) {
-                continue;
-            }
-            const FixedMultiplier factor = fixedMultiplier(a[i], p);
-            std::uint64_t* row = result.data() + i;
-            for (std::size_t j = 0; j < b.size(); ++j) {
-                row[j] = addMod(row[j], multiplyBy(factor, b[j], p), p);
-            }
-        }
-    }
-    trim(result);
-    return result;
-}
+Poly product(const Poly& a, const Poly& b, std::uint64_t p) { return multiplyModPrime(a, b, p); }
 
 Poly sum(const Poly& a, const Poly& b, std::uint64_t p)
 {
@@ -77,35 +51,9 @@ Poly shiftedDown(const Poly& a, std::size_t k)
     return k >= a.size() ? Poly{} : Poly(a.begin() + static_cast<std::ptrdiff_t>(k), a.end());
 }
 
-// The quotient of a by a nonzero b, a left as the remainder. Schoolbook: in
-// the half-gcd the quotients are almost always of degree one.
-Poly divideInPlace(Poly& a, const Poly& b, std::uint64_t p)
-{
-    if (a.size() < b.size()) {
-        return {};
-    }
-    const std::size_t m = b.size() - 1;
-    const std::uint64_t inverseLead = inverseMod(b.back(), p);
-    Poly quotient(a.size() - m, 0);
-    for (std::size_t top = a.size(); top-- > m;) {
-        throwIfInterrupted();
-        if (a[top] == 0) {
-            continue;
-        }
-        const std::uint64_t q = mulMod(a[top], inverseLead, p);
-        quotient[top - m] = q;
-        const FixedMultiplier factor = fixedMultiplier(q, p);
-        std::uint64_t* row = a.data() + (top - m);
-        for (std::size_t i = 0; i < m; ++i) {
-            row[i] = subMod(row[i], multiplyBy(factor, b[i], p), p);
-        }
-        a[top] = 0;
-    }
-    a.resize(m);
-    trim(a);
-    trim(quotient);
-    return quotient;
-}
+// The quotient of a by a nonzero b, a left as the remainder: usually of
+// degree one, but a large drop in degree costs a few products.
+Poly divideInPlace(Poly& a, const Poly& b, std::uint64_t p) { return divideModPrime(a, b, p); }
 
 // A 2x2 matrix of polynomials acting on pairs (a, b) as column vectors.
 struct Matrix {

@@ -3,8 +3,10 @@
 #include "core/half_gcd.h"
 #include "core/interruption.h"
 #include "core/modular_arithmetic.h"
+#include "core/ntt.h"
 
 #include <algorithm>
+#include <bit>
 #include <utility>
 
 namespace {
@@ -24,29 +26,136 @@ void makeMonic(std::vector<std::uint64_t>& values, std::uint64_t p)
     }
 }
 
-// a <- a mod b, for a nonzero b. Each leading term is cancelled by
-// subtracting its multiple of b, whose top term is known to match it.
-void reduceBy(std::vector<std::uint64_t>& a, const std::vector<std::uint64_t>& b, std::uint64_t p)
+// Below this many quotient or divisor coefficients the schoolbook pass beats
+// the transforms of Newton's division.
+constexpr std::size_t kNewtonDivisionMinLength = 192;
+
+// a·b mod X^n, normalised.
+std::vector<std::uint64_t> productBelow(std::span<const std::uint64_t> a, std::span<const std::uint64_t> b,
+                                        std::size_t n, std::uint64_t p)
+{
+    const std::vector<std::uint64_t> low(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(std::min(n, a.size())));
+    const std::vector<std::uint64_t> high(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(std::min(n, b.size())));
+    std::vector<std::uint64_t> result = multiplyModPrime(low, high, p);
+    if (result.size() > n) {
+        result.resize(n);
+    }
+    dropLeadingZeros(result);
+    return result;
+}
+
+// 1/f mod X^n for f(0) != 0, by Newton's iteration g <- g - g·(f·g - 1),
+// which doubles the number of correct coefficients each round.
+std::vector<std::uint64_t> inverseSeries(std::span<const std::uint64_t> f, std::size_t n, std::uint64_t p)
+{
+    std::vector<std::uint64_t> g{inverseMod(f[0], p)};
+    for (std::size_t known = 1; known < n;) {
+        throwIfInterrupted();
+        const std::size_t next = std::min(2 * known, n);
+        // f·g = 1 + X^known·t modulo X^next.
+        std::vector<std::uint64_t> t = productBelow(f, g, next, p);
+        t.erase(t.begin(), t.begin() + static_cast<std::ptrdiff_t>(std::min(known, t.size())));
+        const std::vector<std::uint64_t> correction = productBelow(g, t, next - known, p);
+        g.resize(next, 0);
+        for (std::size_t i = 0; i < correction.size(); ++i) {
+            g[known + i] = subMod(0, correction[i], p);
+        }
+        known = next;
+    }
+    return g;
+}
+
+// Division through the reversed polynomials: rev(Q) = rev(A)/rev(B) modulo
+// X^(deg A - deg B + 1), then R = A - B·Q below X^deg B.
+std::vector<std::uint64_t> divideByNewton(std::vector<std::uint64_t>& a, const std::vector<std::uint64_t>& b,
+                                          std::uint64_t p)
 {
     const std::size_t m = b.size() - 1;
+    const std::size_t k = a.size() - m;
+    const std::vector<std::uint64_t> reversedB(b.rbegin(), b.rend());
+    const std::vector<std::uint64_t> reversedA(a.rbegin(), a.rbegin() + static_cast<std::ptrdiff_t>(k));
+    std::vector<std::uint64_t> quotient = productBelow(reversedA, inverseSeries(reversedB, k, p), k, p);
+    quotient.resize(k, 0);
+    std::reverse(quotient.begin(), quotient.end());
+    dropLeadingZeros(quotient);
+    const std::vector<std::uint64_t> lowProduct = productBelow(b, quotient, m, p);
+    a.resize(m);
+    for (std::size_t i = 0; i < lowProduct.size(); ++i) {
+        a[i] = subMod(a[i], lowProduct[i], p);
+    }
+    dropLeadingZeros(a);
+    return quotient;
+}
+
+} // namespace
+
+std::vector<std::uint64_t> multiplyModPrime(const std::vector<std::uint64_t>& a, const std::vector<std::uint64_t>& b,
+                                            std::uint64_t p)
+{
+    if (a.empty() || b.empty()) {
+        return {};
+    }
+    const std::size_t n = std::bit_ceil(a.size() + b.size() - 1);
+    const std::size_t levels = static_cast<std::size_t>(std::countr_zero(n));
+    std::vector<std::uint64_t> result;
+    if (a.size() * b.size() > 3 * n * levels / 2) {
+        result = productModPrime(a, b, p);
+    } else {
+        result.assign(a.size() + b.size() - 1, 0);
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            if (a[i] == 0) {
+                continue;
+            }
+            const FixedMultiplier factor = fixedMultiplier(a[i], p);
+            std::uint64_t* row = result.data() + i;
+            for (std::size_t j = 0; j < b.size(); ++j) {
+                row[j] = addMod(row[j], multiplyBy(factor, b[j], p), p);
+            }
+        }
+    }
+    dropLeadingZeros(result);
+    return result;
+}
+
+std::vector<std::uint64_t> divideModPrimeBySchoolbook(std::vector<std::uint64_t>& a,
+                                                      const std::vector<std::uint64_t>& b, std::uint64_t p)
+{
+    dropLeadingZeros(a);
+    if (a.size() < b.size()) {
+        return {};
+    }
+    const std::size_t m = b.size() - 1;
     const std::uint64_t inverseLead = inverseMod(b.back(), p);
+    std::vector<std::uint64_t> quotient(a.size() - m, 0);
     for (std::size_t top = a.size(); top-- > m;) {
         throwIfInterrupted();
         if (a[top] == 0) {
             continue;
         }
-        const FixedMultiplier q = fixedMultiplier(mulMod(a[top], inverseLead, p), p);
+        const std::uint64_t q = mulMod(a[top], inverseLead, p);
+        quotient[top - m] = q;
+        const FixedMultiplier factor = fixedMultiplier(q, p);
         std::uint64_t* row = a.data() + (top - m);
         for (std::size_t i = 0; i < m; ++i) {
-            row[i] = subMod(row[i], multiplyBy(q, b[i], p), p);
+            row[i] = subMod(row[i], multiplyBy(factor, b[i], p), p);
         }
         a[top] = 0;
     }
-    a.resize(std::min(a.size(), m));
+    a.resize(m);
     dropLeadingZeros(a);
+    dropLeadingZeros(quotient);
+    return quotient;
 }
 
-} // namespace
+std::vector<std::uint64_t> divideModPrime(std::vector<std::uint64_t>& a, const std::vector<std::uint64_t>& b,
+                                          std::uint64_t p)
+{
+    dropLeadingZeros(a);
+    if (a.size() >= b.size() + kNewtonDivisionMinLength && b.size() > kNewtonDivisionMinLength) {
+        return divideByNewton(a, b, p);
+    }
+    return divideModPrimeBySchoolbook(a, b, p);
+}
 
 std::vector<std::uint64_t> reduceModPrime(std::span<const std::int64_t> coefficients, std::uint64_t p)
 {
@@ -63,6 +172,16 @@ std::vector<std::uint64_t> gcdModPrime(std::vector<std::uint64_t> a, std::vector
     if (std::max(a.size(), b.size()) > kHalfGcdMinDegree) {
         return gcdByHalfGcd(std::move(a), std::move(b), p);
     }
+    dropLeadingZeros(a);
+    dropLeadingZeros(b);
+    if (a.size() < b.size()) {
+        std::swap(a, b);
+    }
+    // A first quotient far longer than one term is cheaper by transforms.
+    if (!b.empty()) {
+        divideModPrime(a, b, p);
+        std::swap(a, b);
+    }
     return gcdByEuclid(std::move(a), std::move(b), p);
 }
 
@@ -71,7 +190,7 @@ std::vector<std::uint64_t> gcdByEuclid(std::vector<std::uint64_t> a, std::vector
     dropLeadingZeros(a);
     dropLeadingZeros(b);
     while (!b.empty()) {
-        reduceBy(a, b, p);
+        divideModPrimeBySchoolbook(a, b, p);
         std::swap(a, b);
     }
     if (!a.empty()) {

@@ -44,6 +44,8 @@ TEST(GcdByHalfGcd, AgreesWithEuclid)
         {300, 299, -1, false}, {300, 300, -1, false}, {600, 100, -1, false}, {700, 650, 0, false},
         {900, 900, 40, false}, {900, 880, 450, false}, {1200, 1100, 1, false}, {257, 256, 200, false},
         {800, 790, 300, true}, {1000, 999, -1, true},  {2000, 1500, 700, false}, {4500, 4400, 1500, false},
+        // Large drops in degree, which the division by transforms takes.
+        {9000, 2500, -1, false}, {6000, 3100, 400, false}, {2900, 600, 250, true},
     };
     RandomPolynomials random(2718);
     PrimeSequence primes;
@@ -68,6 +70,47 @@ TEST(GcdByHalfGcd, AgreesWithEuclid)
         EXPECT_EQ(gcdByHalfGcd(a, b, p), expected);
         EXPECT_EQ(gcdByHalfGcd(b, a, p), expected);
         EXPECT_EQ(gcdModPrime(a, b, p), expected);
+    }
+}
+
+// The division by transforms must give the schoolbook's quotient and
+// remainder on both sides of its threshold, for exact divisions, for
+// remainders with vanishing top terms and for quotients of one term.
+TEST(DivideModPrime, AgreesWithSchoolbook)
+{
+    const struct {
+        int dividend;
+        int divisor;
+        bool exact;
+        bool smallValues;
+    } cases[] = {
+        {400, 200, false, false},  {1000, 193, false, false}, {1000, 999, false, false}, {5000, 1000, false, false},
+        {4000, 2000, true, false}, {3000, 700, true, true},   {2500, 2000, false, true},  {1500, 10, false, false},
+        {4096, 2048, false, false}, {800, 400, false, true},
+    };
+    RandomPolynomials random(31415);
+    PrimeSequence primes;
+    const std::uint64_t p = nextPrime(primes);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.dividend) + " by " + std::to_string(c.divisor));
+        const auto draw = [&](int degree) {
+            if (!c.smallValues) {
+                return randomImage(random, degree, p);
+            }
+            const Polynomial small = random.smallPolynomial(degree, 1);
+            return reduceModPrime(std::vector<std::int64_t>(small.coefficients.begin(), small.coefficients.end()), p);
+        };
+        const std::vector<std::uint64_t> divisor = draw(c.divisor);
+        std::vector<std::uint64_t> dividend = draw(c.dividend);
+        if (c.exact) {
+            dividend = productModPrime(draw(c.dividend - c.divisor), divisor, p);
+        }
+        std::vector<std::uint64_t> remainder = dividend;
+        std::vector<std::uint64_t> expectedRemainder = dividend;
+        const std::vector<std::uint64_t> expectedQuotient = divideModPrimeBySchoolbook(expectedRemainder, divisor, p);
+        EXPECT_EQ(divideModPrime(remainder, divisor, p), expectedQuotient);
+        EXPECT_EQ(remainder, expectedRemainder);
+        EXPECT_EQ(c.exact, expectedRemainder.empty());
     }
 }
 
