@@ -16,6 +16,7 @@
 #include "core/combination.h"
 #include "core/content.h"
 #include "core/gcd.h"
+#include "core/heuristic_gcd.h"
 #include "core/int128.h"
 #include "core/integer_division.h"
 #include "core/modular_gcd.h"
@@ -592,6 +593,11 @@ void checkGcd(const Coefficients& first, const Coefficients& second, bool exact)
         }
         checkIsGcd({result.coefficients.begin(), result.coefficients.end()}, *widePrimitiveA,
                    primitiveB, call + " = " + show(result.coefficients), exact);
+        // The fast path must agree with the images modulo primes whenever it answers.
+        const std::optional<std::vector<std::int64_t>> heuristic = heuristicGcd(*widePrimitiveA, primitiveB);
+        if (heuristic && *heuristic != primitiveGcd(*widePrimitiveA, primitiveB)) {
+            fail(call + ": the heuristic gcd differs, degree " + std::to_string(heuristic->size() - 1));
+        }
     } catch (const CoefficientOverflow&) {
         if (!widePrimitiveA) {
             if (expected) {

@@ -2,9 +2,12 @@
 
 #include "core/coefficient_range.h"
 #include "core/content.h"
+#include "core/heuristic_gcd.h"
 #include "core/modular_gcd.h"
 
 #include <cassert>
+#include <optional>
+#include <vector>
 
 Polynomial polynomialGcd(std::span<const std::int32_t> first, std::span<const std::int32_t> second)
 {
@@ -17,5 +20,10 @@ Polynomial polynomialGcd(std::span<const std::int32_t> first, std::span<const st
     if (a.size() == 1 || b.size() == 1) {
         return Polynomial{{1}};
     }
-    return toPolynomial(primitiveGcd(widePrimitivePart(a), widePrimitivePart(b)));
+    const std::vector<std::int64_t> primitiveA = widePrimitivePart(a);
+    const std::vector<std::int64_t> primitiveB = widePrimitivePart(b);
+    if (std::optional<std::vector<std::int64_t>> gcd = heuristicGcd(primitiveA, primitiveB)) {
+        return toPolynomial(*gcd);
+    }
+    return toPolynomial(primitiveGcd(primitiveA, primitiveB));
 }

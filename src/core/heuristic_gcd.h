@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+// The gcd of two primitive polynomials read off the integer gcd of their
+// values at X = 2^k (GMP's subquadratic integer gcd), for operands short
+// enough that this beats the images modulo primes. The result is proven, not
+// guessed: with 2^k > 1 + h + c, where h is the smaller height of the two and
+// c the content of the polynomial whose 2^k-adic digits are that integer gcd,
+// a primitive part that divides both is their gcd (any further factor K of
+// the gcd would have |K(2^k)| > c, yet K(2^k) divides c). Nothing when the
+// operands are too long or the candidate fails; the caller then takes the
+// modular path. Same requirements and result as primitiveGcd (modular_gcd.h).
+std::optional<std::vector<std::int64_t>> heuristicGcd(std::span<const std::int64_t> a,
+                                                      std::span<const std::int64_t> b);
+
+// Operands whose values at 2^k would take more bits than this go the modular way.
+inline constexpr std::size_t kHeuristicGcdMaxBits = std::size_t{1} << 23;
