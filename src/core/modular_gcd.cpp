@@ -19,15 +19,19 @@
 // neither leading coefficient, the monic gcd has degree >= deg G, with
 // equality unless p divides a subresultant coefficient of A and B that is
 // nonzero over the integers; when equal, γ times it is the image of
-// S = (γ / lc G)·G. The primes used here exceed 2^61, so they never divide a
-// leading coefficient, and the lowest degree seen is always >= deg G.
+// S = (γ / lc G)·G. Primes that divide a leading coefficient are passed
+// over, so the lowest degree seen is always >= deg G.
 
 namespace {
 
-// Two primes give a modulus above 2^122, twice any coefficient of S when G
-// fits 64 bits (S is at most 2^31 times G). A wider G is never returned, so
-// more images would not help.
-constexpr int kImagePrimes = 2;
+// Four primes give a modulus above 2^120, beyond twice any coefficient of S
+// when G fits 64 bits (S is at most 2^31 times G). A wider G is never
+// returned, so more images would not help.
+constexpr int kImagePrimes = 4;
+
+// Residues this far below the modulus are taken for the lifted values
+// themselves and tried at once; a wrong lift looks so small only by chance.
+constexpr int kSmallLiftMarginBits = 24;
 
 // γ times the monic gcd modulo the primes that gave the lowest degree so far,
 // combined by Chinese remaindering.
@@ -46,6 +50,20 @@ std::vector<UInt128> scaledImage(const std::vector<std::uint64_t>& monicGcd, std
         image[i] = multiplyBy(scale, monicGcd[i], p);
     }
     return image;
+}
+
+// Whether every coefficient, in symmetric range, lies far below the modulus:
+// then fewer than kImagePrimes primes have probably lifted S already.
+bool looksLifted(const GcdImages& images)
+{
+    const UInt128 bound = images.modulus >> kSmallLiftMarginBits;
+    for (const UInt128 residue : images.residues) {
+        const UInt128 size = residue > images.modulus / 2 ? images.modulus - residue : residue;
+        if (size > bound) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // Takes in the monic gcd modulo p: a lower degree than seen so far restarts
@@ -119,12 +137,16 @@ std::vector<std::int64_t> primitiveGcd(std::span<const std::int64_t> a, std::spa
     for (double primeBits = 0;;) {
         throwIfInterrupted();
         const std::uint64_t p = nextPrime(primes);
+        if (a.back() % static_cast<std::int64_t>(p) == 0 || b.back() % static_cast<std::int64_t>(p) == 0) {
+            continue;
+        }
         primeBits += kPrimeBitsAtLeast;
         const std::vector<std::uint64_t> monicGcd = gcdModPrime(reduceModPrime(a, p), reduceModPrime(b, p), p);
         if (monicGcd.size() == 1) {
             return {1}; // deg G <= 0: coprime.
         }
-        if (absorbImage(images, monicGcd, gamma, p)) {
+        if (absorbImage(images, monicGcd, gamma, p) &&
+            (images.primeCount == kImagePrimes || looksLifted(images))) {
             if (std::optional<std::vector<std::int64_t>> gcd = provenGcd(images, gamma, a, b)) {
                 return *gcd;
             }

@@ -3,7 +3,8 @@
 #include "core/half_gcd.h"
 #include "core/interruption.h"
 #include "core/modular_arithmetic.h"
-#include "core/ntt.h"
+#include "core/small_prime_ntt.h"
+#include "core/word_primes.h"
 
 #include <algorithm>
 #include <bit>
@@ -24,6 +25,12 @@ void makeMonic(std::vector<std::uint64_t>& values, std::uint64_t p)
     for (std::uint64_t& value : values) {
         value = multiplyBy(inverse, value, p);
     }
+}
+
+// Whether products of n coefficients modulo p may run by transforms.
+bool transformsReach(std::uint64_t p, std::size_t n)
+{
+    return p < (std::uint64_t{1} << 31) && allowsTransforms(p) && n <= (std::size_t{1} << kTransformPrimeShift);
 }
 
 // Below this many quotient or divisor coefficients the schoolbook pass beats
@@ -98,8 +105,11 @@ std::vector<std::uint64_t> multiplyModPrime(const std::vector<std::uint64_t>& a,
     const std::size_t n = std::bit_ceil(a.size() + b.size() - 1);
     const std::size_t levels = static_cast<std::size_t>(std::countr_zero(n));
     std::vector<std::uint64_t> result;
-    if (a.size() * b.size() > 3 * n * levels / 2) {
-        result = productModPrime(a, b, p);
+    if (transformsReach(p, n) && a.size() * b.size() > n * levels) {
+        const std::vector<std::uint32_t> narrowA(a.begin(), a.end());
+        const std::vector<std::uint32_t> narrowB(b.begin(), b.end());
+        const std::vector<std::uint32_t> product = productModSmallPrime(narrowA, narrowB, static_cast<std::uint32_t>(p));
+        result.assign(product.begin(), product.end());
     } else {
         result.assign(a.size() + b.size() - 1, 0);
         for (std::size_t i = 0; i < a.size(); ++i) {
@@ -151,7 +161,8 @@ std::vector<std::uint64_t> divideModPrime(std::vector<std::uint64_t>& a, const s
                                           std::uint64_t p)
 {
     dropLeadingZeros(a);
-    if (a.size() >= b.size() + kNewtonDivisionMinLength && b.size() > kNewtonDivisionMinLength) {
+    if (a.size() >= b.size() + kNewtonDivisionMinLength && b.size() > kNewtonDivisionMinLength &&
+        transformsReach(p, 2 * a.size())) {
         return divideByNewton(a, b, p);
     }
     return divideModPrimeBySchoolbook(a, b, p);
@@ -169,7 +180,7 @@ std::vector<std::uint64_t> reduceModPrime(std::span<const std::int64_t> coeffici
 
 std::vector<std::uint64_t> gcdModPrime(std::vector<std::uint64_t> a, std::vector<std::uint64_t> b, std::uint64_t p)
 {
-    if (std::max(a.size(), b.size()) > kHalfGcdMinDegree) {
+    if (std::max(a.size(), b.size()) > kHalfGcdMinDegree && transformsReach(p, 2 * std::max(a.size(), b.size()))) {
         return gcdByHalfGcd(std::move(a), std::move(b), p);
     }
     dropLeadingZeros(a);

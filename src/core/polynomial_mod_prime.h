@@ -11,15 +11,15 @@
 std::vector<std::uint64_t> reduceModPrime(std::span<const std::int64_t> coefficients, std::uint64_t p);
 
 // A·B modulo p, normalised: schoolbook for short operands, transforms
-// (ntt.h, so p must come from word_primes.h) for long ones.
+// (small_prime_ntt.h) for long ones when p allows them (word_primes.h).
 std::vector<std::uint64_t> multiplyModPrime(const std::vector<std::uint64_t>& a, const std::vector<std::uint64_t>& b,
                                             std::uint64_t p);
 
 // The quotient of a by a nonzero normalised b modulo p; a is left holding the
 // remainder, normalised. A long quotient over a long divisor costs a few
 // products (Newton inversion of the reversed divisor), not the quadratic
-// schoolbook pass, so a large drop in degree is cheap; p must then come from
-// word_primes.h. Throws Interrupted when asked to.
+// schoolbook pass, so a large drop in degree is cheap, when p allows
+// transforms (word_primes.h). Throws Interrupted when asked to.
 std::vector<std::uint64_t> divideModPrime(std::vector<std::uint64_t>& a, const std::vector<std::uint64_t>& b,
                                           std::uint64_t p);
 
@@ -30,8 +30,8 @@ std::vector<std::uint64_t> divideModPrimeBySchoolbook(std::vector<std::uint64_t>
 // The monic gcd of a and b modulo p (empty when both are zero). Requires p
 // prime and both operands reduced; they may carry zero highest coefficients.
 // This is the kernel of the modular gcd: the half-gcd (half_gcd.h) for long
-// operands, Euclid's algorithm for short ones; long operands need p from
-// word_primes.h, whose transforms the half-gcd uses.
+// operands when p allows transforms (word_primes.h), Euclid's algorithm
+// otherwise.
 std::vector<std::uint64_t> gcdModPrime(std::vector<std::uint64_t> a, std::vector<std::uint64_t> b,
                                        std::uint64_t p);
 

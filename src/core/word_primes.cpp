@@ -35,32 +35,35 @@ bool passesStrongTest(std::uint64_t n, std::uint64_t base, std::uint64_t odd, in
     return false;
 }
 
-// The largest prime of the sequence below the given bound. About one in 21
-// candidates is prime, and 2^37 of them lie above 2^61: no run nears the end.
-std::uint64_t sequencePrimeBelow(std::uint64_t bound)
-{
-    for (std::uint64_t k = (bound - 2) >> kPrimeShift;; --k) {
-        const std::uint64_t candidate = (k << kPrimeShift) + 1;
-        if (isPrime(candidate)) {
-            return candidate;
-        }
-    }
-}
+constexpr std::uint64_t kLowest = std::uint64_t{1} << kPrimeBitsAtLeast;
 
-// Most calls need one or two primes: finding those once per process keeps
-// primality tests out of every small gcd.
-const std::vector<std::uint64_t>& firstSequencePrimes()
+// The primes k·2^21 + 1 between 2^30 and 2^31, largest first: 41 of them,
+// found once per process.
+const std::vector<std::uint64_t>& transformPrimes()
 {
     static const std::vector<std::uint64_t> primes = [] {
         std::vector<std::uint64_t> found;
-        std::uint64_t bound = std::uint64_t{1} << 62;
-        for (int i = 0; i < 8; ++i) {
-            bound = sequencePrimeBelow(bound);
-            found.push_back(bound);
+        for (std::uint64_t k = (std::uint64_t{1} << (31 - kTransformPrimeShift)) - 1;
+             (k << kTransformPrimeShift) > kLowest; --k) {
+            const std::uint64_t candidate = (k << kTransformPrimeShift) + 1;
+            if (isPrime(candidate)) {
+                found.push_back(candidate);
+            }
         }
         return found;
     }();
     return primes;
+}
+
+// The largest prime below the given bound that is not a transform prime.
+// About one in 21 numbers there is prime: no run nears 2^30.
+std::uint64_t otherPrimeBelow(std::uint64_t bound)
+{
+    for (std::uint64_t candidate = bound - 1;; --candidate) {
+        if (!allowsTransforms(candidate) && isPrime(candidate)) {
+            return candidate;
+        }
+    }
 }
 
 } // namespace
@@ -92,9 +95,17 @@ bool isPrime(std::uint64_t n)
 
 std::uint64_t nextPrime(PrimeSequence& sequence)
 {
-    const std::vector<std::uint64_t>& first = firstSequencePrimes();
-    sequence.last = sequence.taken < first.size() ? first[sequence.taken]
-                                                  : sequencePrimeBelow(sequence.last);
+    const std::vector<std::uint64_t>& first = transformPrimes();
+    if (sequence.taken < first.size()) {
+        sequence.last = first[sequence.taken];
+    } else {
+        sequence.last = otherPrimeBelow(sequence.taken == first.size() ? std::uint64_t{1} << 31 : sequence.last);
+    }
     ++sequence.taken;
     return sequence.last;
+}
+
+bool allowsTransforms(std::uint64_t p)
+{
+    return p > 1 && (p - 1) % (std::uint64_t{1} << kTransformPrimeShift) == 0;
 }

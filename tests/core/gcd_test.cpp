@@ -58,39 +58,46 @@ TEST(PolynomialGcd, MatchesTable)
 }
 
 // Each pair's resultant (after removing the planted factor) is a multiple of
-// the first one, two or three primes the modular gcd uses, so its images there
+// the first one to four primes the modular gcd uses, so its images there
 // show a common factor of higher degree than the true gcd. Those images must
 // be outvoted by later primes, never accepted unproven. The pairs were found by
 // lattice reduction: short polynomials that vanish at one point modulo the
-// product of those primes.
+// product of those primes. Both the modular path and the whole gcd are held
+// to them.
 TEST(PolynomialGcd, IsNotMisledByPrimesWhereTheInputsShareARoot)
 {
     PrimeSequence primes;
-    ASSERT_EQ(nextPrime(primes), 4611686018326724609u) << "the pairs below were built for these primes";
-    ASSERT_EQ(nextPrime(primes), 4611686018309947393u);
-    ASSERT_EQ(nextPrime(primes), 4611686018058289153u);
+    ASSERT_EQ(nextPrime(primes), 2130706433u) << "the pairs below were built for these primes";
+    ASSERT_EQ(nextPrime(primes), 2113929217u);
+    ASSERT_EQ(nextPrime(primes), 2099249153u);
+    ASSERT_EQ(nextPrime(primes), 2095054849u);
     const struct {
         const char* first;
         const char* second;
         const char* gcd;
     } cases[] = {
-        // Resultant 2147483647·2147483647 + 4194304·1000, the first prime.
-        {"2147483647X+4194304", "-1000X+2147483647", "1"},
-        {"2147483647X^2+4194304X", "-1000X^2+2147483647X", "X"},
-        // Resultant a multiple of the first two primes.
-        {"7017438X^4+3753171X^3+3974453X^2+3450146X+7345605",
-         "9096468X^4+635088X^3+9526553X^2-24364585X-7258993", "1"},
-        {"7017438X^5+10770609X^4+7727624X^3+7424599X^2+10795751X+7345605",
-         "9096468X^5+9731556X^4+10161641X^3-14838032X^2-31623578X-7258993", "X+1"},
-        // Resultant a multiple of the first three primes.
-        {"35540190X^6-39623171X^5-44200087X^4-19644858X^3-25530551X^2+13633058X+16192115",
-         "-52860626X^6+34929038X^5-51207782X^4+35333412X^3+3973907X^2-9039563X+24560107", "1"},
-        {"35540190X^7-4082981X^6-83823258X^5-63844945X^4-45175409X^3-11897493X^2+29825173X+16192115",
-         "-52860626X^7-17931588X^6-16278744X^5-15874370X^4+39307319X^3-5065656X^2+15520544X+24560107", "X+1"},
+        // Resultant a multiple of the first prime.
+        {"13184X+18773", "71933X-59186", "1"},
+        {"13184X^2+31957X+18773", "71933X^2+12747X-59186", "X+1"},
+        // Of the first two primes.
+        {"9785X^3+12429X^2-31947X-20159", "96X^3-26321X^2+6141X-38212", "1"},
+        {"9785X^4+22214X^3-19518X^2-52106X-20159", "96X^4-26225X^3-20180X^2-32071X-38212", "X+1"},
+        // Of the first three primes.
+        {"33873X^4+13145X^3-114393X^2+11883X-242329", "65123X^4+267544X^3+93260X^2-63253X-129422", "1"},
+        {"33873X^5+47018X^4-101248X^3-102510X^2-230446X-242329",
+         "65123X^5+332667X^4+360804X^3+30007X^2-192675X-129422", "X+1"},
+        // Of the first four primes: every image the first lift would use.
+        {"217X^5-660335X^4-560901X^3-1108702X^2-645225X+241083",
+         "774667X^5+308659X^4+292474X^3+185446X^2-105741X-1437808", "1"},
+        {"217X^6-660118X^5-1221236X^4-1669603X^3-1753927X^2-404142X+241083",
+         "774667X^6+1083326X^5+601133X^4+477920X^3+79705X^2-1543549X-1437808", "X+1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("gcd(") + c.first + ", " + c.second + ")");
         EXPECT_EQ(gcdOf(P(c.first), P(c.second)), P(c.gcd));
+        const std::vector<std::int64_t> a = widePrimitivePart(P(c.first).coefficients);
+        const std::vector<std::int64_t> b = widePrimitivePart(P(c.second).coefficients);
+        EXPECT_EQ(primitiveGcd(a, b), wideCoefficients(c.gcd));
     }
 }
 

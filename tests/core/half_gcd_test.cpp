@@ -1,6 +1,6 @@
 #include "core/half_gcd.h"
 
-#include "core/ntt.h"
+#include "core/polynomial_mod_prime.h"
 #include "core/polynomial_mod_prime.h"
 #include "core/word_primes.h"
 #include "random_polynomials.h"
@@ -26,7 +26,7 @@ std::vector<std::uint64_t> randomImage(RandomPolynomials& random, int degree, st
 std::vector<std::uint64_t> timesFactor(const std::vector<std::uint64_t>& a, const std::vector<std::uint64_t>& factor,
                                        std::uint64_t p)
 {
-    return factor.empty() ? a : productModPrime(a, factor, p);
+    return factor.empty() ? a : multiplyModPrime(a, factor, p);
 }
 
 // Planted common factors of every size, degree gaps of zero and more, and
@@ -103,7 +103,7 @@ TEST(DivideModPrime, AgreesWithSchoolbook)
         const std::vector<std::uint64_t> divisor = draw(c.divisor);
         std::vector<std::uint64_t> dividend = draw(c.dividend);
         if (c.exact) {
-            dividend = productModPrime(draw(c.dividend - c.divisor), divisor, p);
+            dividend = multiplyModPrime(draw(c.dividend - c.divisor), divisor, p);
         }
         std::vector<std::uint64_t> remainder = dividend;
         std::vector<std::uint64_t> expectedRemainder = dividend;
