@@ -4,6 +4,7 @@
 #include "core/interruption.h"
 #include "core/modular_arithmetic.h"
 #include "core/small_prime_ntt.h"
+#include "core/vectorised.h"
 #include "core/word_primes.h"
 
 #include <algorithm>
@@ -24,6 +25,37 @@ void makeMonic(std::vector<std::uint64_t>& values, std::uint64_t p)
     const FixedMultiplier inverse = fixedMultiplier(inverseMod(values.back(), p), p);
     for (std::uint64_t& value : values) {
         value = multiplyBy(inverse, value, p);
+    }
+}
+
+// row[i] <- row[i] - w·values[i] modulo p < 2^31 on 32-bit arithmetic, four
+// lanes at a time with AVX2: Shoup's estimate with ws = floor(w·2^32 / p)
+// leaves the product in [0, 2p), and 2p < 2^32. Values in [0, p).
+POLYCALC_VECTORISED void subtractMultipleNarrow(std::uint64_t* row, const std::uint64_t* values, std::size_t n,
+                                                std::uint32_t w, std::uint32_t ws, std::uint32_t p)
+{
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto x = static_cast<std::uint32_t>(values[i]);
+        const auto estimate = static_cast<std::uint32_t>((std::uint64_t{x} * ws) >> 32);
+        std::uint32_t product = x * w - estimate * p;
+        product = product >= p ? product - p : product;
+        const auto r = static_cast<std::uint32_t>(row[i]);
+        row[i] = r - product + (r < product ? p : 0);
+    }
+}
+
+// row[i] <- row[i] - w·values[i] modulo p, for any p below 2^62.
+void subtractMultiple(std::uint64_t* row, const std::uint64_t* values, std::size_t n, std::uint64_t w,
+                      std::uint64_t p)
+{
+    if (p < (std::uint64_t{1} << 31)) {
+        const auto ws = static_cast<std::uint32_t>((w << 32) / p);
+        subtractMultipleNarrow(row, values, n, static_cast<std::uint32_t>(w), ws, static_cast<std::uint32_t>(p));
+        return;
+    }
+    const FixedMultiplier factor = fixedMultiplier(w, p);
+    for (std::size_t i = 0; i < n; ++i) {
+        row[i] = subMod(row[i], multiplyBy(factor, values[i], p), p);
     }
 }
 
@@ -116,11 +148,7 @@ std::vector<std::uint64_t> multiplyModPrime(const std::vector<std::uint64_t>& a,
             if (a[i] == 0) {
                 continue;
             }
-            const FixedMultiplier factor = fixedMultiplier(a[i], p);
-            std::uint64_t* row = result.data() + i;
-            for (std::size_t j = 0; j < b.size(); ++j) {
-                row[j] = addMod(row[j], multiplyBy(factor, b[j], p), p);
-            }
+            subtractMultiple(result.data() + i, b.data(), b.size(), p - a[i], p);
         }
     }
     dropLeadingZeros(result);
@@ -144,11 +172,7 @@ std::vector<std::uint64_t> divideModPrimeBySchoolbook(std::vector<std::uint64_t>
         }
         const std::uint64_t q = mulMod(a[top], inverseLead, p);
         quotient[top - m] = q;
-        const FixedMultiplier factor = fixedMultiplier(q, p);
-        std::uint64_t* row = a.data() + (top - m);
-        for (std::size_t i = 0; i < m; ++i) {
-            row[i] = subMod(row[i], multiplyBy(factor, b[i], p), p);
-        }
+        subtractMultiple(a.data() + (top - m), b.data(), m, q, p);
         a[top] = 0;
     }
     a.resize(m);
