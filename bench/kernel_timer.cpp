@@ -77,6 +77,19 @@ int main(int argc, char** argv)
         ms = millisecondsPerCall([&] { benchmark::DoNotOptimize(polynomialGcd(first.coefficients, second.coefficients)); });
     } else if (op == "gcd2") {
         ms = millisecondsPerCall([&] { benchmark::DoNotOptimize(polynomialGcd(in[0].coefficients, in[1].coefficients)); });
+    } else if (op == "gcdmany") {
+        // The gcd command's fold over g·a1, g·a2, ... as stored polynomials.
+        std::vector<Polynomial> stored;
+        for (std::size_t i = 1; i < in.size(); ++i) {
+            stored.push_back(product(in[0], in[i]));
+        }
+        ms = millisecondsPerCall([&] {
+            Polynomial gcd = stored[0];
+            for (std::size_t i = 1; i < stored.size(); ++i) {
+                gcd = foldGcd(gcd, stored[i].coefficients);
+            }
+            benchmark::DoNotOptimize(gcd);
+        });
     } else if (op == "div") {
         const Polynomial qb = product(in[0], in[1]);
         const Polynomial dividend = combinePolynomials(qb.coefficients, in[2].coefficients, 1, 1, '+');

@@ -37,6 +37,30 @@ int main(int argc, char **argv)
     for (int i = 0; i < 3; i++) fmpz_poly_init(in[i]);
     fmpz_poly_init(x); fmpz_poly_init(y); fmpz_poly_init(r); fmpz_poly_init(q);
     for (int i = 0; i < 3 && read_poly(f, in[i]); i++) {}
+    if (strcmp(argv[1], "gcdmany") == 0) {
+        /* gcd of g·a1, g·a2, ... folded left to right, like the gcd command */
+        int n = 0;
+        fmpz_poly_struct *many = malloc(sizeof(fmpz_poly_struct) * 1001);
+        fmpz_poly_init((many + n)); fmpz_poly_mul((many + n), in[0], in[1]); n++;
+        fmpz_poly_init((many + n)); fmpz_poly_mul((many + n), in[0], in[2]); n++;
+        while (n < 1001) {
+            fmpz_poly_init((many + n));
+            if (!read_poly(f, x)) break;
+            fmpz_poly_mul((many + n), in[0], x);
+            n++;
+        }
+        int calls = -1;
+        double start = 0, elapsed = 0;
+        do {
+            if (calls == 0) start = now_ms();
+            fmpz_poly_set(r, many);
+            for (int i = 1; i < n; i++) fmpz_poly_gcd(r, r, (many + i));
+            calls++;
+            if (calls > 0) elapsed = now_ms() - start;
+        } while (calls <= 0 || elapsed < 300);
+        printf("%.4f\n", elapsed / calls);
+        return 0;
+    }
     int op = strcmp(argv[1], "mul") == 0 ? 0 : strcmp(argv[1], "gcd") == 0 ? 1 : strcmp(argv[1], "gcd2") == 0 ? 3 : 2;
     if (op == 1) {
         fmpz_poly_mul(x, in[0], in[1]);

@@ -15,3 +15,10 @@
 // 2147483648X - 1). The inputs are never changed.
 // Throws Interrupted when asked to (core/interruption.h).
 Polynomial polynomialGcd(std::span<const std::int32_t> first, std::span<const std::int32_t> second);
+
+// polynomialGcd(gcd, next), for the running gcd of a fold over many
+// polynomials. When gcd is primitive with a positive leading coefficient (as
+// every result of polynomialGcd is) and divides next, the result is gcd
+// itself: that is found by one image modulo a prime and one exact product,
+// instead of a whole gcd. Same contract as polynomialGcd otherwise.
+Polynomial foldGcd(const Polynomial& gcd, std::span<const std::int32_t> next);

@@ -195,8 +195,18 @@ std::vector<std::uint64_t> divideModPrime(std::vector<std::uint64_t>& a, const s
 std::vector<std::uint64_t> reduceModPrime(std::span<const std::int64_t> coefficients, std::uint64_t p)
 {
     std::vector<std::uint64_t> image(coefficients.size());
+    const auto sp = static_cast<std::int64_t>(p);
+    const bool narrow = p > (std::uint64_t{1} << 30) && p < (std::uint64_t{1} << 31);
     for (std::size_t i = 0; i < coefficients.size(); ++i) {
-        image[i] = reduceMod(coefficients[i], p);
+        const std::int64_t value = coefficients[i];
+        if (narrow && value >= -2 * sp && value < 2 * sp) {
+            // Two conditional steps instead of a division: the value lies in [-2p, 2p).
+            std::int64_t r = value < 0 ? value + 2 * sp : value;
+            r = r >= sp ? r - sp : r;
+            image[i] = static_cast<std::uint64_t>(r);
+        } else {
+            image[i] = reduceMod(value, p);
+        }
     }
     dropLeadingZeros(image);
     return image;

@@ -55,7 +55,7 @@ void cmdGcd(Console& console, PolynomialStore& store)
         // A single polynomial is its own gcd, unchanged; later ones fold in at once.
         console.flushAtTerminal();
         if (gcd) {
-            folded = polynomialGcd(gcd->coefficients, named.coefficients);
+            folded = foldGcd(*gcd, named.coefficients);
             gcd = &folded;
         } else {
             gcd = &named;

@@ -364,3 +364,48 @@ TEST(HeuristicGcd, AgreesOnStructuredPairs)
 }
 
 } // namespace
+
+namespace {
+
+// The fold's shortcut must give exactly polynomialGcd: when the running gcd
+// divides the next polynomial (primitive or not, with a quotient too wide for
+// one prime's symmetric range, with content), when it does not, and when it
+// is 1.
+TEST(FoldGcd, GivesWhatPolynomialGcdGives)
+{
+    const struct {
+        const char* gcd;
+        const char* next;
+    } cases[] = {
+        {"X+1", "X^2-1"},
+        {"X+1", "2X^2-2"},
+        {"2X+2", "X^2-1"},            // not primitive: the result is X+1
+        {"-X-1", "X^2-1"},            // negative leading coefficient
+        {"X+1", "X^2+1"},             // does not divide
+        {"1", "X^2+1"},
+        {"X+1", "7"},
+        {"X^2-1", "X+1"},             // longer than the next one
+        {"X+1", "2000000000X^2+2000000001X+1"},   // quotient 2000000000X+1: too wide to lift
+        {"X+1", "-2147483647X^2-2147483647X"},
+        {"3X-2", "-6X^3+4X^2+3X-2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.gcd) + ", " + c.next);
+        EXPECT_EQ(foldGcd(P(c.gcd), P(c.next).coefficients), gcdOf(P(c.gcd), P(c.next)));
+    }
+    RandomPolynomials random(99);
+    for (int i = 0; i < 300; ++i) {
+        const Polynomial common = random.smallPolynomial(static_cast<int>(random.between(1, 60)), 9);
+        const Polynomial running = gcdOf(common, common);
+        const Polynomial cofactor = random.oneIn(4) ? random.polynomial(static_cast<int>(random.between(0, 3)))
+                                                    : random.smallPolynomial(static_cast<int>(random.between(0, 300)), 9);
+        const std::optional<Polynomial> next = productIfItFits(random.oneIn(5) ? cofactor : common, cofactor);
+        if (!next || next->isZero()) {
+            continue;
+        }
+        EXPECT_EQ(foldGcd(running, next->coefficients), gcdOf(running, *next))
+            << notation(running) << ", " << notation(*next);
+    }
+}
+
+} // namespace
