@@ -200,7 +200,8 @@ std::optional<std::vector<std::int64_t>> heuristicGcd(std::span<const std::int64
     // so a failure is tried once more there.
     const unsigned firstK = static_cast<unsigned>(std::bit_width(h + 1)) + 2;
     for (const unsigned k : {firstK, firstK + 16}) {
-        if (std::max(a.size(), b.size()) * k > kHeuristicGcdMaxBits) {
+        if (std::min(a.size(), b.size()) * k > kHeuristicGcdMaxBits ||
+            std::max(a.size(), b.size()) * k > kHeuristicGcdMaxLongerBits) {
             break;
         }
         if (std::optional<std::vector<std::int64_t>> gcd = gcdAtPowerOfTwo(a, b, h, k)) {

@@ -17,5 +17,8 @@
 std::optional<std::vector<std::int64_t>> heuristicGcd(std::span<const std::int64_t> a,
                                                       std::span<const std::int64_t> b);
 
-// Operands whose values at 2^k would take more bits than this go the modular way.
-inline constexpr std::size_t kHeuristicGcdMaxBits = std::size_t{1} << 23;
+// Operands whose values at 2^k would take more bits than these (the shorter,
+// the longer) go the modular way. The integer gcd cannot be interrupted: at
+// the first bound it takes about a third of a second.
+inline constexpr std::size_t kHeuristicGcdMaxBits = std::size_t{3} << 20;
+inline constexpr std::size_t kHeuristicGcdMaxLongerBits = std::size_t{1} << 23;

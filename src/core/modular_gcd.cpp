@@ -2,14 +2,17 @@
 
 #include "core/arithmetic_error.h"
 #include "core/chinese_remainder.h"
+#include "core/coefficient_range.h"
 #include "core/divisibility.h"
 #include "core/int128.h"
 #include "core/interruption.h"
 #include "core/modular_arithmetic.h"
 #include "core/polynomial_mod_prime.h"
+#include "core/product.h"
 #include "core/subresultant_bound.h"
 #include "core/word_primes.h"
 
+#include <algorithm>
 #include <cassert>
 #include <limits>
 #include <numeric>
@@ -119,7 +122,11 @@ std::optional<std::vector<std::int64_t>> provenGcd(const GcdImages& images, std:
                                                    std::span<const std::int64_t> b)
 {
     std::optional<std::vector<std::int64_t>> candidate = liftCandidate(images, gamma);
-    if (candidate && dividesExactly(b, *candidate) && dividesExactly(a, *candidate)) {
+    // The product check settles the usual case; the trial division decides the rest.
+    const auto divides = [&](std::span<const std::int64_t> n) {
+        return dividesByQuotientImage(n, *candidate) || dividesExactly(n, *candidate);
+    };
+    if (candidate && divides(b) && divides(a)) {
         return candidate;
     }
     return std::nullopt;
@@ -158,5 +165,37 @@ std::vector<std::int64_t> primitiveGcd(std::span<const std::int64_t> a, std::spa
         if (images.primeCount == kImagePrimes && primeBits > subresultantBits) {
             throw CoefficientOverflow{};
         }
+    }
+}
+
+bool dividesByQuotientImage(std::span<const std::int64_t> n, std::span<const std::int64_t> g)
+{
+    assert(!g.empty() && g.back() != 0 && !n.empty() && n.back() != 0);
+    const auto fits = [](std::int64_t v) { return fitsCoefficient(v); };
+    if (n.size() < g.size() || !std::all_of(n.begin(), n.end(), fits) || !std::all_of(g.begin(), g.end(), fits)) {
+        return false;
+    }
+    PrimeSequence primes;
+    std::uint64_t p = nextPrime(primes);
+    while (g.back() % static_cast<std::int64_t>(p) == 0) {
+        p = nextPrime(primes);
+    }
+    std::vector<std::uint64_t> remainder = reduceModPrime(n, p);
+    const std::vector<std::uint64_t> quotient = divideModPrime(remainder, reduceModPrime(g, p), p);
+    if (!remainder.empty() || quotient.size() + g.size() - 1 != n.size()) {
+        return false;
+    }
+    std::vector<std::int32_t> lifted(quotient.size());
+    for (std::size_t i = 0; i < quotient.size(); ++i) {
+        // p < 2^31, so the symmetric residue fits 32 bits.
+        const auto residue = static_cast<std::int64_t>(quotient[i]);
+        lifted[i] = static_cast<std::int32_t>(quotient[i] > p / 2 ? residue - static_cast<std::int64_t>(p) : residue);
+    }
+    const std::vector<std::int32_t> narrowG(g.begin(), g.end());
+    try {
+        const Polynomial product = multiplyExact(narrowG, lifted, 1);
+        return std::equal(n.begin(), n.end(), product.coefficients.begin(), product.coefficients.end());
+    } catch (const CoefficientOverflow&) {
+        return false; // n fits 32 bits, so the product is not n
     }
 }

@@ -2,6 +2,7 @@
 
 #include "core/arithmetic_error.h"
 #include "core/content.h"
+#include "core/divisibility.h"
 #include "core/heuristic_gcd.h"
 #include "core/integer_division.h"
 #include "core/modular_gcd.h"
@@ -405,6 +406,44 @@ TEST(FoldGcd, GivesWhatPolynomialGcdGives)
         }
         EXPECT_EQ(foldGcd(running, next->coefficients), gcdOf(running, *next))
             << notation(running) << ", " << notation(*next);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The cheap proof of divisibility must never claim a division that the trial
+// division refutes, and must succeed on exact multiples whose quotient fits
+// one prime's symmetric range, the divisor's leading coefficient included.
+TEST(DividesByQuotientImage, IsSoundAndAnswersTheUsualCase)
+{
+    RandomPolynomials random(606);
+    for (int i = 0; i < 400; ++i) {
+        const Polynomial g = random.oneIn(3) ? random.polynomial(static_cast<int>(random.between(0, 4)))
+                                             : random.smallPolynomial(static_cast<int>(random.between(0, 80)), 50);
+        const Polynomial q = random.oneIn(3) ? random.polynomial(static_cast<int>(random.between(0, 4)))
+                                             : random.smallPolynomial(static_cast<int>(random.between(0, 300)), 50);
+        const std::optional<Polynomial> product = productIfItFits(g, q);
+        if (!product || product->isZero()) {
+            continue;
+        }
+        std::vector<std::int64_t> n(product->coefficients.begin(), product->coefficients.end());
+        const std::vector<std::int64_t> divisor(g.coefficients.begin(), g.coefficients.end());
+        const bool small = std::all_of(q.coefficients.begin(), q.coefficients.end(),
+                                       [](std::int32_t v) { return v >= -1000000000 && v <= 1000000000; });
+        SCOPED_TRACE(notation(*product) + " by " + notation(g));
+        const bool fast = dividesByQuotientImage(n, divisor);
+        if (small) {
+            EXPECT_TRUE(fast);
+        }
+        if (fast) {
+            EXPECT_TRUE(dividesExactly(n, divisor));
+        }
+        n[0] += 1; // no longer a multiple unless g is ±1
+        if (dividesByQuotientImage(n, divisor)) {
+            EXPECT_TRUE(dividesExactly(n, divisor));
+        }
     }
 }
 
