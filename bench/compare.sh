@@ -19,6 +19,14 @@ trap 'rm -rf "$work"' EXIT
 cmake -S . -B $build -DCMAKE_BUILD_TYPE=Release -DPOLYCALC_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
 cmake --build $build --target polycalc kernel_timer -j2 >/dev/null
 gcc -O2 -o "$work/flint_timer" bench/peers/flint_timer.c -lflint -lgmp
+# FLINT 3.6, when built into /opt/flint3 (bash ../shared/peers/build-flint3.sh).
+flint3=/opt/flint3
+if [ -f $flint3/include/flint/flint.h ]; then
+  gcc -O2 -I$flint3/include -o "$work/flint3_timer" bench/peers/flint_timer.c \
+    -L$flint3/lib -Wl,-rpath,$flint3/lib -lflint -lgmp -lmpfr
+else
+  printf '#!/bin/sh\necho 0\n' >"$work/flint3_timer"; chmod +x "$work/flint3_timer"
+fi
 polycalc=$build/polycalc
 kernel=$build/bench/kernel_timer
 # gp divides over the rationals when the divisor is not monic, which can take
@@ -34,17 +42,20 @@ rows=()
 # kernel OP FILE LABEL TARGET: runs polycalc, FLINT and gp alternately.
 kernel_row() {
   local op=$1 file=$2 label=$3 target=$4 skip_gp=${5:-no}
-  local p=() f=() g=()
+  local p=() f=() f3=() g=()
   for ((r = 0; r < ROUNDS; r++)); do
     p+=("$($kernel "$op" "$file")")
+    f3+=("$("$work/flint3_timer" "$op" "$file")")
     f+=("$("$work/flint_timer" "$op" "$file")")
     if [ "$skip_gp" = no ]; then g+=("$(COMPARE_OP=$op COMPARE_FILE=$file gp bench/peers/gp_timer.gp)"); fi
   done
-  local pm fm gm
+  local pm fm f3m gm
   pm=$(printf '%s\n' "${p[@]}" | median); fm=$(printf '%s\n' "${f[@]}" | median)
+  f3m=$(printf '%s\n' "${f3[@]}" | median)
   gm=$([ "$skip_gp" = no ] && printf '%s\n' "${g[@]}" | median || echo "-")
-  rows+=("$(printf '| %s | %s | %s | %s | %s | %s | %s |' "$label" "$pm" "$fm" "$gm" \
-    "$(echo "scale=2; $pm/$fm" | bc)" "$([ "$gm" = - ] && echo - || echo "scale=3; $pm/$gm" | bc)" "$target")")
+  rows+=("$(printf '| %s | %s | %s | %s | %s | %s | %s | %s | %s |' "$label" "$pm" "$f3m" "$fm" "$gm" \
+    "$(echo "scale=2; $pm/$f3m" | bc 2>/dev/null || echo -)" "$(echo "scale=2; $pm/$fm" | bc)" \
+    "$([ "$gm" = - ] && echo - || echo "scale=3; $pm/$gm" | bc)" "$target")")
   echo "${rows[-1]}" >&2 # progress
 }
 
@@ -58,6 +69,30 @@ kernel_row mul "$work/mul_100000" "multiply d=10^5" "<= 1.0x FLINT"
 kernel_row mul "$work/mul_500000" "multiply d=5·10^5 (largest allowed)" "<= 1.0x FLINT" skip_gp
 kernel_row gcd "$work/gcd_1000" "gcd d=1000" "<= 1.0x FLINT"
 kernel_row gcd "$work/gcd_10000" "gcd d=10^4" "<= 10x FLINT, < 1x gp"
+# The gcd rows (coefficients in -9..9): g·a and g·b with deg g = a = b = d;
+# coprime pairs of the same degrees 2d; the long rows; the fold of the gcd
+# command over 1000 stored products g·ai of degree 2000.
+for d in 100 1000 5000 10000 20000; do
+  python3 bench/make_inputs.py "$work" gcd9 $d $d $d
+  kernel_row gcd "$work/gcd9_${d}_${d}_${d}" "gcd(g·a, g·b) deg g = a = b = $d" "<= 1.0x FLINT 3.6, < 1x gp"
+done
+for d in 100 1000 10000 20000; do
+  python3 bench/make_inputs.py "$work" coprime $((2 * d)) $((2 * d))
+  kernel_row gcd2 "$work/coprime_$((2 * d))_$((2 * d))" "gcd coprime, degrees $((2 * d)), $((2 * d))" "<= 1.0x FLINT 3.6, < 1x gp"
+done
+python3 bench/make_inputs.py "$work" coprime 500000 200000
+python3 bench/make_inputs.py "$work" coprime 1000000 400000
+python3 bench/make_inputs.py "$work" gcd9 100000 100000 100000
+python3 bench/make_inputs.py "$work" gcd9 500000 500000 499999
+python3 bench/make_inputs.py "$work" many 1000 1000 2000
+kernel_row gcd2 "$work/coprime_500000_200000" "gcd coprime, degrees 500000, 200000" "<= 1.0x FLINT 3.6, < 1x gp"
+kernel_row gcd2 "$work/coprime_1000000_400000" "gcd coprime, degrees 10^6, 400000" "<= 1.0x FLINT 3.6, < 1x gp"
+kernel_row gcd "$work/gcd9_100000_100000_100000" "gcd(G·U, G·V) deg G = U = V = 10^5" "<= 1.0x FLINT 3.6, < 1x gp"
+kernel_row gcd "$work/gcd9_500000_500000_499999" "gcd(G·U, G·V) degrees 10^6, 999999, deg G = 500000 (gp: > 590 s)" \
+  "<= 1.0x FLINT 3.6" skip_gp
+kernel_row gcdmany "$work/many_1000_1000_2000" "gcd of 1000 products g·ai of degree 2000 (deg g = 1000; gp: > 120 s)" \
+  "<= 1.0x FLINT 3.6" skip_gp
+
 kernel_row div "$work/divexact_10000" "divide exact d=10^4" "< 1x gp"
 kernel_row div "$work/divstop_10000" "divide early stop d=10^4" "< 1x gp"
 
@@ -85,9 +120,9 @@ for ((r = 0; r < ROUNDS; r++)); do
 done
 pm=$(printf '%s\n' "${p[@]}" | median); gm=$(printf '%s\n' "${g[@]}" | median)
 mm=$(printf '%s\n' "${m[@]}" | median); wm=$(printf '%s\n' "${w[@]}" | median)
-rows+=("| session: add two d=10^5, op 1*2 (polycalc binary) | $pm | - | $gm | - | $(echo "scale=3; $pm/$gm" | bc) | < 1x gp |")
-rows+=("| session: 10^6 small commands (polycalc binary; peer column: wc -w) | $mm | - | wc -w $wm | - | $(echo "scale=2; $mm/$wm" | bc) vs wc | <= 3x wc -w |")
+rows+=("| session: add two d=10^5, op 1*2 (polycalc binary) | $pm | - | - | $gm | - | - | $(echo "scale=3; $pm/$gm" | bc) | < 1x gp |")
+rows+=("| session: 10^6 small commands (polycalc binary; peer column: wc -w) | $mm | - | - | wc -w $wm | - | - | $(echo "scale=2; $mm/$wm" | bc) vs wc | <= 3x wc -w |")
 
-echo "| case | polycalc ms | FLINT ms | gp ms | polycalc/FLINT | polycalc/gp | target |"
-echo "| --- | --- | --- | --- | --- | --- | --- |"
+echo "| case | polycalc ms | FLINT 3.6 ms | FLINT 2.9 ms | gp ms | polycalc/FLINT 3.6 | polycalc/FLINT 2.9 | polycalc/gp | target |"
+echo "| --- | --- | --- | --- | --- | --- | --- | --- | --- |"
 printf '%s\n' "${rows[@]}"

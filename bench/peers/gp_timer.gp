@@ -5,6 +5,8 @@ P(c) = Polrev(c, 'x);
 if (op == "mul", a = P(v[1]); b = P(v[2]); f = () -> a * b);
 if (op == "gcd", g = P(v[1]); a = g * P(v[2]); b = g * P(v[3]); f = () -> gcd(a, b));
 if (op == "gcd2", a = P(v[1]); b = P(v[2]); f = () -> gcd(a, b));
+if (op == "gcdmany", g = P(v[1]); m = vector(#v - 1, i, g * P(v[i + 1])); \
+  f = () -> my(r = m[1]); for (i = 2, #m, r = gcd(r, m[i])); r);
 if (op == "div", d = P(v[2]); n = P(v[1]) * d + P(v[3]); f = () -> divrem(n, d));
 f(); calls = 0; start = getwalltime();
 until (getwalltime() - start >= 300, f(); calls++);

@@ -4,6 +4,7 @@
 #include "core/coefficient_range.h"
 #include "core/divisibility.h"
 #include "core/int128.h"
+#include "core/interruption.h"
 #include "core/product.h"
 
 #include <gmp.h>
@@ -158,12 +159,14 @@ std::optional<std::vector<std::int64_t>> gcdAtPowerOfTwo(std::span<const std::in
                                                          std::span<const std::int64_t> b, std::uint64_t h,
                                                          unsigned k)
 {
+    throwIfInterrupted();
     Integer valueA;
     Integer valueB;
     Integer gcd;
     valueAt(valueA.get(), a, k);
     valueAt(valueB.get(), b, k);
     mpz_gcd(gcd.get(), valueA.get(), valueB.get());
+    throwIfInterrupted();
     std::vector<std::int64_t> candidate = balancedDigits(gcd.get(), k);
     // Neither value is 0 (2^k exceeds every root's size), so neither is the gcd.
     assert(!candidate.empty());

@@ -101,10 +101,18 @@ std::function<void()> longGcd()
     };
 }
 
+// Coprime, with small coefficients: the gcd of their values at a power of two
+// decides it, in one integer gcd that cannot itself be interrupted.
+std::function<void()> longIntegerValueGcd()
+{
+    return [a = dense(400000, 3), b = dense(399999, 4)] { polynomialGcd(a.coefficients, b.coefficients); };
+}
+
 INSTANTIATE_TEST_SUITE_P(CoreLoops, InterruptionTest,
                          testing::Values(LongComputation{"product", longProduct},
                                          LongComputation{"division", longDivision},
-                                         LongComputation{"gcd", longGcd}),
+                                         LongComputation{"gcd", longGcd},
+                                         LongComputation{"gcdByIntegerValues", longIntegerValueGcd}),
     [](const testing::TestParamInfo<LongComputation>& info) { return info.param.name; });
 
 TEST(Interruption, RequestedBeforeStopsAtOnceAndClearedLetsItRun)
