@@ -111,6 +111,44 @@ open(f"{work}/session_mul.gp", "w").write(
 cycle = "add 2 2 3 1 -1 0 5 =\nadd 1 1 2 0 -1 =\nop 1*2 n\ndiv 1 2 y n\ngcd 1 2 = n\ndel 2 y\ndel 1 y\n"
 open(f"{work}/session_million", "w").write(cycle * 142858 + "exit\n")
 PY
+# Session: 1000 stored products g·ai of degree 2000 (the many_ input), then
+# gcd of all 1000; beside it the same session without the gcd command, so
+# the gcd's cost shows over the reading.
+python3 bench/make_inputs.py "$work" many 1000 1000 2000
+python3 - "$work" <<'PY'
+import sys
+work = sys.argv[1]
+polys = [list(map(int, l.strip()[1:-1].split(","))) for l in open(f"{work}/many_1000_1000_2000")]
+def times(a, b):
+    # Kronecker substitution on the nonnegative parts: exact, and fast
+    # through Python's big integers (each product coefficient is below 2^20).
+    k = 24
+    pack = lambda p: sum(c << (k * i) for i, c in enumerate(p))
+    part = lambda p, sign: [max(sign * c, 0) for c in p]
+    value = (pack(part(a, 1)) * pack(part(b, 1)) + pack(part(a, -1)) * pack(part(b, -1))
+             - pack(part(a, 1)) * pack(part(b, -1)) - pack(part(a, -1)) * pack(part(b, 1)))
+    out, mask = [], (1 << k) - 1
+    for _ in range(len(a) + len(b) - 1):
+        digit = value & mask
+        if digit >= 1 << (k - 1):
+            digit -= 1 << k
+        out.append(digit)
+        value = (value - digit) >> k
+    return out
+g = polys[0]
+adds = "".join("add %d " % (len(p) - 1) + " ".join(f"{e} {c}" for e, c in enumerate(p) if c) + " =\n"
+               for p in (times(g, a) for a in polys[1:]))
+open(f"{work}/session_many_read", "w").write(adds + "exit\n")
+open(f"{work}/session_many", "w").write(adds + "gcd " + " ".join(map(str, range(1, 1001))) + " = n\nexit\n")
+PY
+s1=(); s0=()
+for ((r = 0; r < ROUNDS; r++)); do
+  s1+=("$(wall sh -c "$polycalc < $work/session_many")")
+  s0+=("$(wall sh -c "$polycalc < $work/session_many_read")")
+done
+s1m=$(printf '%s\n' "${s1[@]}" | median); s0m=$(printf '%s\n' "${s0[@]}" | median)
+rows+=("| session: gcd of 1000 stored d=2000 sharing a factor of degree 1000 (polycalc binary; peer column: the same session without gcd) | $s1m | - | - | reading $s0m | - | - | $(echo "scale=2; $s1m/$s0m" | bc) vs reading | little more than reading |")
+
 p=(); g=(); w=(); m=()
 for ((r = 0; r < ROUNDS; r++)); do
   p+=("$(wall sh -c "$polycalc < $work/session_mul")")
