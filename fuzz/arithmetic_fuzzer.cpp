@@ -585,6 +585,10 @@ void checkGcd(const Coefficients& first, const Coefficients& second, bool exact)
     }
     try {
         const Polynomial result = polynomialGcd(first, second);
+        // The fold's shortcut (the running gcd divides the next one) must change nothing.
+        if (foldGcd(result, second) != polynomialGcd(result.coefficients, second)) {
+            fail(call + ": foldGcd differs from polynomialGcd on the result");
+        }
         if (!widePrimitiveA) {
             if (!expected || result.coefficients != *expected) {
                 fail(call + " gave " + show(result.coefficients));
