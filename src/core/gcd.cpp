@@ -22,6 +22,9 @@ Polynomial polynomialGcd(std::span<const std::int32_t> first, std::span<const st
     }
     const std::vector<std::int64_t> primitiveA = widePrimitivePart(a);
     const std::vector<std::int64_t> primitiveB = widePrimitivePart(b);
+    if (primitiveA == primitiveB) {
+        return toPolynomial(primitiveA); // one polynomial named twice, say
+    }
     if (std::optional<std::vector<std::int64_t>> gcd = heuristicGcd(primitiveA, primitiveB)) {
         return toPolynomial(*gcd);
     }
@@ -29,13 +32,34 @@ Polynomial polynomialGcd(std::span<const std::int32_t> first, std::span<const st
 }
 
 
+namespace {
+
+// Whether n = c·g for an integer c: the quotient of two polynomials of one
+// degree is a constant, so one pass decides it (the same one named again, say).
+bool isMultiple(std::span<const std::int32_t> n, std::span<const std::int32_t> g)
+{
+    if (n.back() % g.back() != 0) {
+        return false;
+    }
+    const std::int64_t c = std::int64_t{n.back()} / g.back();
+    for (std::size_t i = 0; i < n.size(); ++i) {
+        if (n[i] != c * g[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 Polynomial foldGcd(const Polynomial& gcd, std::span<const std::int32_t> next)
 {
     const std::span<const std::int32_t> g = withoutLeadingZeros(gcd.coefficients);
     const std::span<const std::int32_t> n = withoutLeadingZeros(next);
     if (g.size() >= 2 && n.size() >= g.size() && g.back() > 0 && coefficientContent(g) == 1 &&
-        dividesByQuotientImage(std::vector<std::int64_t>(n.begin(), n.end()),
-                               std::vector<std::int64_t>(g.begin(), g.end()))) {
+        (n.size() == g.size() ? isMultiple(n, g)
+                              : dividesByQuotientImage(std::vector<std::int64_t>(n.begin(), n.end()),
+                                                       std::vector<std::int64_t>(g.begin(), g.end())))) {
         return Polynomial{{g.begin(), g.end()}};
     }
     return polynomialGcd(gcd.coefficients, next);

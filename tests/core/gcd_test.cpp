@@ -389,6 +389,12 @@ TEST(FoldGcd, GivesWhatPolynomialGcdGives)
         {"X+1", "2000000000X^2+2000000001X+1"},   // quotient 2000000000X+1: too wide to lift
         {"X+1", "-2147483647X^2-2147483647X"},
         {"3X-2", "-6X^3+4X^2+3X-2"},
+        // One degree: a constant multiple or not.
+        {"X^2-1", "X^2-1"},
+        {"X^2-1", "-3X^2+3"},
+        {"X^2-1", "X^2+1"},
+        {"2X^2-1", "3X^2-1"},
+        {"X+1", "-2147483648X-2147483648"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.gcd) + ", " + c.next);
