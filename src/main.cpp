@@ -4,10 +4,11 @@
 #include "shell/line_editor.h"
 
 #include <csignal>
+#include <new>
 #include <unistd.h>
 
 int main()
-{
+try {
     // A closed pipe must end the run through a failed write, with the usual
     // exit status, not kill the process with a signal.
     std::signal(SIGPIPE, SIG_IGN);
@@ -24,4 +25,8 @@ int main()
         console.useTerminal(lineEditing);
     }
     return runCommandLoop(console);
+} catch (const std::bad_alloc&) {
+    // Not even the console's buffers could be had: the run ends with its
+    // usual status, and quietly.
+    return 1;
 }

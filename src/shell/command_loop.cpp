@@ -8,6 +8,7 @@
 
 #include <array>
 #include <new>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -64,9 +65,16 @@ void runHandler(CommandHandler handler, Console& console, PolynomialStore& store
         console.write("Overflow: the degree would exceed ");
         console.writeNumber(kMaxDegree);
         console.endLine();
-    } catch (const std::bad_alloc&) {
-        console.writeLine("Not enough memory");
     }
+}
+
+// Writes only into the console's reserved buffer, so it needs no fresh memory.
+void reportNoMemory(Console& console)
+{
+    if (!console.atLineStart()) {
+        console.endLine();
+    }
+    console.writeLine("Not enough memory");
 }
 
 enum class Abandoned { commandWord, command };
@@ -145,6 +153,10 @@ bool runOneCommand(Console& console, PolynomialStore& store)
     } catch (const Interrupted&) {
         abandon(console, Abandoned::commandWord);
         return true;
+    } catch (const std::bad_alloc&) {
+        // The line editor could not hold the line: the word was not read.
+        reportNoMemory(console);
+        return true;
     }
     if (code == CommandCode::Exit) {
         return false;
@@ -153,6 +165,11 @@ bool runOneCommand(Console& console, PolynomialStore& store)
         runCommand(code, console, store);
     } catch (const Interrupted&) {
         abandon(console, Abandoned::command);
+    } catch (const std::bad_alloc&) {
+        // Whatever ran out (reading, computing, a question), the store is
+        // as before: results are only stored once complete. The input the
+        // command had not read yet is read next, as after any message.
+        reportNoMemory(console);
     }
     return true;
 }
@@ -161,10 +178,18 @@ int runCommandLoop(Console& console)
 {
     constexpr int kExitStatus = 1;
     try {
-        PolynomialStore store;
+        std::optional<PolynomialStore> store;
+        try {
+            store.emplace();
+        } catch (const std::bad_alloc&) {
+            // Too little memory to start: said, and the run ends.
+            reportNoMemory(console);
+            console.flush();
+            return kExitStatus;
+        }
         printHelp(console);
         try {
-            while (runOneCommand(console, store)) {
+            while (runOneCommand(console, *store)) {
             }
         } catch (const EndOfInput&) {
             console.endLine();
