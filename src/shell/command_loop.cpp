@@ -200,6 +200,9 @@ int runCommandLoop(Console& console)
     } catch (const Interrupted&) {
         // Ctrl-C just as the run ends: it ends anyway. Output reports an
         // interruption only after writing out, so nothing is left unwritten.
+    } catch (const std::bad_alloc&) {
+        // Only where output is kept in memory (tests, fuzzers) can writing
+        // itself run out: the run ends, as at the end of input.
     }
     return kExitStatus;
 }
