@@ -281,6 +281,27 @@ INSTANTIATE_TEST_SUITE_P(Sessions, AddressSpaceTest,
                              return info.param.substr(0, info.param.find('.'));
                          });
 
+// Listing and printing a long polynomial need no more memory than storing
+// it: 200001 coefficients -2147483648 (4 MB of output each time) are
+// listed and printed in full in an address space of 16 MB, which once cut
+// the run short with std::bad_alloc.
+TEST(AddressSpaceTest, LongOutputsNeedNoMemoryOfTheirOwn)
+{
+    if (kAddressSanitizer) {
+        GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space";
+    }
+    std::string session = "add 200000";
+    for (int power = 0; power <= 200000; ++power) {
+        session.append(" ").append(std::to_string(power)).append(" -2147483648");
+    }
+    session += " = list op 1 n list exit\n";
+    const Outcome run = runProgram(session, 16000);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(run.output.find(kNoMemory), std::string::npos);
+    EXPECT_TRUE(run.output == runProgram(session, 0).output);
+}
+
 // The longest printed form there is (degree 1000000, every coefficient
 // -2147483648: 20 MB of text) is written without a single allocation, so
 // printing needs no memory beyond the console's fixed output buffer.
