@@ -154,7 +154,8 @@ bool runOneCommand(Console& console, PolynomialStore& store)
         abandon(console, Abandoned::commandWord);
         return true;
     } catch (const std::bad_alloc&) {
-        // The line editor could not hold the line: the word was not read.
+        // Holding a long word, or the line being edited, ran out: what
+        // was not taken yet is read next.
         reportNoMemory(console);
         return true;
     }
