@@ -230,15 +230,16 @@ Outcome runProgram(const std::string& session, std::uint64_t limitKb)
     return run;
 }
 
-// The smallest address space, in steps of stepKb, in which the program
-// gets as far as its help text.
+// The smallest address space, in steps of stepKb, in which the dynamic
+// loader can start the program (below it, it fails with status 127).
 std::uint64_t smallestStartKb(std::uint64_t stepKb)
 {
+    constexpr int kNotLoaded = 127;
     std::uint64_t low = 0;          // too small (or untried)
     std::uint64_t high = 1U << 20;  // 1 GB: surely enough
     while (high - low > stepKb) {
         const std::uint64_t middle = (low + high) / 2;
-        const bool started = runProgram("exit", middle).output.starts_with("This program");
+        const bool started = runProgram("exit", middle).status != kNotLoaded;
         (started ? high : low) = middle;
     }
     return high;
@@ -253,7 +254,7 @@ TEST_P(AddressSpaceTest, EveryLimitEndsCleanly)
     if (kAddressSanitizer) {
         GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space";
     }
-    constexpr std::uint64_t kStepKb = 64;
+    constexpr std::uint64_t kStepKb = 32;
     const std::string session = sessionText(GetParam());
     const Outcome reference = runProgram(session, 0);
     ASSERT_EQ(reference.status, 1);
