@@ -197,7 +197,12 @@ INSTANTIATE_TEST_SUITE_P(
                     Sweep{"products.in", Mode::fromThenOn}, Sweep{"products.in", Mode::onlyThatOne},
                     Sweep{"gcds.in", Mode::fromThenOn}, Sweep{"gcds.in", Mode::onlyThatOne},
                     Sweep{"long_output.in", Mode::fromThenOn},
-                    Sweep{"long_output.in", Mode::onlyThatOne}));
+                    Sweep{"long_output.in", Mode::onlyThatOne}),
+    [](const auto& info) {
+        const std::string& session = info.param.session;
+        return session.substr(0, session.find('.')) +
+               (info.param.mode == Mode::fromThenOn ? "_fromThenOn" : "_onlyThatOne");
+    });
 
 // Runs the program itself on a session with its address space limited to
 // limitKb (none for 0), as `ulimit -v` does.
