@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <unistd.h>
 
 namespace {
@@ -154,10 +155,11 @@ void Console::flush()
 
 void Console::CursorLine::follow(std::string_view written)
 {
-    const std::size_t lineEnd = written.rfind('\n');
-    if (lineEnd != std::string_view::npos) {
+    // memrchr: a long line written out in pieces is searched many times.
+    const void* lineEnd = written.empty() ? nullptr : memrchr(written.data(), '\n', written.size());
+    if (lineEnd != nullptr) {
         end();
-        written.remove_prefix(lineEnd + 1);
+        written.remove_prefix(static_cast<std::size_t>(static_cast<const char*>(lineEnd) - written.data()) + 1);
     }
     length += written.size();
     // Only the last kTailRoom bytes are kept, within the reserved room.
