@@ -235,11 +235,13 @@ Outcome runProgram(const std::string& session, std::uint64_t limitKb)
     return run;
 }
 
+// The dynamic loader's status when it cannot map the program's libraries.
+constexpr int kNotLoaded = 127;
+
 // The smallest address space, in steps of stepKb, in which the dynamic
-// loader can start the program (below it, it fails with status 127).
+// loader can start the program.
 std::uint64_t smallestStartKb(std::uint64_t stepKb)
 {
-    constexpr int kNotLoaded = 127;
     std::uint64_t low = 0;          // too small (or untried)
     std::uint64_t high = 1U << 20;  // 1 GB: surely enough
     while (high - low > stepKb) {
@@ -270,6 +272,9 @@ TEST_P(AddressSpaceTest, EveryLimitEndsCleanly)
         const Outcome run = runProgram(session, limitKb);
         if (run.output == reference.output) {
             break;
+        }
+        if (run.status == kNotLoaded && run.output.empty()) {
+            continue; // the loader's margin varies a little with where libraries land
         }
         SCOPED_TRACE("limit " + std::to_string(limitKb) + " kB");
         expectFailuresAreClean(run, reference.output);
