@@ -106,7 +106,7 @@ void expectFailuresAreClean(const Outcome& run, const std::string& reference)
         if (first) {
             // Up to the failure, the run said what it says with memory to spare.
             std::string before = out.substr(0, at);
-            const bool lineEnded = !before.empty() && reference.compare(0, before.size(), before) != 0;
+            const bool lineEnded = before.ends_with('\n') && reference.compare(0, before.size(), before) != 0;
             if (lineEnded) {
                 before.pop_back();
             }
