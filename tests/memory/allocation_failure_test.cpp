@@ -167,9 +167,23 @@ struct Sweep {
 
 class AllocationFailureTest : public testing::TestWithParam<Sweep> {};
 
+// Whether allocations go through failing_allocator (valgrind, for one,
+// puts its own operator new in place of every other).
+bool allocationsAreCounted()
+{
+    failing_allocator::arm(UINT64_MAX, Mode::onlyThatOne);
+    int* volatile probe = new int(1);
+    delete probe;
+    failing_allocator::disarm();
+    return failing_allocator::allocations() == 1;
+}
+
 // Fails allocation 1, 2, 3 ... in turn until a run needs no more.
 TEST_P(AllocationFailureTest, EveryAllocationMayFail)
 {
+    if (!allocationsAreCounted()) {
+        GTEST_SKIP() << "operator new is not the test's own here";
+    }
     const std::string session = sessionText(GetParam().session);
     bool failed = false;
     const Outcome reference = runFailing(session, 0, GetParam().mode, failed);
@@ -318,6 +332,9 @@ TEST(AddressSpaceTest, LongOutputsNeedNoMemoryOfTheirOwn)
 // printing needs no memory beyond the console's fixed output buffer.
 TEST(PrintingMemoryTest, TheLongestListingAllocatesNothing)
 {
+    if (!allocationsAreCounted()) {
+        GTEST_SKIP() << "operator new is not the test's own here";
+    }
     PolynomialStore store;
     storeAppend(store, Polynomial{std::vector<std::int32_t>(kMaxDegree + 1, INT32_MIN)});
     storeAppend(store, Polynomial{{0, 1}});
