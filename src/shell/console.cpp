@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr std::size_t kReadChunk = 1 << 16;
 // Wider than any screen row, so the row the cursor is on is always known.
 constexpr std::size_t kLineTailRoom = 4096;
 
@@ -155,16 +154,17 @@ void Console::CursorLine::follow(std::string_view written)
     }
 }
 
-unsigned char skipToItem(Console& console)
+unsigned char skipToItemAcrossReads(Console& console)
 {
     for (;;) {
-        const auto c = console.peek();
-        if (!c) {
+        if (!console.fill()) {
             throw EndOfInput();
         }
-        if (!isSeparator(*c)) {
-            return *c;
+        const std::string_view input = console.buffered();
+        const std::size_t blanks = separatorRun(input);
+        console.advance(blanks);
+        if (blanks < input.size()) {
+            return static_cast<unsigned char>(input[blanks]);
         }
-        console.advance();
     }
 }
