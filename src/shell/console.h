@@ -48,7 +48,15 @@ class Console {
     bool fill()
     {
         throwIfInterrupted();
-        return inputPos_ < inputEnd_ || refill();
+        if (inputPos_ < inputEnd_) {
+            return true;
+        }
+        if (!refill()) {
+            return false;
+        }
+        // Interrupted while waiting: the interruption comes before the input.
+        throwIfInterrupted();
+        return true;
     }
     // The input buffered and not yet taken. Items are read a run of bytes at
     // a time from it, with a call of fill() only where it runs out.
