@@ -149,33 +149,14 @@ void keepPiece(Word& word, std::string_view piece)
     word.length += piece.size();
 }
 
-} // namespace
-
-Word readWord(Console& console)
+// The word that begins the buffered input, however many reads it spans.
+[[gnu::noinline]] Word readWordAcrossReads(Console& console)
 {
-    skipToItem(console);
-    {
-        // The usual case: the whole word and the separator after it are buffered.
-        const std::string_view input = console.buffered();
-        bool hasEquals = false;
-        std::size_t length = 0;
-        for (; length < input.size(); ++length) {
-            const auto c = static_cast<unsigned char>(input[length]);
-            if (isSeparator(c)) {
-                break;
-            }
-            hasEquals = hasEquals || c == '=';
-        }
-        if (length < input.size() && length <= kWordRoom) {
-            console.advance(length);
-            return Word{std::string(input.data(), length), length, hasEquals, false};
-        }
-    }
     Word word;
     for (;;) {
         const std::string_view input = console.buffered();
         const std::size_t length = itemRun(input);
-        keepPiece(word, input.substr(0, length));
+        keepPiece(word, std::string_view(input.data(), length));
         console.advance(length);
         if (length < input.size() || !console.fill()) {
             return word;
@@ -183,7 +164,47 @@ Word readWord(Console& console)
     }
 }
 
+} // namespace
+
+Word readWord(Console& console)
+{
+    skipToItem(console);
+    // The usual case: the whole word and the separator after it are buffered.
+    const std::string_view input = console.buffered();
+    bool hasEquals = false;
+    std::size_t length = 0;
+    for (; length < input.size(); ++length) {
+        const auto c = static_cast<unsigned char>(input[length]);
+        if (isSeparator(c)) {
+            break;
+        }
+        hasEquals = hasEquals || c == '=';
+    }
+    if (length < input.size() && length <= kWordRoom) {
+        console.advance(length);
+        return Word{std::string(input.data(), length), length, hasEquals, false};
+    }
+    return readWordAcrossReads(console);
+}
+
 namespace {
+
+// The number whose digits begin the buffered input, however many reads they
+// span. Apart from the usual case, so that this one stays small.
+[[gnu::noinline]] void gatherDigits(Console& console, TypedNumber& number, bool negative)
+{
+    DigitGatherer gatherer(number, negative);
+    for (;;) {
+        const std::string_view input = console.buffered();
+        const std::size_t length = digitRun(input);
+        gatherer.take(std::string_view(input.data(), length));
+        console.advance(length);
+        if (length < input.size() || !console.fill()) {
+            break;
+        }
+    }
+    gatherer.finish(false);
+}
 
 // readNumber into a given number (whatever it held), so that askNumber can
 // hand back its number without moving it: moving a short string copies it.
@@ -198,27 +219,16 @@ bool readNumberInto(Console& console, TypedNumber& number)
         discardItem(console);
         return false;
     }
-    {
-        // The usual case: a short number without leading zeros, followed by
-        // more buffered input, is its own text.
-        const std::string_view input = console.buffered();
-        const std::size_t length = digitRun(input);
-        if (length < input.size() && takeShortNumber(number, negative, input.substr(0, length))) {
-            console.advance(length);
-            return true;
-        }
-    }
-    DigitGatherer gatherer(number, negative);
-    for (;;) {
-        const std::string_view input = console.buffered();
-        const std::size_t length = digitRun(input);
-        gatherer.take(input.substr(0, length));
+    // The usual case: a short number without leading zeros, followed by more
+    // buffered input.
+    const std::string_view input = console.buffered();
+    const std::size_t length = digitRun(input);
+    if (length < input.size() &&
+        takeShortNumber(number, negative, std::string_view(input.data(), length))) {
         console.advance(length);
-        if (length < input.size() || !console.fill()) {
-            break;
-        }
+    } else {
+        gatherDigits(console, number, negative);
     }
-    gatherer.finish(false);
     return true;
 }
 
@@ -240,6 +250,18 @@ char readAnswer(Console& console)
     return static_cast<char>(answer);
 }
 
+namespace {
+
+[[gnu::noinline]] void gatherWordDigits(TypedNumber& number, bool negative, std::string_view digits,
+                                        bool cut)
+{
+    DigitGatherer gatherer(number, negative && !digits.empty());
+    gatherer.take(digits);
+    gatherer.finish(!digits.empty() && cut);
+}
+
+} // namespace
+
 TypedNumber wordToNumber(const Word& word)
 {
     std::string_view rest = word.text;
@@ -248,14 +270,12 @@ TypedNumber wordToNumber(const Word& word)
         rest.remove_prefix(1);
     }
     const std::size_t digits = digitRun(rest);
+    // The digits were cut short when they run to the end of the kept text.
+    const bool cut = digits == rest.size() && word.cutInDigits;
     TypedNumber number;
-    if (!(digits == rest.size() && word.cutInDigits) &&
-        takeShortNumber(number, negative, rest.substr(0, digits))) {
-        return number;
+    if (cut || !takeShortNumber(number, negative, std::string_view(rest.data(), digits))) {
+        gatherWordDigits(number, negative, std::string_view(rest.data(), digits), cut);
     }
-    DigitGatherer gatherer(number, negative && digits > 0);
-    gatherer.take(rest.substr(0, digits));
-    gatherer.finish(digits > 0 && digits == rest.size() && word.cutInDigits);
     return number;
 }
 
