@@ -9,12 +9,6 @@
 #include <cstring>
 #include <unistd.h>
 
-namespace {
-
-constexpr std::size_t kReadChunk = 1 << 16;
-
-} // namespace
-
 Console::Console(int inputFd, int outputFd)
     : inputFd_(inputFd), outputFd_(outputFd), input_(kReadChunk, '\0')
 {
@@ -173,16 +167,17 @@ void Console::CursorLine::follow(std::string_view written)
     tail.append(written);
 }
 
-unsigned char skipToItem(Console& console)
+unsigned char skipToItemAcrossReads(Console& console)
 {
     for (;;) {
-        const auto c = console.peek();
-        if (!c) {
+        if (!console.fill()) {
             throw EndOfInput();
         }
-        if (!isSeparator(*c)) {
-            return *c;
+        const std::string_view input = console.buffered();
+        const std::size_t blanks = separatorRun(input);
+        console.advance(blanks);
+        if (blanks < input.size()) {
+            return static_cast<unsigned char>(input[blanks]);
         }
-        console.advance();
     }
 }
