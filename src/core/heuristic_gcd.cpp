@@ -12,9 +12,35 @@
 #include <algorithm>
 #include <bit>
 #include <cassert>
+#include <cstring>
+#include <new>
 #include <numeric>
 
 namespace {
+
+// GMP's own allocator ends the process with a message on standard error when
+// memory runs out; through operator new the shortage is a std::bad_alloc like
+// everywhere else, which the program answers on standard output.
+void* allocate(std::size_t size) { return ::operator new(size); }
+
+void* reallocate(void* old, std::size_t oldSize, std::size_t newSize)
+{
+    void* fresh = ::operator new(newSize);
+    std::memcpy(fresh, old, std::min(oldSize, newSize));
+    ::operator delete(old);
+    return fresh;
+}
+
+void release(void* block, std::size_t) { ::operator delete(block); }
+
+void useOperatorNew()
+{
+    static const bool installed = [] {
+        mp_set_memory_functions(allocate, reallocate, release);
+        return true;
+    }();
+    (void)installed;
+}
 
 class Integer {
 public:
@@ -197,6 +223,7 @@ std::optional<std::vector<std::int64_t>> heuristicGcd(std::span<const std::int64
                                                       std::span<const std::int64_t> b)
 {
     assert(a.size() >= 2 && b.size() >= 2 && a.back() > 0 && b.back() > 0);
+    useOperatorNew();
     const std::uint64_t h = std::min(height(a), height(b));
     // 2^k >= 4(h + 1): room for the digits of a small multiple of the gcd.
     // A chance common factor of the two values is rarer at a larger point,
