@@ -67,6 +67,9 @@ class Console {
     void advance(std::size_t count) { inputPos_ += count; }
     // Forgets the input read but not yet taken (typed ahead).
     void discardInput() { inputPos_ = inputEnd_; }
+    // Where the reader gathers an item that spans reads (its room is kept
+    // for the next one): the usual item is used where it is buffered.
+    std::string& wordRoom() { return wordRoom_; }
 
     void write(std::string_view text)
     {
@@ -126,6 +129,7 @@ class Console {
     std::string input_;
     std::size_t inputPos_ = 0;
     std::size_t inputEnd_ = 0;
+    std::string wordRoom_;
     std::string output_;
     bool terminal_ = false;
     bool lineEditing_ = false;

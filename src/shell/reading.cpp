@@ -134,15 +134,15 @@ TypedNumber makeTypedNumber(bool negative, std::string_view digits)
 
 namespace {
 
-void keepPiece(Word& word, std::string_view piece)
+void keepPiece(Word& word, std::string& text, std::string_view piece)
 {
     if (word.length <= kWordRoom) {
         const std::size_t kept = std::min(piece.size(), kWordRoom - word.length);
-        word.text.append(piece.data(), kept);
+        text.append(piece.data(), kept);
         if (kept < piece.size()) {
             // The first byte dropped.
             word.cutInDigits = isDigit(static_cast<unsigned char>(piece[kept])) &&
-                               isDigit(static_cast<unsigned char>(word.text.back()));
+                               isDigit(static_cast<unsigned char>(text.back()));
         }
     }
     word.hasEquals = word.hasEquals || piece.find('=') != std::string_view::npos;
@@ -153,12 +153,15 @@ void keepPiece(Word& word, std::string_view piece)
 [[gnu::noinline]] Word readWordAcrossReads(Console& console)
 {
     Word word;
+    std::string& text = console.wordRoom();
+    text.clear();
     for (;;) {
         const std::string_view input = console.buffered();
         const std::size_t length = itemRun(input);
-        keepPiece(word, std::string_view(input.data(), length));
+        keepPiece(word, text, std::string_view(input.data(), length));
         console.advance(length);
         if (length < input.size() || !console.fill()) {
+            word.text = text;
             return word;
         }
     }
@@ -182,7 +185,7 @@ Word readWord(Console& console)
     }
     if (length < input.size() && length <= kWordRoom) {
         console.advance(length);
-        return Word{std::string(input.data(), length), length, hasEquals, false};
+        return Word{std::string_view(input.data(), length), length, hasEquals, false};
     }
     return readWordAcrossReads(console);
 }

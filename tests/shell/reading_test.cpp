@@ -152,7 +152,7 @@ TEST_P(SplitAcrossReadsTest, ReadsAsIfWhole)
     const Word expectedWord = readWord(whole);
     Console wholeAgain(item + " next");
     const auto expectedNumber = readNumber(wholeAgain);
-    const std::string expectedLeft = readWord(wholeAgain).text;
+    const std::string expectedLeft(readWord(wholeAgain).text);
     for (std::size_t split = 1; split < item.size(); ++split) {
         SCOPED_TRACE("split after " + std::to_string(split) + " bytes");
         FILE* file = nullptr;
