@@ -78,7 +78,7 @@ bool FormulaReader::next(TypedNumber& number, char& joiner)
             if (inNumber) {
                 ++position_;
                 joiner = c;
-                number = makeTypedNumber(negative, digits_);
+                setTypedNumber(number, negative, digits_);
                 return true;
             }
             if (c != '*') {
@@ -89,7 +89,7 @@ bool FormulaReader::next(TypedNumber& number, char& joiner)
         }
     }
     if (inNumber) {
-        number = makeTypedNumber(negative, digits_);
+        setTypedNumber(number, negative, digits_);
     }
     return inNumber;
 }

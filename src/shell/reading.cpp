@@ -120,17 +120,16 @@ std::string TypedNumber::text() const
     return std::string(digits, std::to_chars(digits, digits + sizeof digits, *value).ptr);
 }
 
-TypedNumber makeTypedNumber(bool negative, std::string_view digits)
+void setTypedNumber(TypedNumber& number, bool negative, std::string_view digits)
 {
-    TypedNumber number;
     if (takeShortNumber(number, negative, digits)) {
-        return number;
+        return;
     }
     DigitGatherer gatherer(number, negative);
     gatherer.take(digits);
     gatherer.finish(false);
-    return number;
 }
+
 
 namespace {
 

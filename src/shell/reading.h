@@ -40,8 +40,9 @@ struct TypedNumber {
     }
 };
 
-// The number with the given sign and decimal digits (leading zeros allowed).
-TypedNumber makeTypedNumber(bool negative, std::string_view digits);
+// The number with the given sign and decimal digits (leading zeros allowed),
+// made in place of whatever `number` held, so that its room is reused.
+void setTypedNumber(TypedNumber& number, bool negative, std::string_view digits);
 
 // Skips separators and reads the next word. Throws EndOfInput if none comes.
 Word readWord(Console& console);
