@@ -10,9 +10,8 @@
 #include <unistd.h>
 
 Console::Console(int inputFd, int outputFd)
-    : inputFd_(inputFd), outputFd_(outputFd), input_(kReadChunk, '\0')
+    : inputFd_(inputFd), outputFd_(outputFd), input_(kReadChunk, '\0'), output_(kOutputHighWater, '\0')
 {
-    output_.reserve(kOutputHighWater);
 }
 
 Console::Console(std::string_view input) : input_(input), inputEnd_(input.size()) {}
@@ -69,12 +68,12 @@ bool Console::refillFromLineEditor()
     // row is still pending, it is held back and the editor writes it, once
     // the terminal is ready for editing, so early keys are not echoed twice.
     CursorLine line = cursorLine_;
-    line.follow(output_);
+    line.follow(pending());
     const std::size_t rowLength = std::min(screenRowLength(line.length), line.tail.size());
     const std::string prompt = line.tail.substr(line.tail.size() - rowLength);
-    const bool rowPending = rowLength <= output_.size();
+    const bool rowPending = rowLength <= outputSize_;
     if (rowPending) {
-        output_.resize(output_.size() - rowLength);
+        outputSize_ -= rowLength;
     }
     flush();
     // Copied into the room already reserved, which following output relies on.
@@ -109,11 +108,17 @@ void Console::writeNumber(std::int64_t value)
     write(std::string_view(digits, static_cast<std::size_t>(end - digits)));
 }
 
-void Console::writeInPieces(std::string_view text)
+void Console::writeBeyondRoom(std::string_view text)
 {
+    if (outputFd_ < 0) {
+        output_.resize(std::max(2 * output_.size(), outputSize_ + text.size()));
+        write(text);
+        return;
+    }
     while (!text.empty()) {
-        const std::size_t piece = std::min(text.size(), kOutputHighWater - output_.size());
-        output_.append(text.substr(0, piece));
+        const std::size_t piece = std::min(text.size(), kOutputHighWater - outputSize_);
+        std::memcpy(output_.data() + outputSize_, text.data(), piece);
+        outputSize_ += piece;
         text.remove_prefix(piece);
         flushIfFull();
     }
@@ -131,20 +136,20 @@ void Console::flush()
         return;
     }
     std::size_t done = 0;
-    while (done < output_.size()) {
-        const ssize_t put = ::write(outputFd_, output_.data() + done, output_.size() - done);
+    while (done < outputSize_) {
+        const ssize_t put = ::write(outputFd_, output_.data() + done, outputSize_ - done);
         if (put < 0 && errno == EINTR) {
             continue;
         }
         if (put <= 0) {
-            output_.clear();
+            outputSize_ = 0;
             outputFd_ = -1;
             throw OutputFailed();
         }
         done += static_cast<std::size_t>(put);
     }
-    cursorLine_.follow(output_);
-    output_.clear();
+    cursorLine_.follow(pending());
+    outputSize_ = 0;
 }
 
 void Console::CursorLine::follow(std::string_view written)

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -73,16 +74,21 @@ class Console {
 
     void write(std::string_view text)
     {
-        if (outputFd_ >= 0 && text.size() > kOutputHighWater - output_.size()) {
-            writeInPieces(text);
+        if (text.size() > output_.size() - outputSize_) {
+            writeBeyondRoom(text);
             return;
         }
-        output_.append(text);
+        std::memcpy(output_.data() + outputSize_, text.data(), text.size());
+        outputSize_ += text.size();
         flushIfFull();
     }
     void write(char c)
     {
-        output_.push_back(c);
+        if (outputSize_ == output_.size()) {
+            writeBeyondRoom(std::string_view(&c, 1));
+            return;
+        }
+        output_[outputSize_++] = c;
         flushIfFull();
     }
     void writeNumber(std::int64_t value);
@@ -90,6 +96,20 @@ class Console {
     // Writes text followed by an end of line.
     void writeLine(std::string_view text);
     void flush();
+
+    // Output written in place: room for `count` bytes at the end of the
+    // output if there is that much (nullptr if not, and then write() is the
+    // way), to be filled and handed over with outputWritten(end), before any
+    // other output.
+    char* outputSpace(std::size_t count)
+    {
+        return count <= output_.size() - outputSize_ ? output_.data() + outputSize_ : nullptr;
+    }
+    void outputWritten(const char* end)
+    {
+        outputSize_ = static_cast<std::size_t>(end - output_.data());
+        flushIfFull();
+    }
     // Before a computation that may be long: at a terminal, what is pending
     // is written out so the person sees it (and a Ctrl-C echoed by the
     // terminal lands after it); elsewhere output keeps its large chunks.
@@ -102,25 +122,33 @@ class Console {
     // Whether what was written (and, at a terminal, typed) ends with an end of line.
     bool atLineStart() const
     {
-        return output_.empty() ? cursorLine_.length == 0 : output_.back() == '\n';
+        return outputSize_ == 0 ? cursorLine_.length == 0 : output_[outputSize_ - 1] == '\n';
     }
 
     // What has been written so far, when running over a byte string.
-    const std::string& output() const { return output_; }
+    std::string_view output() const { return pending(); }
     // Hands over what has been written so far and forgets it, so that a long
     // in-memory run (a fuzzer, a benchmark) keeps only recent output.
-    std::string takeOutput() { return std::exchange(output_, {}); }
+    std::string takeOutput()
+    {
+        std::string taken(pending());
+        output_ = std::string();
+        outputSize_ = 0;
+        return taken;
+    }
 
   private:
+    std::string_view pending() const { return {output_.data(), outputSize_}; }
     void flushIfFull()
     {
-        if (outputFd_ >= 0 && output_.size() >= kOutputHighWater) {
+        if (outputFd_ >= 0 && outputSize_ >= kOutputHighWater) {
             flush();
             throwIfInterrupted();
         }
     }
-    // Fills the buffer, writes it out, and so on: it never grows.
-    void writeInPieces(std::string_view text);
+    // Over file descriptors: fills the buffer, writes it out, and so on (it
+    // never grows). In memory: makes more room.
+    void writeBeyondRoom(std::string_view text);
     bool refill();
     bool refillFromLineEditor();
 
@@ -130,7 +158,10 @@ class Console {
     std::size_t inputPos_ = 0;
     std::size_t inputEnd_ = 0;
     std::string wordRoom_;
+    // The output not yet written out is output_[0, outputSize_); the rest of
+    // output_ is room, so that writing is a copy, with no size kept twice.
     std::string output_;
+    std::size_t outputSize_ = 0;
     bool terminal_ = false;
     bool lineEditing_ = false;
     // The line the cursor is on, as far as written out: its length and its
