@@ -23,10 +23,11 @@ std::size_t digitRun(std::string_view text)
 constexpr std::size_t kSafeDigits = 18;
 
 // The usual number, at a cost of a few instructions a digit: 1 to 18 digits
-// without leading zeros. False, with number untouched, for any other.
+// without leading zeros, or a lone 0 (a power often typed). False, with
+// number untouched, for any other.
 bool takeShortNumber(TypedNumber& number, bool negative, std::string_view digits)
 {
-    if (digits.empty() || digits.size() > kSafeDigits || digits.front() == '0') {
+    if (digits.empty() || digits.size() > kSafeDigits || (digits.front() == '0' && digits.size() > 1)) {
         return false;
     }
     std::int64_t magnitude = 0;
