@@ -38,21 +38,27 @@ constexpr std::size_t kShortOperand = 8;
 // products below 2^62, so it is exact in 128 bits.
 Polynomial shortProduct(std::span<const std::int32_t> a, std::span<const std::int32_t> b, std::int64_t scale)
 {
-    Int128 sums[2 * kShortOperand - 1] = {};
+    const std::size_t size = a.size() + b.size() - 1;
+    Int128 sums[2 * kShortOperand - 1];
+    std::fill_n(sums, size, Int128{0});
     for (std::size_t i = 0; i < a.size(); ++i) {
         for (std::size_t j = 0; j < b.size(); ++j) {
             sums[i + j] += std::int64_t{a[i]} * b[j];
         }
     }
     // |sum·scale| >= |sum| when both are nonzero: a sum beyond 32 bits
-    // already overflows, and otherwise the product fits in 128 bits.
+    // already overflows, and otherwise the product is one 64-bit multiply.
     constexpr Int128 kLimit = Int128{1} << 31;
-    std::vector<std::int32_t> coefficients(a.size() + b.size() - 1);
-    for (std::size_t k = 0; k < coefficients.size(); ++k) {
+    std::vector<std::int32_t> coefficients(size);
+    for (std::size_t k = 0; k < size; ++k) {
         if (sums[k] > kLimit || sums[k] < -kLimit) {
             throw CoefficientOverflow{};
         }
-        coefficients[k] = toCoefficient(sums[k] * scale);
+        const Int128 value = Int128{static_cast<std::int64_t>(sums[k])} * scale;
+        if (!fitsCoefficient(value)) {
+            throw CoefficientOverflow{};
+        }
+        coefficients[k] = static_cast<std::int32_t>(value);
     }
     // The leading coefficient is a product of nonzero values: no trimming.
     return Polynomial{std::move(coefficients)};
