@@ -117,7 +117,7 @@ void Console::writeBeyondRoom(std::string_view text)
     }
     while (!text.empty()) {
         const std::size_t piece = std::min(text.size(), kOutputHighWater - outputSize_);
-        std::memcpy(output_.data() + outputSize_, text.data(), piece);
+        std::char_traits<char>::copy(output_.data() + outputSize_, text.data(), piece);
         outputSize_ += piece;
         text.remove_prefix(piece);
         flushIfFull();

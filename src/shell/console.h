@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -78,7 +77,7 @@ class Console {
             writeBeyondRoom(text);
             return;
         }
-        std::memcpy(output_.data() + outputSize_, text.data(), text.size());
+        std::char_traits<char>::copy(output_.data() + outputSize_, text.data(), text.size());
         outputSize_ += text.size();
         flushIfFull();
     }
