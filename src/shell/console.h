@@ -23,8 +23,10 @@
 // asked for, the next chunk of output and any wait for input throw
 // Interrupted, so whatever is running is abandoned there.
 class Console {
-    // Output beyond this is written out even while input is still buffered,
-    // so a long listing never holds much memory.
+    // Output beyond this is written out even while input is still buffered.
+    // Over file descriptors the buffer is reserved once, at this size, and
+    // never grows: writing needs no fresh memory, so it works even when
+    // memory has run out, and a long listing holds no more than this.
     static constexpr std::size_t kOutputHighWater = std::size_t{1} << 16;
 
   public:
@@ -78,20 +80,16 @@ class Console {
 
     void write(std::string_view text)
     {
+        if (outputFd_ >= 0 && text.size() > kOutputHighWater - output_.size()) {
+            writeInPieces(text);
+            return;
+        }
         output_.append(text);
         flushIfFull();
     }
     void write(char c)
     {
         output_.push_back(c);
-        flushIfFull();
-    }
-    // Lets append(std::string&) add to the pending output in place, so long
-    // texts built piece by piece need no string of their own.
-    template <typename Append>
-    void writeAppended(Append&& append)
-    {
-        append(output_);
         flushIfFull();
     }
     void writeNumber(std::int64_t value);
@@ -131,6 +129,8 @@ class Console {
             throwIfInterrupted();
         }
     }
+    // Fills the buffer, writes it out, and so on: it never grows.
+    void writeInPieces(std::string_view text);
     bool refill();
     bool refillFromLineEditor();
 
@@ -156,8 +156,11 @@ class Console {
     // The line the cursor is on, as far as written out: its length and its
     // last bytes, enough for the screen row the line editor shows.
     struct CursorLine {
+        // Wider than any screen row, so the row the cursor is on is always known.
+        static constexpr std::size_t kTailRoom = 4096;
+        CursorLine() { tail.reserve(kTailRoom); }
         std::size_t length = 0;
-        std::string tail;
+        std::string tail; // never beyond kTailRoom, so following needs no fresh memory
         void follow(std::string_view written);
         void end() { length = 0, tail.clear(); }
         // Whatever was typed on it stays there: it is not a line start.
