@@ -116,6 +116,11 @@ std::vector<std::string_view> commandWords()
 
 CommandCode parseCommand(std::string_view word)
 {
+    // Every command word has 2 to 4 letters: longer and shorter words are
+    // refused at once.
+    if (word.size() < 2 || word.size() > 4) {
+        return CommandCode::Invalid;
+    }
     for (const auto& [text, code] : kCommandWords) {
         if (word == text) {
             return code;

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr std::size_t kReadChunk = 1 << 16;
-
 // The console that shows the progress line: the program has one terminal.
 Console* progressConsole = nullptr;
 
@@ -136,8 +134,6 @@ bool Console::refillFromLineEditor()
     const bool rowPending = rowLength <= output_.size();
     if (rowPending) {
         output_.resize(output_.size() - rowLength);
-        // Written all the same, by the line editor.
-        handedOut_ += rowLength;
     }
     flush();
     // Copied into the room already reserved, which following output relies on.
@@ -218,7 +214,6 @@ void Console::flush()
         }
         done += static_cast<std::size_t>(put);
     }
-    handedOut_ += output_.size();
     cursorLine_.follow(output_);
     output_.clear();
 }
@@ -245,8 +240,15 @@ void Console::CursorLine::follow(std::string_view written)
 
 std::string_view Console::questionRow() const
 {
+    // Every question ends with ": " and holds no other ": ", so answers
+    // typed ahead leave earlier questions before it on the row, each ended
+    // so.
     const std::string_view row = cursorLine_.screenRow();
-    return row.substr(row.size() - std::min<std::uint64_t>(row.size(), handedOut_ + output_.size() - itemReadAt_));
+    if (row.size() < 3) {
+        return row;
+    }
+    const std::size_t previous = row.rfind(": ", row.size() - 3);
+    return previous == std::string_view::npos ? row : row.substr(previous + 2);
 }
 
 std::string_view Console::CursorLine::screenRow() const
@@ -255,17 +257,17 @@ std::string_view Console::CursorLine::screenRow() const
     return std::string_view(tail).substr(tail.size() - rowLength);
 }
 
-unsigned char skipToItem(Console& console)
+unsigned char skipToItemAcrossReads(Console& console)
 {
     for (;;) {
-        const auto c = console.peek();
-        if (!c) {
+        if (!console.fill()) {
             throw EndOfInput();
         }
-        if (!isSeparator(*c)) {
-            console.markItemRead();
-            return *c;
+        const std::string_view input = console.buffered();
+        const std::size_t blanks = separatorRun(input);
+        console.advance(blanks);
+        if (blanks < input.size()) {
+            return static_cast<unsigned char>(input[blanks]);
         }
-        console.advance();
     }
 }

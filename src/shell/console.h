@@ -30,6 +30,9 @@ class Console {
     static constexpr std::size_t kOutputHighWater = std::size_t{1} << 16;
 
   public:
+    // Input is read in chunks of this size: items may span two of them.
+    static constexpr std::size_t kReadChunk = std::size_t{1} << 16;
+
     // Reads inputFd and writes outputFd.
     Console(int inputFd, int outputFd);
     // Reads the given bytes (copied); output accumulates in output().
@@ -65,16 +68,25 @@ class Console {
     Console& operator=(const Console&) = delete;
     ~Console() = default;
 
-    // The next input byte without taking it, or nullopt at end of input.
-    std::optional<unsigned char> peek()
+    // Makes sure some input is buffered; false at end of input.
+    bool fill()
     {
         throwIfInterrupted();
-        if (inputPos_ == inputEnd_ && !refill()) {
-            return std::nullopt;
+        if (inputPos_ < inputEnd_) {
+            return true;
         }
-        return static_cast<unsigned char>(input_[inputPos_]);
+        if (!refill()) {
+            return false;
+        }
+        // Interrupted while waiting: the interruption comes before the input.
+        throwIfInterrupted();
+        return true;
     }
-    void advance() { ++inputPos_; }
+    // The input buffered and not yet taken. Items are read a run of bytes at
+    // a time from it, with a call of fill() only where it runs out.
+    std::string_view buffered() const { return {input_.data() + inputPos_, inputEnd_ - inputPos_}; }
+    // Takes count bytes of buffered().
+    void advance(std::size_t count) { inputPos_ += count; }
     // Forgets the input read but not yet taken (typed ahead).
     void discardInput() { inputPos_ = inputEnd_; }
 
@@ -107,19 +119,16 @@ class Console {
         }
     }
     // Whether what was written (and, at a terminal, typed) ends with an end of line.
-    bool atLineStart() const { return output_.empty() ? cursorLine_.length == 0 : output_.back() == '\n'; }
+    bool atLineStart() const
+    {
+        return output_.empty() ? cursorLine_.length == 0 : output_.back() == '\n';
+    }
 
     // What has been written so far, when running over a byte string.
     const std::string& output() const { return output_; }
     // Hands over what has been written so far and forgets it, so that a long
     // in-memory run (a fuzzer, a benchmark) keeps only recent output.
-    std::string takeOutput()
-    {
-        handedOut_ += output_.size();
-        return std::exchange(output_, {});
-    }
-    // An item is being read: what is written from now on asks for the next.
-    void markItemRead() { itemReadAt_ = handedOut_ + output_.size(); }
+    std::string takeOutput() { return std::exchange(output_, {}); }
 
   private:
     void flushIfFull()
@@ -147,11 +156,7 @@ class Console {
     // The person at the terminal typed the end of input (Ctrl-D).
     bool typingEnded_ = false;
     ProgressLine progress_;
-    // Output bytes written out or handed over, and their count when the
-    // last item began to be read: what followed is the question awaiting
-    // the next item.
-    std::uint64_t handedOut_ = 0;
-    std::uint64_t itemReadAt_ = 0;
+    // The last question on the cursor's screen row.
     std::string_view questionRow() const;
     // The line the cursor is on, as far as written out: its length and its
     // last bytes, enough for the screen row the line editor shows.
@@ -184,8 +189,41 @@ struct OutputFailed : std::runtime_error {
 // Whitespace separates items: blanks, tabs, line ends (carriage returns too).
 inline bool isSeparator(unsigned char c)
 {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+    // One test of a bit mask: the scans of the input run this for every byte.
+    constexpr std::uint64_t kSeparators = (1ULL << ' ') | (1ULL << '\t') | (1ULL << '\n') |
+                                          (1ULL << '\r') | (1ULL << '\v') | (1ULL << '\f');
+    return c <= ' ' && ((kSeparators >> c) & 1U) != 0;
 }
 
-// Skips separators; throws EndOfInput if the input ends first.
-unsigned char skipToItem(Console& console);
+// The length of the run of separators, or of other bytes, that text begins with.
+inline std::size_t separatorRun(std::string_view text)
+{
+    std::size_t n = 0;
+    while (n < text.size() && isSeparator(static_cast<unsigned char>(text[n]))) {
+        ++n;
+    }
+    return n;
+}
+inline std::size_t itemRun(std::string_view text)
+{
+    std::size_t n = 0;
+    while (n < text.size() && !isSeparator(static_cast<unsigned char>(text[n]))) {
+        ++n;
+    }
+    return n;
+}
+
+// Skips separators and returns the first byte of the next item, without
+// taking it; throws EndOfInput if the input ends first.
+unsigned char skipToItemAcrossReads(Console& console);
+inline unsigned char skipToItem(Console& console)
+{
+    // The usual case, inline: the next item is already buffered.
+    const std::string_view input = console.buffered();
+    const std::size_t blanks = separatorRun(input);
+    if (blanks < input.size() && !interruptionRequested()) {
+        console.advance(blanks);
+        return static_cast<unsigned char>(input[blanks]);
+    }
+    return skipToItemAcrossReads(console);
+}

@@ -14,10 +14,16 @@ constexpr std::size_t kTermRoom = 1 + kDecimalRoom + 2 + kDecimalRoom;
 // Writes value in decimal at `at` (kDecimalRoom bytes free); returns the end.
 char* writeDecimal(char* at, std::int64_t value)
 {
-    // Most coefficients and powers printed are one digit: no conversion needed.
+    // Most coefficients and powers printed have one or two digits: no
+    // conversion call needed.
     if (value >= 0 && value <= 9) {
         *at = static_cast<char>('0' + value);
         return at + 1;
+    }
+    if (value >= 10 && value <= 99) {
+        at[0] = static_cast<char>('0' + value / 10);
+        at[1] = static_cast<char>('0' + value % 10);
+        return at + 2;
     }
     return std::to_chars(at, at + kDecimalRoom, value).ptr;
 }
