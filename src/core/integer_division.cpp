@@ -88,7 +88,7 @@ bool makeSteps(WorkingDivision& work, std::span<const std::int32_t> divisor, std
 // product for the quotient and one to verify it, each a few transforms of
 // the padded length L) about kTransformCost·L·log2 L. Measured in
 // bench/README.md.
-constexpr std::int64_t kTransformCost = 40;
+constexpr std::int64_t kTransformCost = 16;
 
 std::int64_t transformCost(std::int64_t dividendSize)
 {
