@@ -6,6 +6,7 @@
 #include <bit>
 #include <cassert>
 #include <memory>
+#include <type_traits>
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
@@ -68,12 +69,16 @@ struct SmallMontgomery {
     std::uint32_t reduce(std::uint32_t x) const { return x >= p ? x - p : x; }
 };
 
-// A root of unity of order exactly 2^24: a power of a quadratic non-residue.
+// The largest power of two dividing p - 1: the longest transform modulo p.
+int twoAdicity(std::uint32_t p) { return std::countr_zero(p - 1); }
+
+// A root of unity of order exactly 2^twoAdicity(p): a power of a quadratic
+// non-residue.
 std::uint32_t rootOfMaxOrder(std::uint32_t p)
 {
     for (std::uint32_t g = 2;; ++g) {
         if (powMod32(g, (p - 1) / 2, p) == p - 1) {
-            return powMod32(g, (p - 1) >> 24, p);
+            return powMod32(g, (p - 1) >> twoAdicity(p), p);
         }
     }
 }
@@ -107,7 +112,7 @@ private:
     void fillLevel(std::vector<std::uint32_t>& table, std::size_t h, std::uint32_t maxRoot) const
     {
         const std::uint32_t p = field.p;
-        const std::uint32_t step = powMod32(maxRoot, (std::size_t{1} << 23) / h, p);
+        const std::uint32_t step = powMod32(maxRoot, (std::size_t{1} << (twoAdicity(p) - 1)) / h, p);
         std::uint32_t power = 1;
         for (std::size_t j = 0; j < h; ++j) {
             table[h + j] = field.toForm(power);
@@ -162,6 +167,13 @@ void scaleScalar(const SmallMontgomery& f, std::uint32_t* x, const std::uint32_t
 {
     for (std::size_t i = 0; i < n; ++i) {
         x[i] = f.multiply(x[i], y[i]);
+    }
+}
+
+void scaleByConstantScalar(const SmallMontgomery& f, std::uint32_t* x, std::uint32_t c, std::size_t n)
+{
+    for (std::size_t i = 0; i < n; ++i) {
+        x[i] = f.multiply(x[i], c);
     }
 }
 
@@ -244,6 +256,21 @@ constexpr std::size_t kLanes = 8;
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(x + i), product);
     }
     scaleScalar(f, x + i, y + i, n - i);
+}
+
+[[gnu::target("avx2")]] void scaleByConstantLanes(const SmallMontgomery& f, std::uint32_t* x, std::uint32_t c,
+                                                  std::size_t n)
+{
+    const __m256i p = _mm256_set1_epi32(static_cast<int>(f.p));
+    const __m256i inverse = _mm256_set1_epi32(static_cast<int>(f.inverse));
+    const __m256i factor = _mm256_set1_epi32(static_cast<int>(c));
+    std::size_t i = 0;
+    for (; i + kLanes <= n; i += kLanes) {
+        const __m256i product =
+            multiplyLanes(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(x + i)), factor, p, inverse);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(x + i), product);
+    }
+    scaleByConstantScalar(f, x + i, c, n - i);
 }
 
 // The three last forward levels (h = 4, 2, 1) and the three first inverse
@@ -353,6 +380,7 @@ void inverseTailLanes(const SmallMontgomery&, std::uint32_t*, std::size_t, const
 void forwardLevelLanes(const SmallMontgomery&, std::uint32_t*, std::size_t, std::size_t, const std::uint32_t*) {}
 void inverseLevelLanes(const SmallMontgomery&, std::uint32_t*, std::size_t, std::size_t, const std::uint32_t*) {}
 void scaleLanes(const SmallMontgomery&, std::uint32_t*, const std::uint32_t*, std::size_t) {}
+void scaleByConstantLanes(const SmallMontgomery&, std::uint32_t*, std::uint32_t, std::size_t) {}
 
 #endif
 
@@ -383,6 +411,16 @@ void scale(const SmallMontgomery& f, bool lanes, std::uint32_t* x, const std::ui
         scaleLanes(f, x, y, n);
     } else {
         scaleScalar(f, x, y, n);
+    }
+}
+
+// x[i] = x[i]·c / R mod p for every i.
+void scaleByConstant(const SmallMontgomery& f, bool lanes, std::uint32_t* x, std::uint32_t c, std::size_t n)
+{
+    if (lanes) {
+        scaleByConstantLanes(f, x, c, n);
+    } else {
+        scaleByConstantScalar(f, x, c, n);
     }
 }
 
@@ -425,9 +463,14 @@ void inverseTransform(const SmallMontgomery& f, bool lanes, std::uint32_t* x, st
 }
 
 // value mod p in [0, p) for a 32-bit value: p > 2^30 puts value + p (for a
-// negative value) in (-p, 2p), one correction from the range.
+// negative value) in (-p, 2p), one correction from the range; a smaller p
+// takes a division.
 std::uint32_t residue(std::int32_t value, std::uint32_t p)
 {
+    if (p < (std::uint32_t{1} << 30)) {
+        const std::int64_t r = value % std::int64_t{p};
+        return static_cast<std::uint32_t>(r < 0 ? r + p : r);
+    }
     std::int64_t x = value < 0 ? std::int64_t{value} + p : std::int64_t{value};
     if (x < 0) {
         x += p;
@@ -437,25 +480,29 @@ std::uint32_t residue(std::int32_t value, std::uint32_t p)
     return static_cast<std::uint32_t>(x);
 }
 
-std::vector<std::uint32_t> residues(std::span<const std::int32_t> values, std::size_t n, std::uint32_t p)
+template <typename Value>
+std::vector<std::uint32_t> residues(std::span<const Value> values, std::size_t n, std::uint32_t p)
 {
     std::vector<std::uint32_t> image(n);
     for (std::size_t i = 0; i < values.size(); ++i) {
-        image[i] = residue(values[i], p);
+        if constexpr (std::is_same_v<Value, std::int32_t>) {
+            image[i] = residue(values[i], p);
+        } else {
+            image[i] = values[i];
+        }
     }
     return image;
 }
 
-} // namespace
-
-std::vector<std::uint32_t> productModSmallPrime(std::span<const std::int32_t> a, std::span<const std::int32_t> b,
-                                                std::uint32_t p, Butterflies butterflies)
+template <typename Value>
+std::vector<std::uint32_t> productOfImages(std::span<const Value> a, std::span<const Value> b, std::uint32_t p,
+                                           Butterflies butterflies)
 {
     throwIfInterrupted();
     const bool lanes = butterflies == Butterflies::vectorWhenAvailable && hasLanes();
     assert(!a.empty() && !b.empty());
     const std::size_t resultSize = a.size() + b.size() - 1;
-    assert(resultSize <= kMaxSmallPrimeTransformLength);
+    assert(resultSize <= (std::size_t{1} << twoAdicity(p)));
     const std::size_t n = std::bit_ceil(resultSize);
     SmallTwiddles& twiddles = twiddlesFor(p);
     twiddles.growTo(n);
@@ -476,7 +523,20 @@ std::vector<std::uint32_t> productModSmallPrime(std::span<const std::int32_t> a,
     const std::uint32_t rSquared = mulMod32(f.toForm(1), f.toForm(1), p);
     const std::uint32_t unscale = mulMod32(rSquared, powMod32(static_cast<std::uint32_t>(n % p), p - 2, p), p);
     left.resize(resultSize);
-    const std::vector<std::uint32_t> factor(resultSize, unscale);
-    scale(f, lanes, left.data(), factor.data(), resultSize);
+    scaleByConstant(f, lanes, left.data(), unscale, resultSize);
     return left;
+}
+
+} // namespace
+
+std::vector<std::uint32_t> productModSmallPrime(std::span<const std::int32_t> a, std::span<const std::int32_t> b,
+                                                std::uint32_t p, Butterflies butterflies)
+{
+    return productOfImages(a, b, p, butterflies);
+}
+
+std::vector<std::uint32_t> productModSmallPrime(std::span<const std::uint32_t> a, std::span<const std::uint32_t> b,
+                                                std::uint32_t p, Butterflies butterflies)
+{
+    return productOfImages(a, b, p, butterflies);
 }

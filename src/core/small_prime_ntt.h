@@ -23,8 +23,14 @@ inline constexpr std::size_t kMaxSmallPrimeTransformLength = std::size_t{1} << 2
 enum class Butterflies { vectorWhenAvailable, scalar };
 
 // A·B reduced modulo p, coefficients in [0, p), of size a.size() + b.size() - 1
-// (not trimmed). Requires p one of kSmallPrimes, both operands non-empty and
-// the product size at most kMaxSmallPrimeTransformLength.
+// (not trimmed). Requires p a prime below 2^31 with 2^21 dividing p - 1, both
+// operands non-empty and the product size at most the largest power of two
+// dividing p - 1 (kMaxSmallPrimeTransformLength for kSmallPrimes).
 std::vector<std::uint32_t> productModSmallPrime(std::span<const std::int32_t> a, std::span<const std::int32_t> b,
+                                                std::uint32_t p,
+                                                Butterflies butterflies = Butterflies::vectorWhenAvailable);
+
+// The same for operands given as residues, each in [0, p).
+std::vector<std::uint32_t> productModSmallPrime(std::span<const std::uint32_t> a, std::span<const std::uint32_t> b,
                                                 std::uint32_t p,
                                                 Butterflies butterflies = Butterflies::vectorWhenAvailable);

@@ -71,4 +71,55 @@ TEST(ProductModSmallPrime, SquaresWhenBothOperandsAreTheSameStorage)
     EXPECT_EQ(productModSmallPrime(a.coefficients, a.coefficients, kSmallPrimes[0], Butterflies::scalar), expected);
 }
 
+std::vector<std::uint32_t> schoolbookOfResidues(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b,
+                                                std::uint32_t p)
+{
+    std::vector<std::uint64_t> sums(a.size() + b.size() - 1);
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        for (std::size_t j = 0; j < b.size(); ++j) {
+            sums[i + j] = (sums[i + j] + std::uint64_t{a[i]} * b[j]) % p;
+        }
+    }
+    return {sums.begin(), sums.end()};
+}
+
+// Residues with their edges (0, 1, p - 1) over-represented.
+std::vector<std::uint32_t> randomResidues(RandomPolynomials& random, std::size_t size, std::uint32_t p)
+{
+    std::vector<std::uint32_t> values(size);
+    for (std::uint32_t& value : values) {
+        const std::int64_t pick = random.between(0, 5);
+        value = pick == 0 ? 0 : pick == 1 ? 1 : pick == 2 ? p - 1 : static_cast<std::uint32_t>(random.between(0, p - 1));
+    }
+    return values;
+}
+
+// Any prime below 2^31 with 2^21 dividing p - 1, not only kSmallPrimes: the
+// smallest such prime, one whose p - 1 has more factors 2 than 2^21, and two
+// near 2^31; sizes up to the longest transform that 2^21 allows.
+TEST(ProductModSmallPrime, MultipliesResiduesModuloAnyTransformPrime)
+{
+    struct Case {
+        std::uint32_t p;
+        std::size_t a;
+        std::size_t b;
+    };
+    const Case cases[] = {
+        {23068673, 1, 1},          {23068673, 70, 300},   {23068673, (std::size_t{1} << 21) - 3, 4},
+        {104857601, 9000, 700},    {104857601, 129, 64},  {2088763393, 2047, 2},
+        {2095054849, 5000, 3193},  {2095054849, 1, 64},   {2095054849, (std::size_t{1} << 20) + 1, 3},
+    };
+    RandomPolynomials random(23);
+    for (const Case& c : cases) {
+        SCOPED_TRACE("p = " + std::to_string(c.p) + ", sizes " + std::to_string(c.a) + " x " + std::to_string(c.b));
+        ASSERT_TRUE(isPrime(c.p));
+        ASSERT_EQ((c.p - 1) % (std::uint32_t{1} << 21), 0u);
+        const std::vector<std::uint32_t> a = randomResidues(random, c.a, c.p);
+        const std::vector<std::uint32_t> b = randomResidues(random, c.b, c.p);
+        const std::vector<std::uint32_t> expected = schoolbookOfResidues(a, b, c.p);
+        EXPECT_EQ(productModSmallPrime(std::span<const std::uint32_t>(a), b, c.p), expected);
+        EXPECT_EQ(productModSmallPrime(std::span<const std::uint32_t>(a), b, c.p, Butterflies::scalar), expected);
+    }
+}
+
 } // namespace
