@@ -12,8 +12,8 @@
 // |dividend| + |divisor|·|q|·len stays below the primes' product. First the
 // three small transform primes (to 2^92), then two word primes drawn at
 // random (to 2^122), so no input can be made to pass their images
-// wrongly. Time O(n log n) and memory about 40 bytes per dividend term up to
-// there. Beyond it (a true divisor whose cofactor has terms of about
+// wrongly. Time O(n log n) and memory linear in the dividend's length (a few
+// transform buffers of twice it) up to there. Beyond it (a true divisor whose cofactor has terms of about
 // 2^120 / |divisor|), the steps in BigInteger, which stop with no at a
 // cofactor term above Mignotte's bound 2^deg q·‖dividend‖₂: memory at most
 // len(dividend)·(deg q + 200) bits. The inputs are not changed.
