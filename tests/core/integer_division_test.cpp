@@ -288,15 +288,19 @@ TEST(IntegerDivide, AgreesWithTheStepsAcrossTheSwitch)
     RandomPolynomials random(77);
     for (const int m : {10, 600, 3000}) {
         for (const int k : {10, 600, 3000}) {
-            Polynomial divisor = random.smallPolynomial(m, 100);
-            divisor.coefficients.back() = 1;
-            const Polynomial quotient = random.smallPolynomial(k - 1, 100);
-            WidePolynomial low(static_cast<std::size_t>(m + k));
-            low[static_cast<std::size_t>(m / 2)] = 5;
-            const std::optional<std::vector<std::int32_t>> dividend = planted(quotient, divisor, low);
-            ASSERT_TRUE(dividend);
-            SCOPED_TRACE(testing::Message() << "deg B " << m << ", " << k << " quotient terms");
-            expectSameAsSteps(*dividend, divisor.coefficients, integerDivide);
+            // A remainder below deg B with b = 1; with b = 3, a stop at the
+            // second-last quotient term.
+            for (const std::int32_t lead : {1, 3}) {
+                Polynomial divisor = random.smallPolynomial(m, 100);
+                divisor.coefficients.back() = lead;
+                const Polynomial quotient = random.smallPolynomial(k - 1, 100);
+                WidePolynomial low(static_cast<std::size_t>(m + k));
+                low[static_cast<std::size_t>(lead == 1 ? m / 2 : m + 1)] = 5;
+                const std::optional<std::vector<std::int32_t>> dividend = planted(quotient, divisor, low);
+                ASSERT_TRUE(dividend);
+                SCOPED_TRACE(testing::Message() << "deg B " << m << ", " << k << " quotient terms, b " << lead);
+                expectSameAsSteps(*dividend, divisor.coefficients, integerDivide);
+            }
         }
     }
 }
