@@ -123,12 +123,12 @@ TEST(DividesExactly, AgreesOnLongOperands)
 }
 
 // The Thue-Morse product of 1 - X^(2^i), i < k, has coefficients ±1 and is a
-// multiple of (X - 1)^k, whose cofactor's terms reach 2^105 at k = 16; scaled
-// by 2^10, more than the images can prove, so the proof ends in the
-// BigInteger steps.
+// multiple of (X - 1)^k, whose cofactor's terms reach 2^55 at k = 12; scaled
+// by 2^60, more than the images can prove (|G|·|cofactor|·len is about
+// 2^128), so the proof ends in the BigInteger steps.
 TEST(DividesExactly, ProvesADivisorWithAHugeCofactor)
 {
-    const int k = 16;
+    const int k = 12;
     WidePolynomial dividend{1};
     WidePolynomial divisor{1};
     for (int i = 0; i < k; ++i) {
@@ -139,7 +139,7 @@ TEST(DividesExactly, ProvesADivisorWithAHugeCofactor)
         divisor = wideProduct(divisor, WidePolynomial{-1, 1});
     }
     for (Int128& value : dividend) {
-        value *= 1024;
+        value *= Int128{1} << 60;
     }
     EXPECT_TRUE(dividesExactly(narrow64(dividend), narrow64(divisor)));
     divisor = wideProduct(divisor, WidePolynomial{-1, 1}); // (X - 1)^(k+1) does not divide
