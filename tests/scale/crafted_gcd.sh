@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Gcd sessions whose operands share a root modulo the first prime the gcd
 # uses (crafted_gcd.py): the answer must be right, and the peak memory at
-# most twice that of an ordinary session of the same shape and size.
-# Usage: crafted_gcd.sh DEGREE PROGRAM [ARGS...]
+# most RATIO times that of an ordinary session of the same shape and size
+# (RATIO 0: no comparison, for sanitizer builds, whose quarantine of freed
+# memory says little about the program's own need).
+# Usage: crafted_gcd.sh DEGREE RATIO PROGRAM [ARGS...]
 set -u
 degree=$1
-shift
+ratio=$2
+shift 2
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -28,8 +31,8 @@ for kind in ordinary crafted factored; do
   fi
 done
 for kind in crafted factored; do
-  if [ "${rss[$kind]}" -gt $((2 * ${rss[ordinary]})) ]; then
-    echo "$kind: peak memory ${rss[$kind]} kB is above twice the ordinary session's"
+  if [ "$ratio" -gt 0 ] && [ "${rss[$kind]}" -gt $((ratio * ${rss[ordinary]})) ]; then
+    echo "$kind: peak memory ${rss[$kind]} kB is above $ratio times the ordinary session's"
     failed=1
   fi
 done
