@@ -20,9 +20,9 @@ struct Division {
 // on the way does not fit 32 bits. The inputs are never changed.
 // Long divisions (both the quotient and the divisor long) run on transforms
 // modulo small primes and give exactly what the steps give, overflow
-// decisions included: O(n log n) whenever bounds clear every position (which
-// they do unless the values come within the division's length of 2^31), and
-// otherwise up to the cost of the steps themselves. Memory O(n).
+// decisions included: O(n log n) whenever bounds clear every position
+// (max|A| + max|Q|·‖B‖₁ below 2^31 clears them all); positions near 2^31
+// are replayed exactly, up to the cost of the steps themselves. Memory O(n).
 // Throws Interrupted when asked to (core/interruption.h).
 Division integerDivide(std::span<const std::int32_t> dividend, std::span<const std::int32_t> divisor);
 
