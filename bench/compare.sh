@@ -50,7 +50,9 @@ kernel_row() {
 
 for d in 10000 100000 500000; do python3 bench/make_inputs.py "$work" mul $d; done
 for d in 1000 10000; do python3 bench/make_inputs.py "$work" gcd $d; done
+python3 bench/make_inputs.py "$work" divremainder 10000
 python3 bench/make_inputs.py "$work" divexact 10000
+python3 bench/make_inputs.py "$work" divexact 500000
 python3 bench/make_inputs.py "$work" divstop 10000
 
 kernel_row mul "$work/mul_10000" "multiply d=10^4" "<= 1.0x FLINT"
@@ -58,7 +60,9 @@ kernel_row mul "$work/mul_100000" "multiply d=10^5" "<= 1.0x FLINT"
 kernel_row mul "$work/mul_500000" "multiply d=5·10^5 (largest allowed)" "<= 1.0x FLINT" skip_gp
 kernel_row gcd "$work/gcd_1000" "gcd d=1000" "<= 1.0x FLINT"
 kernel_row gcd "$work/gcd_10000" "gcd d=10^4" "<= 10x FLINT, < 1x gp"
-kernel_row div "$work/divexact_10000" "divide exact d=10^4" "< 1x gp"
+kernel_row div "$work/divremainder_10000" "divide with remainder d=10^4 (monic divisor)" "<= 1.0x FLINT 3.6, < 1x gp"
+kernel_row div "$work/divexact_10000" "divide exact d=10^4 (no remainder)" "<= 1.0x FLINT 3.6, < 1x gp"
+kernel_row div "$work/divexact_500000" "divide exact 10^6 by 500000 (gp: > 120 s)" "<= 1.0x FLINT 3.6" skip_gp
 kernel_row div "$work/divstop_10000" "divide early stop d=10^4" "< 1x gp"
 
 # Piped session: two polynomials of degree 10^5 entered with add, multiplied

@@ -75,10 +75,13 @@ int main(int argc, char** argv)
         const Polynomial first = product(in[0], in[1]);
         const Polynomial second = product(in[0], in[2]);
         ms = millisecondsPerCall([&] { benchmark::DoNotOptimize(polynomialGcd(first.coefficients, second.coefficients)); });
-    } else if (op == "div") {
+    } else if (op == "div" || op == "divsteps" || op == "divtransforms") {
         const Polynomial qb = product(in[0], in[1]);
-        const Polynomial dividend = combinePolynomials(qb.coefficients, in[2].coefficients, 1, 1, '+');
-        ms = millisecondsPerCall([&] { benchmark::DoNotOptimize(integerDivide(dividend.coefficients, in[1].coefficients)); });
+        const Polynomial dividend =
+            in.size() > 2 ? combinePolynomials(qb.coefficients, in[2].coefficients, 1, 1, '+') : qb;
+        // divsteps and divtransforms force one method, to measure the switch.
+        const auto method = op == "divsteps" ? divideBySteps : op == "divtransforms" ? divideByTransforms : integerDivide;
+        ms = millisecondsPerCall([&] { benchmark::DoNotOptimize(method(dividend.coefficients, in[1].coefficients)); });
     } else {
         return 2;
     }

@@ -4,7 +4,7 @@ op = getenv("COMPARE_OP"); v = readvec(getenv("COMPARE_FILE"));
 P(c) = Polrev(c, 'x);
 if (op == "mul", a = P(v[1]); b = P(v[2]); f = () -> a * b);
 if (op == "gcd", g = P(v[1]); a = g * P(v[2]); b = g * P(v[3]); f = () -> gcd(a, b));
-if (op == "div", d = P(v[2]); n = P(v[1]) * d + P(v[3]); f = () -> divrem(n, d));
+if (op == "div", d = P(v[2]); n = P(v[1]) * d + if (#v > 2, P(v[3]), 0); f = () -> divrem(n, d));
 f(); calls = 0; start = getwalltime();
 until (getwalltime() - start >= 300, f(); calls++);
 printf("%.4f\n", (getwalltime() - start) / calls);
