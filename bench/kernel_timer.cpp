@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -42,7 +43,12 @@ Polynomial product(const Polynomial& a, const Polynomial& b)
     return combinePolynomials(a.coefficients, b.coefficients, 1, 1, '*');
 }
 
-// Mean time per call over at least 0.3 s, after one call that warms caches.
+// Milliseconds to keep calling for: 300 unless a third argument says otherwise
+// (a longer run for a profile).
+double minimumMilliseconds = 300;
+
+// Mean time per call over at least minimumMilliseconds, after one call that
+// warms caches.
 template <typename Call>
 double millisecondsPerCall(Call call)
 {
@@ -55,7 +61,7 @@ double millisecondsPerCall(Call call)
         call();
         ++calls;
         elapsed = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    } while (elapsed < 300);
+    } while (elapsed < minimumMilliseconds);
     return elapsed / calls;
 }
 
@@ -63,8 +69,11 @@ double millisecondsPerCall(Call call)
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
+    if (argc != 3 && argc != 4) {
         return 2;
+    }
+    if (argc == 4) {
+        minimumMilliseconds = 1000 * std::atof(argv[3]);
     }
     const std::string op = argv[1];
     const std::vector<Polynomial> in = readPolynomials(argv[2]);

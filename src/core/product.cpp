@@ -78,6 +78,41 @@ std::int32_t scaledCoefficient(Int128 value, std::int64_t scale)
     return toCoefficient(value * scale);
 }
 
+// The value in [0, p0·p1) congruent to r0 modulo p0 and to r1 modulo p1
+// (p0, p1 the first two small primes, p0Inverse = p0^-1 mod p1).
+std::uint64_t garnerPair(std::uint64_t r0, std::uint64_t r1, const FixedMultiplier& p0Inverse)
+{
+    constexpr std::uint64_t p0 = kSmallPrimes[0];
+    constexpr std::uint64_t p1 = kSmallPrimes[1];
+    // r0 < p0 < 2·p1, so one subtraction reduces it mod p1.
+    const std::uint64_t r0ModP1 = r0 >= p1 ? r0 - p1 : r0;
+    const std::uint64_t t1 = multiplyBy(p0Inverse, r1 + p1 - r0ModP1, p1);
+    return r0 + p0 * t1;
+}
+
+// The coefficient k in the symmetric range of the modulus, from its images
+// modulo the first count small primes.
+Int128 recoverValue(const std::vector<std::uint32_t> (&images)[std::size(kSmallPrimes)], std::size_t count,
+                    std::size_t k, UInt128 modulus)
+{
+    constexpr std::uint64_t p0 = kSmallPrimes[0];
+    constexpr std::uint64_t p1 = kSmallPrimes[1];
+    constexpr std::uint64_t p2 = kSmallPrimes[2];
+    static const FixedMultiplier p0Inverse = fixedMultiplier(inverseMod(p0 % p1, p1), p1);
+    static const FixedMultiplier p0p1Inverse = fixedMultiplier(inverseMod(p0 * p1 % p2, p2), p2);
+    static const FixedMultiplier one = fixedMultiplier(1, p2);
+    UInt128 value = images[0][k];
+    if (count >= 2) {
+        const std::uint64_t x = garnerPair(images[0][k], images[1][k], p0Inverse);
+        value = x;
+        if (count == 3) {
+            const std::uint64_t t2 = multiplyBy(p0p1Inverse, images[2][k] + p2 - multiplyBy(one, x, p2), p2);
+            value = x + UInt128{p0 * p1} * t2;
+        }
+    }
+    return symmetricResidue(value, modulus);
+}
+
 template <typename Accumulator>
 std::vector<std::int32_t> scaledProduct(std::span<const std::int32_t> a, std::span<const std::int32_t> b,
                                         std::int64_t scale)
@@ -93,7 +128,8 @@ std::vector<std::int32_t> scaledProduct(std::span<const std::int32_t> a, std::sp
 // The exact coefficients recovered from their images modulo the first few
 // small primes: as many as it takes for their product to exceed twice the
 // bound on every |coefficient|, so that each residue has one representative
-// in the symmetric range and it is the exact value (Garner's mixed radix).
+// in the symmetric range and it is the exact value (Garner's mixed radix,
+// with fixed multipliers instead of divisions).
 std::vector<std::int32_t> transformProduct(std::span<const std::int32_t> a, std::span<const std::int32_t> b,
                                            std::int64_t scale)
 {
@@ -110,25 +146,46 @@ std::vector<std::int32_t> transformProduct(std::span<const std::int32_t> a, std:
     }
     const std::size_t size = images[0].size();
     std::vector<std::int32_t> coefficients(size);
+    constexpr std::int64_t kLimit = std::int64_t{1} << 31;
+    if (scale > kLimit || scale < -kLimit) {
+        // Only a zero product fits; the general path below says which.
+        for (std::size_t k = 0; k < size; ++k) {
+            coefficients[k] = scaledCoefficient(recoverValue(images, count, k, modulus), scale);
+        }
+        return coefficients;
+    }
+    // Below, |value| <= 2^31 makes value·scale exact in 64 bits; a value
+    // beyond it overflows whatever the (nonzero) scale. The loops record an
+    // overflow instead of throwing, which keeps them free of branches.
+    bool overflow = false;
+    const auto store = [&](std::size_t k, std::int64_t value) {
+        const bool beyond = value > kLimit || value < -kLimit;
+        const std::int64_t scaled = (beyond ? 0 : value) * scale;
+        overflow |= beyond || scaled >= kLimit || scaled < -kLimit;
+        coefficients[k] = static_cast<std::int32_t>(scaled);
+    };
     const std::uint64_t p0 = kSmallPrimes[0];
     const std::uint64_t p1 = kSmallPrimes[1];
-    const std::uint64_t p2 = kSmallPrimes[2];
-    const std::uint64_t p0Inverse = inverseMod(p0 % p1, p1);          // mod p1
-    const std::uint64_t p0p1Inverse = inverseMod(p0 * p1 % p2, p2);   // mod p2
-    for (std::size_t k = 0; k < size; ++k) {
-        UInt128 value = images[0][k];
-        if (count >= 2) {
-            // images[0][k] < p0 < 2·p1, so one subtraction reduces it mod p1.
-            const std::uint64_t r0 = images[0][k] >= p1 ? images[0][k] - p1 : images[0][k];
-            const std::uint64_t t1 = (images[1][k] + p1 - r0) * p0Inverse % p1;
-            const std::uint64_t x = images[0][k] + p0 * t1;
-            value = x;
-            if (count == 3) {
-                const std::uint64_t t2 = (images[2][k] + p2 - x % p2) * p0p1Inverse % p2;
-                value = x + UInt128{p0 * p1} * t2;
-            }
+    if (count == 1) {
+        for (std::size_t k = 0; k < size; ++k) {
+            const std::int64_t r = images[0][k];
+            store(k, r > static_cast<std::int64_t>(p0 / 2) ? r - static_cast<std::int64_t>(p0) : r);
         }
-        coefficients[k] = scaledCoefficient(symmetricResidue(value, modulus), scale);
+    } else if (count == 2) {
+        const FixedMultiplier p0Inverse = fixedMultiplier(inverseMod(p0 % p1, p1), p1);
+        const std::uint64_t m = p0 * p1;
+        for (std::size_t k = 0; k < size; ++k) {
+            const std::uint64_t c = garnerPair(images[0][k], images[1][k], p0Inverse);
+            store(k, c > m / 2 ? static_cast<std::int64_t>(c - m) : static_cast<std::int64_t>(c));
+        }
+    } else {
+        for (std::size_t k = 0; k < size; ++k) {
+            const Int128 value = recoverValue(images, count, k, modulus);
+            store(k, value > kLimit || value < -kLimit ? kLimit + 1 : static_cast<std::int64_t>(value));
+        }
+    }
+    if (overflow) {
+        throw CoefficientOverflow{};
     }
     return coefficients;
 }

@@ -177,6 +177,24 @@ void scaleByConstantScalar(const SmallMontgomery& f, std::uint32_t* x, std::uint
     }
 }
 
+// value mod p in [0, p) for a 32-bit value: p > 2^30 puts value + p (for a
+// negative value) in (-p, 2p), one correction from the range; a smaller p
+// takes a division.
+std::uint32_t residue(std::int32_t value, std::uint32_t p)
+{
+    if (p < (std::uint32_t{1} << 30)) {
+        const std::int64_t r = value % std::int64_t{p};
+        return static_cast<std::uint32_t>(r < 0 ? r + p : r);
+    }
+    std::int64_t x = value < 0 ? std::int64_t{value} + p : std::int64_t{value};
+    if (x < 0) {
+        x += p;
+    } else if (x >= std::int64_t{p}) {
+        x -= p;
+    }
+    return static_cast<std::uint32_t>(x);
+}
+
 #ifdef POLYCALC_AVX2_BUTTERFLIES
 
 // The same arithmetic on eight lanes. A sum or difference below 2p is reduced
@@ -363,6 +381,24 @@ constexpr std::size_t kTailBlock = kLanes * kLanes;
     }
 }
 
+// value mod p for eight 32-bit values at once, for p > 2^30: a negative value
+// takes p once or twice (value >= -2^31 > -2p), then the sum is below 2p.
+[[gnu::target("avx2")]] void residuesLanes(const std::int32_t* values, std::uint32_t* image, std::size_t n,
+                                           std::uint32_t prime)
+{
+    const __m256i p = _mm256_set1_epi32(static_cast<int>(prime));
+    std::size_t i = 0;
+    for (; i + kLanes <= n; i += kLanes) {
+        __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(values + i));
+        x = _mm256_add_epi32(x, _mm256_and_si256(_mm256_srai_epi32(x, 31), p));
+        x = _mm256_add_epi32(x, _mm256_and_si256(_mm256_srai_epi32(x, 31), p));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(image + i), reduceLanes(x, p));
+    }
+    for (; i < n; ++i) {
+        image[i] = residue(values[i], prime);
+    }
+}
+
 bool hasLanes()
 {
     static const bool available = __builtin_cpu_supports("avx2");
@@ -380,6 +416,7 @@ void inverseTailLanes(const SmallMontgomery&, std::uint32_t*, std::size_t, const
 void forwardLevelLanes(const SmallMontgomery&, std::uint32_t*, std::size_t, std::size_t, const std::uint32_t*) {}
 void inverseLevelLanes(const SmallMontgomery&, std::uint32_t*, std::size_t, std::size_t, const std::uint32_t*) {}
 void scaleLanes(const SmallMontgomery&, std::uint32_t*, const std::uint32_t*, std::size_t) {}
+void residuesLanes(const std::int32_t*, std::uint32_t*, std::size_t, std::uint32_t) {}
 void scaleByConstantLanes(const SmallMontgomery&, std::uint32_t*, std::uint32_t, std::size_t) {}
 
 #endif
@@ -462,36 +499,33 @@ void inverseTransform(const SmallMontgomery& f, bool lanes, std::uint32_t* x, st
     inverseLevel(f, lanes, x, n, n / 2, w);
 }
 
-// value mod p in [0, p) for a 32-bit value: p > 2^30 puts value + p (for a
-// negative value) in (-p, 2p), one correction from the range; a smaller p
-// takes a division.
-std::uint32_t residue(std::int32_t value, std::uint32_t p)
+// The operand's residues in image[0, n), zero-padded.
+template <typename Value>
+void loadResidues(std::span<const Value> values, std::uint32_t* image, std::size_t n, std::uint32_t p, bool lanes)
 {
-    if (p < (std::uint32_t{1} << 30)) {
-        const std::int64_t r = value % std::int64_t{p};
-        return static_cast<std::uint32_t>(r < 0 ? r + p : r);
+    if constexpr (std::is_same_v<Value, std::int32_t>) {
+        if (lanes && p > (std::uint32_t{1} << 30)) {
+            residuesLanes(values.data(), image, values.size(), p);
+        } else {
+            for (std::size_t i = 0; i < values.size(); ++i) {
+                image[i] = residue(values[i], p);
+            }
+        }
+    } else {
+        std::copy(values.begin(), values.end(), image);
     }
-    std::int64_t x = value < 0 ? std::int64_t{value} + p : std::int64_t{value};
-    if (x < 0) {
-        x += p;
-    } else if (x >= std::int64_t{p}) {
-        x -= p;
-    }
-    return static_cast<std::uint32_t>(x);
+    std::fill(image + values.size(), image + n, 0);
 }
 
-template <typename Value>
-std::vector<std::uint32_t> residues(std::span<const Value> values, std::size_t n, std::uint32_t p)
+// Room for the two transforms, kept across calls: a fresh allocation of this
+// size costs its page faults on every product.
+std::uint32_t* transformSpace(std::size_t n)
 {
-    std::vector<std::uint32_t> image(n);
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        if constexpr (std::is_same_v<Value, std::int32_t>) {
-            image[i] = residue(values[i], p);
-        } else {
-            image[i] = values[i];
-        }
+    thread_local std::vector<std::uint32_t> space;
+    if (space.size() < 2 * n) {
+        space = std::vector<std::uint32_t>(2 * n);
     }
-    return image;
+    return space.data();
 }
 
 template <typename Value>
@@ -508,23 +542,24 @@ std::vector<std::uint32_t> productOfImages(std::span<const Value> a, std::span<c
     twiddles.growTo(n);
     const SmallMontgomery& f = twiddles.field;
 
-    std::vector<std::uint32_t> left = residues(a, n, p);
-    forwardTransform(f, lanes, left.data(), n, twiddles.forward.data());
+    std::uint32_t* left = transformSpace(n);
+    loadResidues(a, left, n, p, lanes);
+    forwardTransform(f, lanes, left, n, twiddles.forward.data());
     const bool square = a.data() == b.data() && a.size() == b.size();
     if (square) {
-        scale(f, lanes, left.data(), left.data(), n);
+        scale(f, lanes, left, left, n);
     } else {
-        std::vector<std::uint32_t> right = residues(b, n, p);
-        forwardTransform(f, lanes, right.data(), n, twiddles.forward.data());
-        scale(f, lanes, left.data(), right.data(), n);
+        std::uint32_t* right = left + n;
+        loadResidues(b, right, n, p, lanes);
+        forwardTransform(f, lanes, right, n, twiddles.forward.data());
+        scale(f, lanes, left, right, n);
     }
-    inverseTransform(f, lanes, left.data(), n, twiddles.inverse.data());
+    inverseTransform(f, lanes, left, n, twiddles.inverse.data());
     // Each value is now n·c/R; a Montgomery product by R^2/n gives c.
     const std::uint32_t rSquared = mulMod32(f.toForm(1), f.toForm(1), p);
     const std::uint32_t unscale = mulMod32(rSquared, powMod32(static_cast<std::uint32_t>(n % p), p - 2, p), p);
-    left.resize(resultSize);
-    scaleByConstant(f, lanes, left.data(), unscale, resultSize);
-    return left;
+    scaleByConstant(f, lanes, left, unscale, resultSize);
+    return std::vector<std::uint32_t>(left, left + resultSize);
 }
 
 } // namespace
