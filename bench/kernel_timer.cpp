@@ -8,7 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -47,20 +47,25 @@ Polynomial product(const Polynomial& a, const Polynomial& b)
 // (a longer run for a profile).
 double minimumMilliseconds = 300;
 
-// Mean time per call over at least minimumMilliseconds, after one call that
-// warms caches.
+// Mean processor time per call over at least minimumMilliseconds of it, after
+// one call that warms caches: processor time, not wall time, so that other
+// work on a shared machine counts less.
 template <typename Call>
 double millisecondsPerCall(Call call)
 {
     call();
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point start = Clock::now();
+    const auto now = [] {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+    };
+    const double start = now();
     int calls = 0;
     double elapsed = 0;
     do {
         call();
         ++calls;
-        elapsed = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        elapsed = now() - start;
     } while (elapsed < minimumMilliseconds);
     return elapsed / calls;
 }

@@ -1,5 +1,6 @@
 /* The FLINT side of compare.sh: same inputs, same timing rule as
-   kernel_timer.cpp (mean over at least 0.3 s after one warm-up call). */
+   kernel_timer.cpp (mean processor time over at least 0.3 s after one warm-up
+   call). */
 #include <flint/fmpz_poly.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -9,7 +10,7 @@
 static double now_ms(void)
 {
     struct timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 

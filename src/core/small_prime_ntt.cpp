@@ -291,6 +291,91 @@ constexpr std::size_t kLanes = 8;
     scaleByConstantScalar(f, x + i, c, n - i);
 }
 
+[[gnu::target("avx2")]] inline __m256i load(const std::uint32_t* at)
+{
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+}
+
+[[gnu::target("avx2")]] inline void store(std::uint32_t* at, __m256i v)
+{
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), v);
+}
+
+// u + v and u - v modulo p, reduced.
+[[gnu::target("avx2")]] inline __m256i sumLanes(__m256i u, __m256i v, __m256i p)
+{
+    return reduceLanes(_mm256_add_epi32(u, v), p);
+}
+
+[[gnu::target("avx2")]] inline __m256i differenceLanes(__m256i u, __m256i v, __m256i p)
+{
+    return reduceLanes(_mm256_add_epi32(_mm256_sub_epi32(u, v), p), p);
+}
+
+// Two levels in one pass, h and h / 2 (forward) or h / 2 and h (inverse), for
+// h / 2 >= 8: each group of four values a quarter block apart goes through
+// both, which halves the passes over memory.
+[[gnu::target("avx2")]] void forwardPairLanes(const SmallMontgomery& f, std::uint32_t* x, std::size_t n,
+                                              std::size_t h, const std::uint32_t* w)
+{
+    const __m256i p = _mm256_set1_epi32(static_cast<int>(f.p));
+    const __m256i inverse = _mm256_set1_epi32(static_cast<int>(f.inverse));
+    const std::size_t q = h / 2;
+    for (std::size_t start = 0; start < n; start += 2 * h) {
+        std::uint32_t* x0 = x + start;
+        std::uint32_t* x1 = x0 + q;
+        std::uint32_t* x2 = x0 + h;
+        std::uint32_t* x3 = x2 + q;
+        for (std::size_t j = 0; j < q; j += kLanes) {
+            const __m256i a = load(x0 + j);
+            const __m256i b = load(x1 + j);
+            const __m256i c = load(x2 + j);
+            const __m256i d = load(x3 + j);
+            const __m256i ac = reduceLanes(_mm256_add_epi32(a, c), p);
+            const __m256i bd = reduceLanes(_mm256_add_epi32(b, d), p);
+            const __m256i acDifference =
+                multiplyLanes(_mm256_add_epi32(_mm256_sub_epi32(a, c), p), load(w + h + j), p, inverse);
+            const __m256i bdDifference =
+                multiplyLanes(_mm256_add_epi32(_mm256_sub_epi32(b, d), p), load(w + h + q + j), p, inverse);
+            const __m256i twiddle = load(w + q + j);
+            store(x0 + j, reduceLanes(_mm256_add_epi32(ac, bd), p));
+            store(x1 + j, multiplyLanes(_mm256_add_epi32(_mm256_sub_epi32(ac, bd), p), twiddle, p, inverse));
+            store(x2 + j, reduceLanes(_mm256_add_epi32(acDifference, bdDifference), p));
+            store(x3 + j, multiplyLanes(_mm256_add_epi32(_mm256_sub_epi32(acDifference, bdDifference), p), twiddle,
+                                        p, inverse));
+        }
+    }
+}
+
+[[gnu::target("avx2")]] void inversePairLanes(const SmallMontgomery& f, std::uint32_t* x, std::size_t n,
+                                              std::size_t h, const std::uint32_t* w)
+{
+    const __m256i p = _mm256_set1_epi32(static_cast<int>(f.p));
+    const __m256i inverse = _mm256_set1_epi32(static_cast<int>(f.inverse));
+    const std::size_t q = h / 2;
+    for (std::size_t start = 0; start < n; start += 2 * h) {
+        std::uint32_t* x0 = x + start;
+        std::uint32_t* x1 = x0 + q;
+        std::uint32_t* x2 = x0 + h;
+        std::uint32_t* x3 = x2 + q;
+        for (std::size_t j = 0; j < q; j += kLanes) {
+            const __m256i twiddle = load(w + q + j);
+            const __m256i a = load(x0 + j);
+            const __m256i b = multiplyLanes(load(x1 + j), twiddle, p, inverse);
+            const __m256i c = load(x2 + j);
+            const __m256i d = multiplyLanes(load(x3 + j), twiddle, p, inverse);
+            const __m256i ab = sumLanes(a, b, p);
+            const __m256i abDifference = differenceLanes(a, b, p);
+            const __m256i cd = multiplyLanes(sumLanes(c, d, p), load(w + h + j), p, inverse);
+            const __m256i cdDifference = multiplyLanes(differenceLanes(c, d, p), load(w + h + q + j), p, inverse);
+            store(x0 + j, sumLanes(ab, cd, p));
+            store(x2 + j, differenceLanes(ab, cd, p));
+            store(x1 + j, sumLanes(abDifference, cdDifference, p));
+            store(x3 + j, differenceLanes(abDifference, cdDifference, p));
+        }
+    }
+}
+
 // The three last forward levels (h = 4, 2, 1) and the three first inverse
 // ones pair values inside runs of eight. Each block of 64 values, read as eight
 // rows, is transposed so that those pairs fall between whole vectors. The
@@ -416,6 +501,8 @@ void inverseTailLanes(const SmallMontgomery&, std::uint32_t*, std::size_t, const
 void forwardLevelLanes(const SmallMontgomery&, std::uint32_t*, std::size_t, std::size_t, const std::uint32_t*) {}
 void inverseLevelLanes(const SmallMontgomery&, std::uint32_t*, std::size_t, std::size_t, const std::uint32_t*) {}
 void scaleLanes(const SmallMontgomery&, std::uint32_t*, const std::uint32_t*, std::size_t) {}
+void forwardPairLanes(const SmallMontgomery&, std::uint32_t*, std::size_t, std::size_t, const std::uint32_t*) {}
+void inversePairLanes(const SmallMontgomery&, std::uint32_t*, std::size_t, std::size_t, const std::uint32_t*) {}
 void residuesLanes(const std::int32_t*, std::uint32_t*, std::size_t, std::uint32_t) {}
 void scaleByConstantLanes(const SmallMontgomery&, std::uint32_t*, std::uint32_t, std::size_t) {}
 
@@ -465,15 +552,27 @@ void scaleByConstant(const SmallMontgomery& f, bool lanes, std::uint32_t* x, std
 // finished depth first so that the lower levels run inside the cache.
 constexpr std::size_t kCacheBlock = std::size_t{1} << 13;
 
+// Levels pair up on the lanes; scalar butterflies go one level at a time.
 void forwardTransform(const SmallMontgomery& f, bool lanes, std::uint32_t* x, std::size_t n, const std::uint32_t* w)
 {
     if (n <= kCacheBlock) {
         const bool tail = lanes && n >= kTailBlock;
-        for (std::size_t h = n / 2; h >= (tail ? kLanes : 1); h /= 2) {
+        std::size_t h = n / 2;
+        for (; lanes && h >= 2 * kLanes; h /= 4) {
+            forwardPairLanes(f, x, n, h, w);
+        }
+        for (; h >= (tail ? kLanes : 1); h /= 2) {
             forwardLevel(f, lanes, x, n, h, w);
         }
         if (tail) {
             forwardTailLanes(f, x, n, w);
+        }
+        return;
+    }
+    if (lanes) {
+        forwardPairLanes(f, x, n, n / 2, w);
+        for (std::size_t quarter = 0; quarter < 4; ++quarter) {
+            forwardTransform(f, lanes, x + quarter * (n / 4), n / 4, w);
         }
         return;
     }
@@ -489,9 +588,20 @@ void inverseTransform(const SmallMontgomery& f, bool lanes, std::uint32_t* x, st
         if (tail) {
             inverseTailLanes(f, x, n, w);
         }
-        for (std::size_t h = tail ? kLanes : 1; h < n; h *= 2) {
+        std::size_t h = tail ? kLanes : 1;
+        for (; tail && 2 * h < n; h *= 4) {
+            inversePairLanes(f, x, n, 2 * h, w);
+        }
+        for (; h < n; h *= 2) {
             inverseLevel(f, lanes, x, n, h, w);
         }
+        return;
+    }
+    if (lanes) {
+        for (std::size_t quarter = 0; quarter < 4; ++quarter) {
+            inverseTransform(f, lanes, x + quarter * (n / 4), n / 4, w);
+        }
+        inversePairLanes(f, x, n, n / 2, w);
         return;
     }
     inverseTransform(f, lanes, x, n / 2, w);
