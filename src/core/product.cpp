@@ -90,6 +90,58 @@ std::uint64_t garnerPair(std::uint64_t r0, std::uint64_t r1, const FixedMultipli
     return r0 + p0 * t1;
 }
 
+// The coefficients, negated if asked, from their images modulo the first
+// small prime (second == nullptr) or the first two, when the result is known
+// to lie in the symmetric range of their product. A coefficient that fits 32
+// bits is r0 + k·p0 for k in {-2, -1, 0, 1}, and p0 = p1 + 2^24 makes
+// (r1 - r0) mod p1 = k·2^24 mod p1 tell which k; when no k matches, the value
+// lies beyond 32 bits. Returns false when a coefficient does not fit; without
+// branches, so that the loop runs on vector lanes.
+POLYCALC_VECTORISED bool recoverSmallValues(const std::uint32_t* first, const std::uint32_t* second,
+                                            std::int32_t* coefficients, std::size_t size, bool negate)
+{
+    constexpr std::int64_t p0 = kSmallPrimes[0];
+    constexpr std::uint32_t p1 = kSmallPrimes[1];
+    static_assert(p0 - p1 == std::int64_t{1} << 24);
+    constexpr std::int64_t kLimit = std::int64_t{1} << 31;
+    const std::int64_t sign = negate ? -1 : 1;
+    std::uint32_t overflow = 0;
+    if (second == nullptr) {
+        for (std::size_t k = 0; k < size; ++k) {
+            const std::int64_t r = first[k];
+            const std::int64_t value = (r > p0 / 2 ? r - p0 : r) * sign;
+            overflow |= static_cast<std::uint32_t>(value >= kLimit);
+            coefficients[k] = static_cast<std::int32_t>(value);
+        }
+        return overflow == 0;
+    }
+    // In 32 bits: r0 + p0 fits while r0 stays below 2^31 - p0 (one more for
+    // a negated value, which may reach -2^31), r0 - 2·p0 while r0 reaches
+    // 2·p0 - 2^31 (one more when negated); the others always fit.
+    constexpr std::uint32_t kOne = std::uint32_t{1} << 24;
+    constexpr std::uint32_t kMinusOne = p1 - kOne;
+    constexpr std::uint32_t kMinusTwo = p1 - 2 * kOne;
+    const std::uint32_t highestAbove = static_cast<std::uint32_t>(kLimit - p0 - 1 + (negate ? 1 : 0));
+    const std::uint32_t lowestBelow = static_cast<std::uint32_t>(2 * p0 - kLimit + (negate ? 1 : 0));
+    const std::uint32_t flip = negate ? ~std::uint32_t{0} : 0;
+    const std::uint32_t prime = static_cast<std::uint32_t>(p0);
+    for (std::size_t k = 0; k < size; ++k) {
+        const std::uint32_t r0 = first[k];
+        const std::uint32_t r1 = second[k];
+        const std::uint32_t r0ModP1 = r0 - (r0 >= p1 ? p1 : 0);
+        const std::uint32_t d = r1 - r0ModP1 + (r1 < r0ModP1 ? p1 : 0);
+        const std::uint32_t above = d == kOne ? ~std::uint32_t{0} : 0;
+        const std::uint32_t below = d == kMinusOne ? ~std::uint32_t{0} : 0;
+        const std::uint32_t farBelow = d == kMinusTwo ? ~std::uint32_t{0} : 0;
+        const std::uint32_t matched = (d == 0 ? ~std::uint32_t{0} : 0) | above | below | farBelow;
+        const std::uint32_t value = r0 + (above & prime) - (below & prime) - (farBelow & (2 * prime));
+        overflow |= ~matched | (above & (r0 > highestAbove ? ~std::uint32_t{0} : 0)) |
+                    (farBelow & (r0 < lowestBelow ? ~std::uint32_t{0} : 0));
+        coefficients[k] = static_cast<std::int32_t>((value ^ flip) - flip);
+    }
+    return overflow == 0;
+}
+
 // The coefficient k in the symmetric range of the modulus, from its images
 // modulo the first count small primes.
 Int128 recoverValue(const std::vector<std::uint32_t> (&images)[std::size(kSmallPrimes)], std::size_t count,
@@ -140,11 +192,15 @@ std::vector<std::int32_t> transformProduct(std::span<const std::int32_t> a, std:
         assert(count < std::size(kSmallPrimes));
         modulus *= kSmallPrimes[count++];
     }
-    std::vector<std::uint32_t> images[std::size(kSmallPrimes)];
+    // Kept across calls: fresh pages for every image cost their faults.
+    thread_local std::vector<std::uint32_t> images[std::size(kSmallPrimes)];
+    const std::size_t size = a.size() + b.size() - 1;
     for (std::size_t i = 0; i < count; ++i) {
-        images[i] = productModSmallPrime(a, b, kSmallPrimes[i]);
+        if (images[i].size() < size) {
+            images[i] = std::vector<std::uint32_t>(size);
+        }
+        productModSmallPrimeInto(a, b, kSmallPrimes[i], std::span(images[i]).first(size));
     }
-    const std::size_t size = images[0].size();
     std::vector<std::int32_t> coefficients(size);
     constexpr std::int64_t kLimit = std::int64_t{1} << 31;
     if (scale > kLimit || scale < -kLimit) {
@@ -164,6 +220,13 @@ std::vector<std::int32_t> transformProduct(std::span<const std::int32_t> a, std:
         overflow |= beyond || scaled >= kLimit || scaled < -kLimit;
         coefficients[k] = static_cast<std::int32_t>(scaled);
     };
+    if (count <= 2 && (scale == 1 || scale == -1)) {
+        if (!recoverSmallValues(images[0].data(), count == 2 ? images[1].data() : nullptr, coefficients.data(), size,
+                                scale < 0)) {
+            throw CoefficientOverflow{};
+        }
+        return coefficients;
+    }
     const std::uint64_t p0 = kSmallPrimes[0];
     const std::uint64_t p1 = kSmallPrimes[1];
     if (count == 1) {

@@ -639,8 +639,8 @@ std::uint32_t* transformSpace(std::size_t n)
 }
 
 template <typename Value>
-std::vector<std::uint32_t> productOfImages(std::span<const Value> a, std::span<const Value> b, std::uint32_t p,
-                                           Butterflies butterflies)
+void productOfImages(std::span<const Value> a, std::span<const Value> b, std::uint32_t p, std::uint32_t* result,
+                     Butterflies butterflies)
 {
     throwIfInterrupted();
     const bool lanes = butterflies == Butterflies::vectorWhenAvailable && hasLanes();
@@ -669,7 +669,7 @@ std::vector<std::uint32_t> productOfImages(std::span<const Value> a, std::span<c
     const std::uint32_t rSquared = mulMod32(f.toForm(1), f.toForm(1), p);
     const std::uint32_t unscale = mulMod32(rSquared, powMod32(static_cast<std::uint32_t>(n % p), p - 2, p), p);
     scaleByConstant(f, lanes, left, unscale, resultSize);
-    return std::vector<std::uint32_t>(left, left + resultSize);
+    std::copy(left, left + resultSize, result);
 }
 
 } // namespace
@@ -677,11 +677,22 @@ std::vector<std::uint32_t> productOfImages(std::span<const Value> a, std::span<c
 std::vector<std::uint32_t> productModSmallPrime(std::span<const std::int32_t> a, std::span<const std::int32_t> b,
                                                 std::uint32_t p, Butterflies butterflies)
 {
-    return productOfImages(a, b, p, butterflies);
+    std::vector<std::uint32_t> result(a.size() + b.size() - 1);
+    productOfImages(a, b, p, result.data(), butterflies);
+    return result;
+}
+
+void productModSmallPrimeInto(std::span<const std::int32_t> a, std::span<const std::int32_t> b, std::uint32_t p,
+                              std::span<std::uint32_t> result, Butterflies butterflies)
+{
+    assert(result.size() == a.size() + b.size() - 1);
+    productOfImages(a, b, p, result.data(), butterflies);
 }
 
 std::vector<std::uint32_t> productModSmallPrime(std::span<const std::uint32_t> a, std::span<const std::uint32_t> b,
                                                 std::uint32_t p, Butterflies butterflies)
 {
-    return productOfImages(a, b, p, butterflies);
+    std::vector<std::uint32_t> result(a.size() + b.size() - 1);
+    productOfImages(a, b, p, result.data(), butterflies);
+    return result;
 }

@@ -71,6 +71,7 @@ TEST(MultiplyExact, TransformsRefuseExactlyTheSumsBeyond32Bits)
     const Case cases[] = {
         {kMax, 1, true},        {kMax + 1, 1, false},        {kMin, 1, true},  {kMin - 1, 1, false},
         {kMin / 2, 2, true},    {-kMin / 2, 2, false},       {kMax, -1, true}, {kMin, -1, false},
+        {kMax + 1, -1, true},   {kMax + 2, -1, false},       {kMin - 1, -1, false},
     };
     const std::size_t n = 1500;
     for (const Case& c : cases) {
