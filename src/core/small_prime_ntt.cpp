@@ -609,6 +609,77 @@ void inverseTransform(const SmallMontgomery& f, bool lanes, std::uint32_t* x, st
     inverseLevel(f, lanes, x, n, n / 2, w);
 }
 
+// Truncated transforms: when a product needs m < n values, the forward
+// transform computes only its outputs [0, m) (in its own order), and the
+// inverse recovers the coefficients from those m values and the knowledge
+// that coefficients from m on are known (zero at the top). Each halving keeps
+// one half whole and recurses into the other, so the work follows m rather
+// than n. m stays a multiple of the blocks of 64 on the lanes.
+
+// Outputs [0, m) of the forward transform of length n, for input values
+// that may be nonzero only in [0, filled).
+void forwardTruncated(const SmallMontgomery& f, bool lanes, std::uint32_t* x, std::size_t n, std::size_t m,
+                      std::size_t filled, const std::uint32_t* w)
+{
+    if (m == 0) {
+        return;
+    }
+    if (m == n) {
+        forwardTransform(f, lanes, x, n, w);
+        return;
+    }
+    const std::size_t half = n / 2;
+    if (m <= half) {
+        // Only the half congruent modulo X^half - 1 is wanted.
+        for (std::size_t j = 0; j + half < filled; ++j) {
+            x[j] = f.add(x[j], x[j + half]);
+        }
+        forwardTruncated(f, lanes, x, half, m, std::min(filled, half), w);
+        return;
+    }
+    forwardLevel(f, lanes, x, n, half, w);
+    forwardTransform(f, lanes, x, half, w);
+    forwardTruncated(f, lanes, x + half, half, m - half, half, w);
+}
+
+// On entry x[0, m) holds the outputs [0, m) of a forward transform of length
+// n and x[m, n) holds n times the coefficients at [m, n); on return x holds n
+// times every coefficient. forward and inverse are the two twiddle tables.
+void inverseTruncated(const SmallMontgomery& f, bool lanes, std::uint32_t* x, std::size_t n, std::size_t m,
+                      const std::uint32_t* forward, const std::uint32_t* inverse)
+{
+    if (m == 0) {
+        return;
+    }
+    if (m == n) {
+        inverseTransform(f, lanes, x, n, inverse);
+        return;
+    }
+    const std::size_t half = n / 2;
+    const std::uint32_t p = f.p;
+    if (m >= half) {
+        // The first half gives half·(c[j] + c[j + half]); where c[j + half] is
+        // known, so is the twisted difference that the second half transforms.
+        inverseTransform(f, lanes, x, half, inverse);
+        for (std::size_t j = m - half; j < half; ++j) {
+            x[j + half] = f.multiply(x[j] - x[j + half] + p, forward[half + j]);
+        }
+        inverseTruncated(f, lanes, x + half, half, m - half, forward, inverse);
+        inverseLevel(f, lanes, x, n, half, inverse);
+        return;
+    }
+    // Every c[j + half] is known: the first half's coefficients from m on are
+    // half·(c[j] + c[j + half]), and c[j] follows from the result.
+    for (std::size_t j = m; j < half; ++j) {
+        const std::uint32_t sum = f.add(x[j], x[j + half]);
+        x[j] = (sum >> 1) + ((sum & 1) != 0 ? (p + 1) / 2 : 0);
+    }
+    inverseTruncated(f, lanes, x, half, m, forward, inverse);
+    for (std::size_t j = 0; j < half; ++j) {
+        x[j] = f.add(f.add(x[j], x[j]), p - x[j + half]);
+    }
+}
+
 // The operand's residues in image[0, n), zero-padded.
 template <typename Value>
 void loadResidues(std::span<const Value> values, std::uint32_t* image, std::size_t n, std::uint32_t p, bool lanes)
@@ -652,19 +723,24 @@ void productOfImages(std::span<const Value> a, std::span<const Value> b, std::ui
     twiddles.growTo(n);
     const SmallMontgomery& f = twiddles.field;
 
+    // The values needed: the product's size rounded up to a 32nd of n (at
+    // least a block of 64), which bounds the depth of the truncation.
+    const std::size_t granule = std::max(n / 32, kTailBlock);
+    const std::size_t m = n <= kTailBlock ? n : (resultSize + granule - 1) / granule * granule;
     std::uint32_t* left = transformSpace(n);
     loadResidues(a, left, n, p, lanes);
-    forwardTransform(f, lanes, left, n, twiddles.forward.data());
+    forwardTruncated(f, lanes, left, n, m, a.size(), twiddles.forward.data());
     const bool square = a.data() == b.data() && a.size() == b.size();
     if (square) {
-        scale(f, lanes, left, left, n);
+        scale(f, lanes, left, left, m);
     } else {
         std::uint32_t* right = left + n;
         loadResidues(b, right, n, p, lanes);
-        forwardTransform(f, lanes, right, n, twiddles.forward.data());
-        scale(f, lanes, left, right, n);
+        forwardTruncated(f, lanes, right, n, m, b.size(), twiddles.forward.data());
+        scale(f, lanes, left, right, m);
     }
-    inverseTransform(f, lanes, left, n, twiddles.inverse.data());
+    std::fill(left + m, left + n, 0);
+    inverseTruncated(f, lanes, left, n, m, twiddles.forward.data(), twiddles.inverse.data());
     // Each value is now n·c/R; a Montgomery product by R^2/n gives c.
     const std::uint32_t rSquared = mulMod32(f.toForm(1), f.toForm(1), p);
     const std::uint32_t unscale = mulMod32(rSquared, powMod32(static_cast<std::uint32_t>(n % p), p - 2, p), p);
