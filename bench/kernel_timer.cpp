@@ -2,6 +2,7 @@
 // the milliseconds per call: the polycalc side of compare.sh, linked against
 // the core like the peers are linked against their libraries.
 
+#include "core/arithmetic_error.h"
 #include "core/combination.h"
 #include "core/gcd.h"
 #include "core/integer_division.h"
@@ -84,7 +85,23 @@ int main(int argc, char** argv)
     const std::vector<Polynomial> in = readPolynomials(argv[2]);
     double ms = 0;
     if (op == "mul") {
-        ms = millisecondsPerCall([&] { benchmark::DoNotOptimize(product(in[0], in[1])); });
+        ms = millisecondsPerCall([&] {
+            try {
+                benchmark::DoNotOptimize(product(in[0], in[1]));
+            } catch (const CoefficientOverflow&) {
+                // The answer for results beyond 32 bits: the work is done by then.
+            }
+        });
+    } else if (op == "chain") {
+        // Factors multiplied from left to right, as a formula's term is.
+        const std::vector<std::int32_t>& order = in.back().coefficients;
+        ms = millisecondsPerCall([&] {
+            Polynomial result = in[static_cast<std::size_t>(order[0] - 1)];
+            for (std::size_t i = 1; i < order.size(); ++i) {
+                result = product(result, in[static_cast<std::size_t>(order[i] - 1)]);
+            }
+            benchmark::DoNotOptimize(result);
+        });
     } else if (op == "gcd") {
         const Polynomial first = product(in[0], in[1]);
         const Polynomial second = product(in[0], in[2]);
