@@ -18,7 +18,7 @@
 
 namespace {
 
-std::uint64_t largestMagnitude(std::span<const std::int32_t> values)
+POLYCALC_VECTORISED std::uint64_t largestMagnitude(std::span<const std::int32_t> values)
 {
     std::uint64_t largest = 0;
     for (const std::int32_t value : values) {
@@ -27,12 +27,29 @@ std::uint64_t largestMagnitude(std::span<const std::int32_t> values)
     return largest;
 }
 
+// Σ|value|, exact: at most 2^31 · 2^21 for an operand within the degree limit.
+POLYCALC_VECTORISED std::uint64_t magnitudeSum(std::span<const std::int32_t> values)
+{
+    std::uint64_t sum = 0;
+    for (const std::int32_t value : values) {
+        sum += static_cast<std::uint64_t>(value < 0 ? -std::int64_t{value} : value);
+    }
+    return sum;
+}
+
+// A bound on every |coefficient| of A·B: each is a sum of a[i]·b[k - i], at
+// most max|a|·Σ|b| and Σ|a|·max|b|, which for sparse or uneven operands is
+// far below max|a|·max|b|·min(len A, len B).
+UInt128 productBound(std::span<const std::int32_t> a, std::span<const std::int32_t> b)
+{
+    return std::min(UInt128{largestMagnitude(a)} * magnitudeSum(b), UInt128{magnitudeSum(a)} * largestMagnitude(b));
+}
+
 // Whether every sum of products a[i]·b[j] is certain to stay inside int64,
 // which lets the common case accumulate in a type the compiler vectorises.
 bool productFitsInt64(std::span<const std::int32_t> a, std::span<const std::int32_t> b)
 {
-    const UInt128 bound = UInt128{largestMagnitude(a)} * largestMagnitude(b) * std::min(a.size(), b.size());
-    return bound <= static_cast<UInt128>(std::numeric_limits<std::int64_t>::max());
+    return productBound(a, b) <= static_cast<UInt128>(std::numeric_limits<std::int64_t>::max());
 }
 
 // sums[j] += factor·b[j] for every j.
@@ -185,7 +202,7 @@ std::vector<std::int32_t> scaledProduct(std::span<const std::int32_t> a, std::sp
 std::vector<std::int32_t> transformProduct(std::span<const std::int32_t> a, std::span<const std::int32_t> b,
                                            std::int64_t scale)
 {
-    const UInt128 bound = UInt128{largestMagnitude(a)} * largestMagnitude(b) * std::min(a.size(), b.size());
+    const UInt128 bound = productBound(a, b);
     std::size_t count = 0;
     UInt128 modulus = 1;
     while (modulus <= 2 * bound) {
