@@ -18,11 +18,13 @@
 
 namespace {
 
+// In 32 bits (|-2^31| still fits unsigned), where the maximum runs on lanes.
 POLYCALC_VECTORISED std::uint64_t largestMagnitude(std::span<const std::int32_t> values)
 {
-    std::uint64_t largest = 0;
+    std::uint32_t largest = 0;
     for (const std::int32_t value : values) {
-        largest = std::max(largest, static_cast<std::uint64_t>(value < 0 ? -std::int64_t{value} : value));
+        const std::uint32_t bits = static_cast<std::uint32_t>(value);
+        largest = std::max(largest, value < 0 ? 0 - bits : bits);
     }
     return largest;
 }

@@ -376,6 +376,51 @@ constexpr std::size_t kLanes = 8;
     }
 }
 
+// The passes of the truncated transforms (see there), on [begin, end) with
+// bounds that are multiples of eight.
+[[gnu::target("avx2")]] void foldLanes(const SmallMontgomery& f, std::uint32_t* x, std::size_t half,
+                                       std::size_t begin, std::size_t end)
+{
+    const __m256i p = _mm256_set1_epi32(static_cast<int>(f.p));
+    for (std::size_t j = begin; j < end; j += kLanes) {
+        store(x + j, sumLanes(load(x + j), load(x + j + half), p));
+    }
+}
+
+[[gnu::target("avx2")]] void twistDifferencesLanes(const SmallMontgomery& f, std::uint32_t* x, std::size_t half,
+                                                   std::size_t begin, std::size_t end, const std::uint32_t* w)
+{
+    const __m256i p = _mm256_set1_epi32(static_cast<int>(f.p));
+    const __m256i inverse = _mm256_set1_epi32(static_cast<int>(f.inverse));
+    for (std::size_t j = begin; j < end; j += kLanes) {
+        const __m256i difference = _mm256_add_epi32(_mm256_sub_epi32(load(x + j), load(x + j + half)), p);
+        store(x + j + half, multiplyLanes(difference, load(w + half + j), p, inverse));
+    }
+}
+
+[[gnu::target("avx2")]] void halveSumsLanes(const SmallMontgomery& f, std::uint32_t* x, std::size_t half,
+                                            std::size_t begin, std::size_t end)
+{
+    const __m256i p = _mm256_set1_epi32(static_cast<int>(f.p));
+    const __m256i one = _mm256_set1_epi32(1);
+    const __m256i halfP = _mm256_set1_epi32(static_cast<int>((f.p + 1) / 2));
+    for (std::size_t j = begin; j < end; j += kLanes) {
+        const __m256i sum = sumLanes(load(x + j), load(x + j + half), p);
+        const __m256i odd = _mm256_cmpeq_epi32(_mm256_and_si256(sum, one), one);
+        store(x + j, _mm256_add_epi32(_mm256_srli_epi32(sum, 1), _mm256_and_si256(odd, halfP)));
+    }
+}
+
+[[gnu::target("avx2")]] void doubleLessLanes(const SmallMontgomery& f, std::uint32_t* x, std::size_t half,
+                                             std::size_t end)
+{
+    const __m256i p = _mm256_set1_epi32(static_cast<int>(f.p));
+    for (std::size_t j = 0; j < end; j += kLanes) {
+        const __m256i value = load(x + j);
+        store(x + j, differenceLanes(sumLanes(value, value, p), load(x + j + half), p));
+    }
+}
+
 // The three last forward levels (h = 4, 2, 1) and the three first inverse
 // ones pair values inside runs of eight. Each block of 64 values, read as eight
 // rows, is transposed so that those pairs fall between whole vectors. The
@@ -501,6 +546,11 @@ void inverseTailLanes(const SmallMontgomery&, std::uint32_t*, std::size_t, const
 void forwardLevelLanes(const SmallMontgomery&, std::uint32_t*, std::size_t, std::size_t, const std::uint32_t*) {}
 void inverseLevelLanes(const SmallMontgomery&, std::uint32_t*, std::size_t, std::size_t, const std::uint32_t*) {}
 void scaleLanes(const SmallMontgomery&, std::uint32_t*, const std::uint32_t*, std::size_t) {}
+void foldLanes(const SmallMontgomery&, std::uint32_t*, std::size_t, std::size_t, std::size_t) {}
+void twistDifferencesLanes(const SmallMontgomery&, std::uint32_t*, std::size_t, std::size_t, std::size_t,
+                           const std::uint32_t*) {}
+void halveSumsLanes(const SmallMontgomery&, std::uint32_t*, std::size_t, std::size_t, std::size_t) {}
+void doubleLessLanes(const SmallMontgomery&, std::uint32_t*, std::size_t, std::size_t) {}
 void forwardPairLanes(const SmallMontgomery&, std::uint32_t*, std::size_t, std::size_t, const std::uint32_t*) {}
 void inversePairLanes(const SmallMontgomery&, std::uint32_t*, std::size_t, std::size_t, const std::uint32_t*) {}
 void residuesLanes(const std::int32_t*, std::uint32_t*, std::size_t, std::uint32_t) {}
@@ -631,7 +681,12 @@ void forwardTruncated(const SmallMontgomery& f, bool lanes, std::uint32_t* x, st
     const std::size_t half = n / 2;
     if (m <= half) {
         // Only the half congruent modulo X^half - 1 is wanted.
-        for (std::size_t j = 0; j + half < filled; ++j) {
+        std::size_t j = 0;
+        if (lanes) {
+            j = (filled > half ? filled - half : 0) / kLanes * kLanes;
+            foldLanes(f, x, half, 0, j);
+        }
+        for (; j + half < filled; ++j) {
             x[j] = f.add(x[j], x[j + half]);
         }
         forwardTruncated(f, lanes, x, half, m, std::min(filled, half), w);
@@ -661,8 +716,12 @@ void inverseTruncated(const SmallMontgomery& f, bool lanes, std::uint32_t* x, st
         // The first half gives half·(c[j] + c[j + half]); where c[j + half] is
         // known, so is the twisted difference that the second half transforms.
         inverseTransform(f, lanes, x, half, inverse);
-        for (std::size_t j = m - half; j < half; ++j) {
-            x[j + half] = f.multiply(x[j] - x[j + half] + p, forward[half + j]);
+        if (lanes) {
+            twistDifferencesLanes(f, x, half, m - half, half, forward);
+        } else {
+            for (std::size_t j = m - half; j < half; ++j) {
+                x[j + half] = f.multiply(x[j] - x[j + half] + p, forward[half + j]);
+            }
         }
         inverseTruncated(f, lanes, x + half, half, m - half, forward, inverse);
         inverseLevel(f, lanes, x, n, half, inverse);
@@ -670,13 +729,21 @@ void inverseTruncated(const SmallMontgomery& f, bool lanes, std::uint32_t* x, st
     }
     // Every c[j + half] is known: the first half's coefficients from m on are
     // half·(c[j] + c[j + half]), and c[j] follows from the result.
-    for (std::size_t j = m; j < half; ++j) {
-        const std::uint32_t sum = f.add(x[j], x[j + half]);
-        x[j] = (sum >> 1) + ((sum & 1) != 0 ? (p + 1) / 2 : 0);
+    if (lanes) {
+        halveSumsLanes(f, x, half, m, half);
+    } else {
+        for (std::size_t j = m; j < half; ++j) {
+            const std::uint32_t sum = f.add(x[j], x[j + half]);
+            x[j] = (sum >> 1) + ((sum & 1) != 0 ? (p + 1) / 2 : 0);
+        }
     }
     inverseTruncated(f, lanes, x, half, m, forward, inverse);
-    for (std::size_t j = 0; j < half; ++j) {
-        x[j] = f.add(f.add(x[j], x[j]), p - x[j + half]);
+    if (lanes) {
+        doubleLessLanes(f, x, half, half);
+    } else {
+        for (std::size_t j = 0; j < half; ++j) {
+            x[j] = f.add(f.add(x[j], x[j]), p - x[j + half]);
+        }
     }
 }
 
