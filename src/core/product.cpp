@@ -123,16 +123,17 @@ POLYCALC_VECTORISED bool recoverSmallValues(const std::uint32_t* first, const st
     constexpr std::uint32_t p1 = kSmallPrimes[1];
     static_assert(p0 - p1 == std::int64_t{1} << 24);
     constexpr std::int64_t kLimit = std::int64_t{1} << 31;
-    const std::int64_t sign = negate ? -1 : 1;
     std::uint32_t overflow = 0;
+    const std::uint32_t flip = negate ? ~std::uint32_t{0} : 0;
+    const std::uint32_t prime = static_cast<std::uint32_t>(p0);
     if (second == nullptr) {
+        // |value| <= p0 / 2 < 2^30: it fits either way round.
         for (std::size_t k = 0; k < size; ++k) {
-            const std::int64_t r = first[k];
-            const std::int64_t value = (r > p0 / 2 ? r - p0 : r) * sign;
-            overflow |= static_cast<std::uint32_t>(value >= kLimit);
-            coefficients[k] = static_cast<std::int32_t>(value);
+            const std::uint32_t r = first[k];
+            const std::uint32_t value = r > prime / 2 ? r - prime : r;
+            coefficients[k] = static_cast<std::int32_t>((value ^ flip) - flip);
         }
-        return overflow == 0;
+        return true;
     }
     // In 32 bits: r0 + p0 fits while r0 stays below 2^31 - p0 (one more for
     // a negated value, which may reach -2^31), r0 - 2·p0 while r0 reaches
@@ -142,8 +143,6 @@ POLYCALC_VECTORISED bool recoverSmallValues(const std::uint32_t* first, const st
     constexpr std::uint32_t kMinusTwo = p1 - 2 * kOne;
     const std::uint32_t highestAbove = static_cast<std::uint32_t>(kLimit - p0 - 1 + (negate ? 1 : 0));
     const std::uint32_t lowestBelow = static_cast<std::uint32_t>(2 * p0 - kLimit + (negate ? 1 : 0));
-    const std::uint32_t flip = negate ? ~std::uint32_t{0} : 0;
-    const std::uint32_t prime = static_cast<std::uint32_t>(p0);
     for (std::size_t k = 0; k < size; ++k) {
         const std::uint32_t r0 = first[k];
         const std::uint32_t r1 = second[k];
