@@ -170,10 +170,11 @@ void scaleScalar(const SmallMontgomery& f, std::uint32_t* x, const std::uint32_t
     }
 }
 
-void scaleByConstantScalar(const SmallMontgomery& f, std::uint32_t* x, std::uint32_t c, std::size_t n)
+void scaleByConstantScalar(const SmallMontgomery& f, std::uint32_t* to, const std::uint32_t* x, std::uint32_t c,
+                           std::size_t n)
 {
     for (std::size_t i = 0; i < n; ++i) {
-        x[i] = f.multiply(x[i], c);
+        to[i] = f.multiply(x[i], c);
     }
 }
 
@@ -276,8 +277,8 @@ constexpr std::size_t kLanes = 8;
     scaleScalar(f, x + i, y + i, n - i);
 }
 
-[[gnu::target("avx2")]] void scaleByConstantLanes(const SmallMontgomery& f, std::uint32_t* x, std::uint32_t c,
-                                                  std::size_t n)
+[[gnu::target("avx2")]] void scaleByConstantLanes(const SmallMontgomery& f, std::uint32_t* to,
+                                                  const std::uint32_t* x, std::uint32_t c, std::size_t n)
 {
     const __m256i p = _mm256_set1_epi32(static_cast<int>(f.p));
     const __m256i inverse = _mm256_set1_epi32(static_cast<int>(f.inverse));
@@ -286,9 +287,9 @@ constexpr std::size_t kLanes = 8;
     for (; i + kLanes <= n; i += kLanes) {
         const __m256i product =
             multiplyLanes(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(x + i)), factor, p, inverse);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(x + i), product);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i), product);
     }
-    scaleByConstantScalar(f, x + i, c, n - i);
+    scaleByConstantScalar(f, to + i, x + i, c, n - i);
 }
 
 [[gnu::target("avx2")]] inline __m256i load(const std::uint32_t* at)
@@ -554,7 +555,7 @@ void doubleLessLanes(const SmallMontgomery&, std::uint32_t*, std::size_t, std::s
 void forwardPairLanes(const SmallMontgomery&, std::uint32_t*, std::size_t, std::size_t, const std::uint32_t*) {}
 void inversePairLanes(const SmallMontgomery&, std::uint32_t*, std::size_t, std::size_t, const std::uint32_t*) {}
 void residuesLanes(const std::int32_t*, std::uint32_t*, std::size_t, std::uint32_t) {}
-void scaleByConstantLanes(const SmallMontgomery&, std::uint32_t*, std::uint32_t, std::size_t) {}
+void scaleByConstantLanes(const SmallMontgomery&, std::uint32_t*, const std::uint32_t*, std::uint32_t, std::size_t) {}
 
 #endif
 
@@ -588,13 +589,14 @@ void scale(const SmallMontgomery& f, bool lanes, std::uint32_t* x, const std::ui
     }
 }
 
-// x[i] = x[i]·c / R mod p for every i.
-void scaleByConstant(const SmallMontgomery& f, bool lanes, std::uint32_t* x, std::uint32_t c, std::size_t n)
+// to[i] = x[i]·c / R mod p for every i (to may be x).
+void scaleByConstant(const SmallMontgomery& f, bool lanes, std::uint32_t* to, const std::uint32_t* x, std::uint32_t c,
+                     std::size_t n)
 {
     if (lanes) {
-        scaleByConstantLanes(f, x, c, n);
+        scaleByConstantLanes(f, to, x, c, n);
     } else {
-        scaleByConstantScalar(f, x, c, n);
+        scaleByConstantScalar(f, to, x, c, n);
     }
 }
 
@@ -781,6 +783,9 @@ void productOfImages(std::span<const Value> a, std::span<const Value> b, std::ui
                      Butterflies butterflies)
 {
     throwIfInterrupted();
+    if (a.size() < b.size()) {
+        std::swap(a, b);
+    }
     const bool lanes = butterflies == Butterflies::vectorWhenAvailable && hasLanes();
     assert(!a.empty() && !b.empty());
     const std::size_t resultSize = a.size() + b.size() - 1;
@@ -794,6 +799,11 @@ void productOfImages(std::span<const Value> a, std::span<const Value> b, std::ui
     // least a block of 64), which bounds the depth of the truncation.
     const std::size_t granule = std::max(n / 32, kTailBlock);
     const std::size_t m = n <= kTailBlock ? n : (resultSize + granule - 1) / granule * granule;
+    // The pointwise product divides by R and the inverse transform multiplies
+    // by n: a Montgomery product by R^2/n undoes both, applied to the shorter
+    // operand B before its transform, or to the result of a square.
+    const std::uint32_t rSquared = mulMod32(f.toForm(1), f.toForm(1), p);
+    const std::uint32_t unscale = mulMod32(rSquared, powMod32(static_cast<std::uint32_t>(n % p), p - 2, p), p);
     std::uint32_t* left = transformSpace(n);
     loadResidues(a, left, n, p, lanes);
     forwardTruncated(f, lanes, left, n, m, a.size(), twiddles.forward.data());
@@ -803,16 +813,17 @@ void productOfImages(std::span<const Value> a, std::span<const Value> b, std::ui
     } else {
         std::uint32_t* right = left + n;
         loadResidues(b, right, n, p, lanes);
+        scaleByConstant(f, lanes, right, right, unscale, b.size());
         forwardTruncated(f, lanes, right, n, m, b.size(), twiddles.forward.data());
         scale(f, lanes, left, right, m);
     }
     std::fill(left + m, left + n, 0);
     inverseTruncated(f, lanes, left, n, m, twiddles.forward.data(), twiddles.inverse.data());
-    // Each value is now n·c/R; a Montgomery product by R^2/n gives c.
-    const std::uint32_t rSquared = mulMod32(f.toForm(1), f.toForm(1), p);
-    const std::uint32_t unscale = mulMod32(rSquared, powMod32(static_cast<std::uint32_t>(n % p), p - 2, p), p);
-    scaleByConstant(f, lanes, left, unscale, resultSize);
-    std::copy(left, left + resultSize, result);
+    if (square) {
+        scaleByConstant(f, lanes, result, left, unscale, resultSize);
+    } else {
+        std::copy(left, left + resultSize, result);
+    }
 }
 
 } // namespace
