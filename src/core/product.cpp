@@ -277,11 +277,22 @@ std::vector<std::int32_t> transformProduct(std::span<const std::int32_t> a, std:
 // kButterflyCost multiply-adds. The constant comes from bench/README.md.
 constexpr std::size_t kButterflyCost = 3;
 
-bool schoolbookIsFaster(std::size_t la, std::size_t lb)
+// multiplyAdds: what the schoolbook product would take, which skips the
+// zero coefficients of its first operand.
+bool schoolbookIsFaster(std::size_t multiplyAdds, std::size_t la, std::size_t lb)
 {
     const std::size_t n = std::bit_ceil(la + lb - 1);
     const std::size_t levels = static_cast<std::size_t>(std::countr_zero(n));
-    return la * lb <= kButterflyCost * 3 * n * levels / 2;
+    return multiplyAdds <= kButterflyCost * 3 * n * levels / 2;
+}
+
+POLYCALC_VECTORISED std::size_t nonzeroCount(std::span<const std::int32_t> values)
+{
+    std::size_t count = 0;
+    for (const std::int32_t value : values) {
+        count += value != 0 ? 1 : 0;
+    }
+    return count;
 }
 
 } // namespace
@@ -318,10 +329,15 @@ Polynomial multiplyByTransforms(std::span<const std::int32_t> a, std::span<const
     return Polynomial{transformProduct(a, b, scale)};
 }
 
+// A sparse operand (a sum of a few monomials, say) goes first in the
+// schoolbook product, which then costs its nonzero terms times the other's
+// length.
 Polynomial multiplyExact(std::span<const std::int32_t> a, std::span<const std::int32_t> b, std::int64_t scale)
 {
-    if (schoolbookIsFaster(a.size(), b.size())) {
-        return multiplyBySchoolbook(a, b, scale);
+    const std::size_t byA = nonzeroCount(a) * b.size();
+    const std::size_t byB = nonzeroCount(b) * a.size();
+    if (schoolbookIsFaster(std::min(byA, byB), a.size(), b.size())) {
+        return byA <= byB ? multiplyBySchoolbook(a, b, scale) : multiplyBySchoolbook(b, a, scale);
     }
     return multiplyByTransforms(a, b, scale);
 }
