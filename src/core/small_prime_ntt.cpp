@@ -797,8 +797,11 @@ void productOfImages(std::span<const Value> a, std::span<const Value> b, std::ui
 
     // The values needed: the product's size rounded up to a 32nd of n (at
     // least a block of 64), which bounds the depth of the truncation.
+    // Near n, the unpaired levels that the truncation takes cost more than it
+    // saves: then the whole transform runs.
     const std::size_t granule = std::max(n / 32, kTailBlock);
-    const std::size_t m = n <= kTailBlock ? n : (resultSize + granule - 1) / granule * granule;
+    const std::size_t rounded = (resultSize + granule - 1) / granule * granule;
+    const std::size_t m = n <= kTailBlock || rounded > n - n / 8 ? n : rounded;
     // The pointwise product divides by R and the inverse transform multiplies
     // by n: a Montgomery product by R^2/n undoes both, applied to the shorter
     // operand B before its transform, or to the result of a square.
