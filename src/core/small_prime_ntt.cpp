@@ -694,6 +694,20 @@ void forwardTruncated(const SmallMontgomery& f, bool lanes, std::uint32_t* x, st
         forwardTruncated(f, lanes, x, half, m, std::min(filled, half), w);
         return;
     }
+    const std::size_t quarter = n / 4;
+    if (lanes && quarter >= kLanes) {
+        // Two levels in one pass, then the quarters as needed.
+        forwardPairLanes(f, x, n, half, w);
+        forwardTransform(f, lanes, x, quarter, w);
+        forwardTransform(f, lanes, x + quarter, quarter, w);
+        if (m - half > quarter) {
+            forwardTransform(f, lanes, x + half, quarter, w);
+            forwardTruncated(f, lanes, x + half + quarter, quarter, m - half - quarter, quarter, w);
+        } else {
+            forwardTruncated(f, lanes, x + half, quarter, m - half, quarter, w);
+        }
+        return;
+    }
     forwardLevel(f, lanes, x, n, half, w);
     forwardTransform(f, lanes, x, half, w);
     forwardTruncated(f, lanes, x + half, half, m - half, half, w);
