@@ -6,6 +6,7 @@
 #include "core/int128.h"
 #include "core/interruption.h"
 #include "core/modular_arithmetic.h"
+#include "core/scratch_space.h"
 #include "core/small_prime_ntt.h"
 #include "core/vectorised.h"
 
@@ -162,7 +163,7 @@ POLYCALC_VECTORISED bool recoverSmallValues(const std::uint32_t* first, const st
 
 // The coefficient k in the symmetric range of the modulus, from its images
 // modulo the first count small primes.
-Int128 recoverValue(const std::vector<std::uint32_t> (&images)[std::size(kSmallPrimes)], std::size_t count,
+Int128 recoverValue(const std::uint32_t* const (&images)[std::size(kSmallPrimes)], std::size_t count,
                     std::size_t k, UInt128 modulus)
 {
     constexpr std::uint64_t p0 = kSmallPrimes[0];
@@ -210,14 +211,14 @@ std::vector<std::int32_t> transformProduct(std::span<const std::int32_t> a, std:
         assert(count < std::size(kSmallPrimes));
         modulus *= kSmallPrimes[count++];
     }
-    // Kept across calls: fresh pages for every image cost their faults.
-    thread_local std::vector<std::uint32_t> images[std::size(kSmallPrimes)];
     const std::size_t size = a.size() + b.size() - 1;
+    thread_local std::vector<std::uint32_t> kept;
+    ScratchSpace space(kept, count * size);
+    const std::uint32_t* images[std::size(kSmallPrimes)] = {};
     for (std::size_t i = 0; i < count; ++i) {
-        if (images[i].size() < size) {
-            images[i] = std::vector<std::uint32_t>(size);
-        }
-        productModSmallPrimeInto(a, b, kSmallPrimes[i], std::span(images[i]).first(size));
+        const std::span<std::uint32_t> image(space.data() + i * size, size);
+        productModSmallPrimeInto(a, b, kSmallPrimes[i], image);
+        images[i] = image.data();
     }
     std::vector<std::int32_t> coefficients(size);
     constexpr std::int64_t kLimit = std::int64_t{1} << 31;
@@ -239,7 +240,7 @@ std::vector<std::int32_t> transformProduct(std::span<const std::int32_t> a, std:
         coefficients[k] = static_cast<std::int32_t>(scaled);
     };
     if (count <= 2 && (scale == 1 || scale == -1)) {
-        if (!recoverSmallValues(images[0].data(), count == 2 ? images[1].data() : nullptr, coefficients.data(), size,
+        if (!recoverSmallValues(images[0], count == 2 ? images[1] : nullptr, coefficients.data(), size,
                                 scale < 0)) {
             throw CoefficientOverflow{};
         }

@@ -1,6 +1,7 @@
 #include "core/small_prime_ntt.h"
 
 #include "core/interruption.h"
+#include "core/scratch_space.h"
 
 #include <algorithm>
 #include <bit>
@@ -781,17 +782,6 @@ void loadResidues(std::span<const Value> values, std::uint32_t* image, std::size
     std::fill(image + values.size(), image + n, 0);
 }
 
-// Room for the two transforms, kept across calls: a fresh allocation of this
-// size costs its page faults on every product.
-std::uint32_t* transformSpace(std::size_t n)
-{
-    thread_local std::vector<std::uint32_t> space;
-    if (space.size() < 2 * n) {
-        space = std::vector<std::uint32_t>(2 * n);
-    }
-    return space.data();
-}
-
 template <typename Value>
 void productOfImages(std::span<const Value> a, std::span<const Value> b, std::uint32_t p, std::uint32_t* result,
                      Butterflies butterflies)
@@ -821,7 +811,9 @@ void productOfImages(std::span<const Value> a, std::span<const Value> b, std::ui
     // operand B before its transform, or to the result of a square.
     const std::uint32_t rSquared = mulMod32(f.toForm(1), f.toForm(1), p);
     const std::uint32_t unscale = mulMod32(rSquared, powMod32(static_cast<std::uint32_t>(n % p), p - 2, p), p);
-    std::uint32_t* left = transformSpace(n);
+    thread_local std::vector<std::uint32_t> kept;
+    ScratchSpace space(kept, 2 * n);
+    std::uint32_t* left = space.data();
     loadResidues(a, left, n, p, lanes);
     forwardTruncated(f, lanes, left, n, m, a.size(), twiddles.forward.data());
     const bool square = a.data() == b.data() && a.size() == b.size();
