@@ -262,8 +262,12 @@ std::vector<std::int32_t> transformProduct(std::span<const std::int32_t> a, std:
         }
     } else {
         for (std::size_t k = 0; k < size; ++k) {
+            // Scalar anyway: the first coefficient beyond 32 bits settles it.
             const Int128 value = recoverValue(images, count, k, modulus);
             store(k, value > kLimit || value < -kLimit ? kLimit + 1 : static_cast<std::int64_t>(value));
+            if (overflow) {
+                throw CoefficientOverflow{};
+            }
         }
     }
     if (overflow) {
