@@ -19,25 +19,24 @@
 
 namespace {
 
-// In 32 bits (|-2^31| still fits unsigned), where the maximum runs on lanes.
-POLYCALC_VECTORISED std::uint64_t largestMagnitude(std::span<const std::int32_t> values)
+struct Magnitudes {
+    std::uint64_t largest; // max|value|
+    std::uint64_t sum;     // Σ|value|, exact: at most 2^31 · 2^21 within the degree limit
+};
+
+// One pass; the maximum in 32 bits (|-2^31| still fits unsigned), where it
+// runs on lanes.
+POLYCALC_VECTORISED Magnitudes magnitudesOf(std::span<const std::int32_t> values)
 {
     std::uint32_t largest = 0;
-    for (const std::int32_t value : values) {
-        const std::uint32_t bits = static_cast<std::uint32_t>(value);
-        largest = std::max(largest, value < 0 ? 0 - bits : bits);
-    }
-    return largest;
-}
-
-// Σ|value|, exact: at most 2^31 · 2^21 for an operand within the degree limit.
-POLYCALC_VECTORISED std::uint64_t magnitudeSum(std::span<const std::int32_t> values)
-{
     std::uint64_t sum = 0;
     for (const std::int32_t value : values) {
-        sum += static_cast<std::uint64_t>(value < 0 ? -std::int64_t{value} : value);
+        const std::uint32_t bits = static_cast<std::uint32_t>(value);
+        const std::uint32_t magnitude = value < 0 ? 0 - bits : bits;
+        largest = std::max(largest, magnitude);
+        sum += magnitude;
     }
-    return sum;
+    return {largest, sum};
 }
 
 // A bound on every |coefficient| of A·B: each is a sum of a[i]·b[k - i], at
@@ -45,7 +44,9 @@ POLYCALC_VECTORISED std::uint64_t magnitudeSum(std::span<const std::int32_t> val
 // far below max|a|·max|b|·min(len A, len B).
 UInt128 productBound(std::span<const std::int32_t> a, std::span<const std::int32_t> b)
 {
-    return std::min(UInt128{largestMagnitude(a)} * magnitudeSum(b), UInt128{magnitudeSum(a)} * largestMagnitude(b));
+    const Magnitudes ofA = magnitudesOf(a);
+    const Magnitudes ofB = magnitudesOf(b);
+    return std::min(UInt128{ofA.largest} * ofB.sum, UInt128{ofA.sum} * ofB.largest);
 }
 
 // Whether every sum of products a[i]·b[j] is certain to stay inside int64,
@@ -276,26 +277,30 @@ std::vector<std::int32_t> transformProduct(std::span<const std::int32_t> a, std:
     return coefficients;
 }
 
-// Whether the schoolbook product is expected to be faster than transforms:
-// it costs about la·lb multiply-adds (vectorised), the transforms about
-// 1.5·n·log2 n butterflies at n >= la + lb - 1, each some
-// kButterflyCost multiply-adds. The constant comes from bench/README.md.
+// The schoolbook product costs about (nonzero terms of its first operand)·lb
+// multiply-adds (vectorised), the transforms about 1.5·n·log2 n butterflies
+// at n >= la + lb - 1, each some kButterflyCost multiply-adds. The constant
+// comes from bench/README.md.
 constexpr std::size_t kButterflyCost = 3;
 
-// multiplyAdds: what the schoolbook product would take, which skips the
-// zero coefficients of its first operand.
-bool schoolbookIsFaster(std::size_t multiplyAdds, std::size_t la, std::size_t lb)
+// About what the transforms cost, in the multiply-adds of the schoolbook
+// product (which skips the zero coefficients of its first operand).
+std::size_t transformCost(std::size_t la, std::size_t lb)
 {
     const std::size_t n = std::bit_ceil(la + lb - 1);
     const std::size_t levels = static_cast<std::size_t>(std::countr_zero(n));
-    return multiplyAdds <= kButterflyCost * 3 * n * levels / 2;
+    return kButterflyCost * 3 * n * levels / 2;
 }
 
-POLYCALC_VECTORISED std::size_t nonzeroCount(std::span<const std::int32_t> values)
+// The number of nonzero values, counted up to limit + 1 at most: enough to
+// tell a sparse operand without a pass over a dense one.
+std::size_t nonzeroCountUpTo(std::span<const std::int32_t> values, std::size_t limit)
 {
     std::size_t count = 0;
     for (const std::int32_t value : values) {
-        count += value != 0 ? 1 : 0;
+        if (value != 0 && ++count > limit) {
+            break;
+        }
     }
     return count;
 }
@@ -339,9 +344,11 @@ Polynomial multiplyByTransforms(std::span<const std::int32_t> a, std::span<const
 // length.
 Polynomial multiplyExact(std::span<const std::int32_t> a, std::span<const std::int32_t> b, std::int64_t scale)
 {
-    const std::size_t byA = nonzeroCount(a) * b.size();
-    const std::size_t byB = nonzeroCount(b) * a.size();
-    if (schoolbookIsFaster(std::min(byA, byB), a.size(), b.size())) {
+    // A count cut short at the limit still exceeds the cost, as it must.
+    const std::size_t cost = transformCost(a.size(), b.size());
+    const std::size_t byA = nonzeroCountUpTo(a, cost / b.size()) * b.size();
+    const std::size_t byB = nonzeroCountUpTo(b, cost / a.size()) * a.size();
+    if (std::min(byA, byB) <= cost) {
         return byA <= byB ? multiplyBySchoolbook(a, b, scale) : multiplyBySchoolbook(b, a, scale);
     }
     return multiplyByTransforms(a, b, scale);
