@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // Working room for the transforms of a product. Rooms up to kKeptScratch
@@ -20,14 +21,15 @@ public:
             }
             data_ = kept.data();
         } else {
-            own_.resize(size);
-            data_ = own_.data();
+            // Not zeroed: every user writes before it reads.
+            own_ = std::make_unique_for_overwrite<std::uint32_t[]>(size);
+            data_ = own_.get();
         }
     }
 
     std::uint32_t* data() { return data_; }
 
 private:
-    std::vector<std::uint32_t> own_;
+    std::unique_ptr<std::uint32_t[]> own_;
     std::uint32_t* data_ = nullptr;
 };
