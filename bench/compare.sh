@@ -8,7 +8,7 @@
 # bench/peers/flint_timer.c, gp through bench/peers/gp_timer.gp; each reports
 # the mean time per call over >= 0.3 s in one process. Session rows time whole
 # processes: the real polycalc binary on a piped session.
-# Needs: apt-get install -y libflint-dev pari-gp (benchmark peers only).
+# Needs: apt-get install -y libflint-dev pari-gp hyperfine (benchmark peers and timer only).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROUNDS=${ROUNDS:-5}
@@ -109,6 +109,18 @@ pm=$(printf '%s\n' "${p[@]}" | median); gm=$(printf '%s\n' "${g[@]}" | median)
 mm=$(printf '%s\n' "${m[@]}" | median); wm=$(printf '%s\n' "${w[@]}" | median)
 rows+=("| session: add two d=10^5, op 1*2 (polycalc binary) | $pm | - | - | $gm | - | - | $(echo "scale=3; $pm/$gm" | bc) | < 1x gp |")
 rows+=("| session: 10^6 small commands (polycalc binary; peer column: wc -w) | $mm | - | - | wc -w $wm | - | - | $(echo "scale=2; $mm/$wm" | bc) vs wc | <= 3x wc -w |")
+
+# Start-up: polycalc with its input at an end at once (help text, prompt,
+# end), against /bin/true; each round takes hyperfine's median of 100 runs.
+s=(); t=()
+for ((r = 0; r < ROUNDS; r++)); do
+  hyperfine -N -i -w 10 -r 100 --export-json "$work/startup.json" "$polycalc" /bin/true >/dev/null 2>&1
+  read -r sm tm < <(python3 -c 'import json, statistics, sys
+print(*(statistics.median(r["times"]) * 1000 for r in json.load(open(sys.argv[1]))["results"]))' "$work/startup.json")
+  s+=("$sm"); t+=("$tm")
+done
+sm=$(printf '%s\n' "${s[@]}" | median); tm=$(printf '%s\n' "${t[@]}" | median)
+rows+=("| start-up: polycalc at end of input (peer column: /bin/true) | $sm | - | - | true $tm | - | - | $(echo "scale=2; $sm/$tm" | bc) vs true | <= 2x /bin/true |")
 
 echo "| case | polycalc ms | FLINT 3.6 ms | FLINT 2.9 ms | gp ms | polycalc/FLINT 3.6 | polycalc/FLINT 2.9 | polycalc/gp | target |"
 echo "| --- | --- | --- | --- | --- | --- | --- | --- | --- |"

@@ -4,10 +4,36 @@
 #include "shell/line_editor.h"
 
 #include <csignal>
+#include <cstddef>
+#include <cstdlib>
+#include <new>
+#include <string_view>
 #include <unistd.h>
 
-int main()
+namespace {
+
+// Whether there is room for the console's buffers and more. Below that,
+// even the reserve from which the runtime throws std::bad_alloc may be
+// missing, so that running out would abort instead of being reported.
+// Asked of malloc: the nothrow operator new itself throws on the way.
+bool roomToStart()
 {
+    constexpr std::size_t kStartingRoom = std::size_t{1} << 18;
+    void* room = std::malloc(kStartingRoom);
+    std::free(room);
+    return room != nullptr;
+}
+
+} // namespace
+
+int main()
+try {
+    if (!roomToStart()) {
+        // Said with no memory of its own, if standard output takes it.
+        constexpr std::string_view kNoMemory = "Not enough memory\n";
+        [[maybe_unused]] const auto written = write(STDOUT_FILENO, kNoMemory.data(), kNoMemory.size());
+        return 1;
+    }
     // A closed pipe must end the run through a failed write, with the usual
     // exit status, not kill the process with a signal.
     std::signal(SIGPIPE, SIG_IGN);
@@ -24,4 +50,8 @@ int main()
         console.useTerminal(lineEditing);
     }
     return runCommandLoop(console);
+} catch (const std::bad_alloc&) {
+    // Not even the console's buffers could be had: the run ends with its
+    // usual status, and quietly.
+    return 1;
 }

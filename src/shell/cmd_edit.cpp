@@ -4,15 +4,13 @@
 #include "shell/questions.h"
 #include "shell/stored_number.h"
 
-#include <string>
-
 namespace {
 
 void offerReplacement(Console& console, PolynomialStore& store, int index, Polynomial edited)
 {
-    const std::string question = "Replace polynomial " + polynomialText(storeAt(store, index)) +
-                                 " with " + polynomialText(edited);
-    if (askYesNo(console, question)) {
+    // Printed straight to the console, as every polynomial: no text of
+    // their length is built.
+    if (askYesNoAbout(console, "Replace polynomial ", storeAt(store, index), " with ", edited)) {
         storeReplaceAt(store, index, std::move(edited));
     } else {
         console.writeLine("Replacing cancelled");
@@ -21,9 +19,11 @@ void offerReplacement(Console& console, PolynomialStore& store, int index, Polyn
 
 void offerDeletion(Console& console, PolynomialStore& store, int index)
 {
-    if (askYesNo(console, "Delte polynomial " + polynomialText(storeAt(store, index)))) {
+    if (askYesNoAbout(console, "Delte polynomial ", storeAt(store, index))) {
         storeRemoveAt(store, index);
-        console.writeLine("Polynomial " + std::to_string(index + 1) + " has been deleted");
+        console.write("Polynomial ");
+        console.writeNumber(index + 1);
+        console.writeLine(" has been deleted");
     } else {
         console.writeLine("Deleteion cancelled");
     }
@@ -39,8 +39,11 @@ void cmdEdit(Console& console, PolynomialStore& store)
         return;
     }
     const Polynomial& stored = storeAt(store, *index);
-    console.writeLine("The polynomial " + std::to_string(*index + 1) +
-                      " is: " + polynomialText(stored));
+    console.write("The polynomial ");
+    console.writeNumber(*index + 1);
+    console.write(" is: ");
+    printPolynomial(console, stored);
+    console.endLine();
 
     // The user edits a copy: the stored polynomial stays as it was until confirmed.
     std::vector<std::int32_t> coefficients = stored.coefficients;

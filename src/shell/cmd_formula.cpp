@@ -32,7 +32,7 @@ void cmdFormula(Console& console, PolynomialStore& store)
     }
     if (const auto unknown = firstUnknownNumber(formula, store)) {
         console.write("The polynomial ");
-        console.write(unknown->text);
+        console.write(unknown->text());
         console.writeLine(" doesn't exst");
         return;
     }

@@ -46,7 +46,7 @@ void cmdGcd(Console& console, PolynomialStore& store)
         const TypedNumber number = wordToNumber(word);
         if (!number.isWithin(1, store.count())) {
             console.write("The polynomial number ");
-            console.write(number.text);
+            console.write(number.text());
             console.writeLine(" doesn't exist");
             continue;
         }

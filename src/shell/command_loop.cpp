@@ -8,6 +8,7 @@
 
 #include <array>
 #include <new>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -64,9 +65,16 @@ void runHandler(CommandHandler handler, Console& console, PolynomialStore& store
         console.write("Overflow: the degree would exceed ");
         console.writeNumber(kMaxDegree);
         console.endLine();
-    } catch (const std::bad_alloc&) {
-        console.writeLine("Not enough memory");
     }
+}
+
+// Writes only into the console's reserved buffer, so it needs no fresh memory.
+void reportNoMemory(Console& console)
+{
+    if (!console.atLineStart()) {
+        console.endLine();
+    }
+    console.writeLine("Not enough memory");
 }
 
 enum class Abandoned { commandWord, command };
@@ -107,6 +115,11 @@ std::vector<std::string_view> commandWords()
 
 CommandCode parseCommand(std::string_view word)
 {
+    // Every command word has 2 to 4 letters: longer and shorter words are
+    // refused at once.
+    if (word.size() < 2 || word.size() > 4) {
+        return CommandCode::Invalid;
+    }
     for (const auto& [text, code] : kCommandWords) {
         if (word == text) {
             return code;
@@ -145,6 +158,11 @@ bool runOneCommand(Console& console, PolynomialStore& store)
     } catch (const Interrupted&) {
         abandon(console, Abandoned::commandWord);
         return true;
+    } catch (const std::bad_alloc&) {
+        // Holding a long word, or the line being edited, ran out: what
+        // was not taken yet is read next.
+        reportNoMemory(console);
+        return true;
     }
     if (code == CommandCode::Exit) {
         return false;
@@ -153,6 +171,11 @@ bool runOneCommand(Console& console, PolynomialStore& store)
         runCommand(code, console, store);
     } catch (const Interrupted&) {
         abandon(console, Abandoned::command);
+    } catch (const std::bad_alloc&) {
+        // Whatever ran out (reading, computing, a question), the store is
+        // as before: results are only stored once complete. The input the
+        // command had not read yet is read next, as after any message.
+        reportNoMemory(console);
     }
     return true;
 }
@@ -161,10 +184,18 @@ int runCommandLoop(Console& console)
 {
     constexpr int kExitStatus = 1;
     try {
-        PolynomialStore store;
+        std::optional<PolynomialStore> store;
+        try {
+            store.emplace();
+        } catch (const std::bad_alloc&) {
+            // Too little memory to start: said, and the run ends.
+            reportNoMemory(console);
+            console.flush();
+            return kExitStatus;
+        }
         printHelp(console);
         try {
-            while (runOneCommand(console, store)) {
+            while (runOneCommand(console, *store)) {
             }
         } catch (const EndOfInput&) {
             console.endLine();
@@ -175,6 +206,9 @@ int runCommandLoop(Console& console)
     } catch (const Interrupted&) {
         // Ctrl-C just as the run ends: it ends anyway. Output reports an
         // interruption only after writing out, so nothing is left unwritten.
+    } catch (const std::bad_alloc&) {
+        // Only where output is kept in memory (tests, fuzzers) can writing
+        // itself run out: the run ends, as at the end of input.
     }
     return kExitStatus;
 }

@@ -36,8 +36,14 @@ void cmdList(Console& console, const PolynomialStore& store);
 // the row the cursor is on is ended, then, unless the command word itself was
 // being awaited, "Interrupted" is written on a line of its own. The store is
 // as before, since results are only stored once complete.
+//
+// Running out of memory anywhere in the command (or while the line editor
+// holds the command word) ends it with "Not enough memory" on a line of its
+// own, written without fresh memory; the store is as before, for the same
+// reason, and the session goes on with the input not read yet.
 bool runOneCommand(Console& console, PolynomialStore& store);
 
 // Runs a whole session: the help text, then commands at the ">" prompt until
-// "exit" or the end of input. Returns the process exit status, always 1.
+// "exit" or the end of input. Returns the process exit status, always 1,
+// also when there is too little memory to start ("Not enough memory").
 int runCommandLoop(Console& console);

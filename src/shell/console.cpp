@@ -6,19 +6,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <unistd.h>
-
-namespace {
-
-constexpr std::size_t kReadChunk = 1 << 16;
-// Wider than any screen row, so the row the cursor is on is always known.
-constexpr std::size_t kLineTailRoom = 4096;
-
-} // namespace
 
 Console::Console(int inputFd, int outputFd)
     : inputFd_(inputFd), outputFd_(outputFd), input_(kReadChunk, '\0')
 {
+    output_.reserve(kOutputHighWater);
 }
 
 Console::Console(std::string_view input) : input_(input), inputEnd_(input.size()) {}
@@ -83,7 +77,9 @@ bool Console::refillFromLineEditor()
         output_.resize(output_.size() - rowLength);
     }
     flush();
-    cursorLine_ = std::move(line);
+    // Copied into the room already reserved, which following output relies on.
+    cursorLine_.length = line.length;
+    cursorLine_.tail.assign(line.tail);
     std::optional<std::string> typed;
     try {
         typed = readEditedLine(prompt, rowPending ? PromptShown::no : PromptShown::yes);
@@ -111,6 +107,16 @@ void Console::writeNumber(std::int64_t value)
     char digits[24];
     const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
     write(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+}
+
+void Console::writeInPieces(std::string_view text)
+{
+    while (!text.empty()) {
+        const std::size_t piece = std::min(text.size(), kOutputHighWater - output_.size());
+        output_.append(text.substr(0, piece));
+        text.remove_prefix(piece);
+        flushIfFull();
+    }
 }
 
 void Console::writeLine(std::string_view text)
@@ -143,28 +149,35 @@ void Console::flush()
 
 void Console::CursorLine::follow(std::string_view written)
 {
-    const std::size_t lineEnd = written.rfind('\n');
-    if (lineEnd != std::string_view::npos) {
+    // memrchr: a long line written out in pieces is searched many times.
+    const void* lineEnd = written.empty() ? nullptr : memrchr(written.data(), '\n', written.size());
+    if (lineEnd != nullptr) {
         end();
-        written.remove_prefix(lineEnd + 1);
+        written.remove_prefix(static_cast<std::size_t>(static_cast<const char*>(lineEnd) - written.data()) + 1);
     }
     length += written.size();
-    tail.append(written);
-    if (tail.size() > kLineTailRoom) {
-        tail.erase(0, tail.size() - kLineTailRoom);
+    // Only the last kTailRoom bytes are kept, within the reserved room.
+    if (written.size() >= kTailRoom) {
+        tail.assign(written.substr(written.size() - kTailRoom));
+        return;
     }
+    if (tail.size() + written.size() > kTailRoom) {
+        tail.erase(0, tail.size() + written.size() - kTailRoom);
+    }
+    tail.append(written);
 }
 
-unsigned char skipToItem(Console& console)
+unsigned char skipToItemAcrossReads(Console& console)
 {
     for (;;) {
-        const auto c = console.peek();
-        if (!c) {
+        if (!console.fill()) {
             throw EndOfInput();
         }
-        if (!isSeparator(*c)) {
-            return *c;
+        const std::string_view input = console.buffered();
+        const std::size_t blanks = separatorRun(input);
+        console.advance(blanks);
+        if (blanks < input.size()) {
+            return static_cast<unsigned char>(input[blanks]);
         }
-        console.advance();
     }
 }

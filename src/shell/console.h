@@ -22,11 +22,16 @@
 // asked for, the next chunk of output and any wait for input throw
 // Interrupted, so whatever is running is abandoned there.
 class Console {
-    // Output beyond this is written out even while input is still buffered,
-    // so a long listing never holds much memory.
+    // Output beyond this is written out even while input is still buffered.
+    // Over file descriptors the buffer is reserved once, at this size, and
+    // never grows: writing needs no fresh memory, so it works even when
+    // memory has run out, and a long listing holds no more than this.
     static constexpr std::size_t kOutputHighWater = std::size_t{1} << 16;
 
   public:
+    // Input is read in chunks of this size: items may span two of them.
+    static constexpr std::size_t kReadChunk = std::size_t{1} << 16;
+
     // Reads inputFd and writes outputFd.
     Console(int inputFd, int outputFd);
     // Reads the given bytes (copied); output accumulates in output().
@@ -41,35 +46,40 @@ class Console {
     Console& operator=(const Console&) = delete;
     ~Console() = default;
 
-    // The next input byte without taking it, or nullopt at end of input.
-    std::optional<unsigned char> peek()
+    // Makes sure some input is buffered; false at end of input.
+    bool fill()
     {
         throwIfInterrupted();
-        if (inputPos_ == inputEnd_ && !refill()) {
-            return std::nullopt;
+        if (inputPos_ < inputEnd_) {
+            return true;
         }
-        return static_cast<unsigned char>(input_[inputPos_]);
+        if (!refill()) {
+            return false;
+        }
+        // Interrupted while waiting: the interruption comes before the input.
+        throwIfInterrupted();
+        return true;
     }
-    void advance() { ++inputPos_; }
+    // The input buffered and not yet taken. Items are read a run of bytes at
+    // a time from it, with a call of fill() only where it runs out.
+    std::string_view buffered() const { return {input_.data() + inputPos_, inputEnd_ - inputPos_}; }
+    // Takes count bytes of buffered().
+    void advance(std::size_t count) { inputPos_ += count; }
     // Forgets the input read but not yet taken (typed ahead).
     void discardInput() { inputPos_ = inputEnd_; }
 
     void write(std::string_view text)
     {
+        if (outputFd_ >= 0 && text.size() > kOutputHighWater - output_.size()) {
+            writeInPieces(text);
+            return;
+        }
         output_.append(text);
         flushIfFull();
     }
     void write(char c)
     {
         output_.push_back(c);
-        flushIfFull();
-    }
-    // Lets append(std::string&) add to the pending output in place, so long
-    // texts built piece by piece need no string of their own.
-    template <typename Append>
-    void writeAppended(Append&& append)
-    {
-        append(output_);
         flushIfFull();
     }
     void writeNumber(std::int64_t value);
@@ -87,7 +97,10 @@ class Console {
         }
     }
     // Whether what was written (and, at a terminal, typed) ends with an end of line.
-    bool atLineStart() const { return output_.empty() ? cursorLine_.length == 0 : output_.back() == '\n'; }
+    bool atLineStart() const
+    {
+        return output_.empty() ? cursorLine_.length == 0 : output_.back() == '\n';
+    }
 
     // What has been written so far, when running over a byte string.
     const std::string& output() const { return output_; }
@@ -103,6 +116,8 @@ class Console {
             throwIfInterrupted();
         }
     }
+    // Fills the buffer, writes it out, and so on: it never grows.
+    void writeInPieces(std::string_view text);
     bool refill();
     bool refillFromLineEditor();
 
@@ -117,8 +132,11 @@ class Console {
     // The line the cursor is on, as far as written out: its length and its
     // last bytes, enough for the screen row the line editor shows.
     struct CursorLine {
+        // Wider than any screen row, so the row the cursor is on is always known.
+        static constexpr std::size_t kTailRoom = 4096;
+        CursorLine() { tail.reserve(kTailRoom); }
         std::size_t length = 0;
-        std::string tail;
+        std::string tail; // never beyond kTailRoom, so following needs no fresh memory
         void follow(std::string_view written);
         void end() { length = 0, tail.clear(); }
         // Whatever was typed on it stays there: it is not a line start.
@@ -140,8 +158,41 @@ struct OutputFailed : std::runtime_error {
 // Whitespace separates items: blanks, tabs, line ends (carriage returns too).
 inline bool isSeparator(unsigned char c)
 {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+    // One test of a bit mask: the scans of the input run this for every byte.
+    constexpr std::uint64_t kSeparators = (1ULL << ' ') | (1ULL << '\t') | (1ULL << '\n') |
+                                          (1ULL << '\r') | (1ULL << '\v') | (1ULL << '\f');
+    return c <= ' ' && ((kSeparators >> c) & 1U) != 0;
 }
 
-// Skips separators; throws EndOfInput if the input ends first.
-unsigned char skipToItem(Console& console);
+// The length of the run of separators, or of other bytes, that text begins with.
+inline std::size_t separatorRun(std::string_view text)
+{
+    std::size_t n = 0;
+    while (n < text.size() && isSeparator(static_cast<unsigned char>(text[n]))) {
+        ++n;
+    }
+    return n;
+}
+inline std::size_t itemRun(std::string_view text)
+{
+    std::size_t n = 0;
+    while (n < text.size() && !isSeparator(static_cast<unsigned char>(text[n]))) {
+        ++n;
+    }
+    return n;
+}
+
+// Skips separators and returns the first byte of the next item, without
+// taking it; throws EndOfInput if the input ends first.
+unsigned char skipToItemAcrossReads(Console& console);
+inline unsigned char skipToItem(Console& console)
+{
+    // The usual case, inline: the next item is already buffered.
+    const std::string_view input = console.buffered();
+    const std::size_t blanks = separatorRun(input);
+    if (blanks < input.size() && !interruptionRequested()) {
+        console.advance(blanks);
+        return static_cast<unsigned char>(input[blanks]);
+    }
+    return skipToItemAcrossReads(console);
+}

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <string_view>
 
 namespace {
 
@@ -13,18 +14,18 @@ constexpr std::size_t kTermRoom = 1 + kDecimalRoom + 2 + kDecimalRoom;
 // Writes value in decimal at `at` (kDecimalRoom bytes free); returns the end.
 char* writeDecimal(char* at, std::int64_t value)
 {
-    // Most coefficients and powers printed are one digit: no conversion needed.
+    // Most coefficients and powers printed have one or two digits: no
+    // conversion call needed.
     if (value >= 0 && value <= 9) {
         *at = static_cast<char>('0' + value);
         return at + 1;
     }
+    if (value >= 10 && value <= 99) {
+        at[0] = static_cast<char>('0' + value / 10);
+        at[1] = static_cast<char>('0' + value % 10);
+        return at + 2;
+    }
     return std::to_chars(at, at + kDecimalRoom, value).ptr;
-}
-
-void appendDecimal(std::string& out, std::int64_t value)
-{
-    char digits[kDecimalRoom];
-    out.append(digits, writeDecimal(digits, value));
 }
 
 // Writes the term c*X^power ("+3X^2", "-X", "+5") at `at` (kTermRoom bytes
@@ -46,13 +47,15 @@ char* writeTerm(char* at, std::int64_t c, int power)
     return at;
 }
 
-} // namespace
+// Hands the printed form to `put` in pieces of at most kPieceRoom bytes,
+// gathered in a small buffer: printing needs no memory of its own, however
+// long the polynomial, and costs far less than a call per character.
+constexpr std::size_t kPieceRoom = 8 * kTermRoom;
 
-void appendPolynomial(std::string& out, const Polynomial& polynomial)
+template <typename Put>
+void printInPieces(const Polynomial& polynomial, Put&& put)
 {
-    // Terms are gathered in a small buffer and appended a few at a time,
-    // which costs far less than growing the string character by character.
-    char pending[8 * kTermRoom];
+    char pending[kPieceRoom];
     char* at = pending;
     for (int power = polynomial.degree(); power >= 0; --power) {
         // Widened first: the magnitude of -2147483648 has no 32-bit form.
@@ -61,12 +64,19 @@ void appendPolynomial(std::string& out, const Polynomial& polynomial)
             continue;
         }
         if (static_cast<std::size_t>(pending + sizeof pending - at) < kTermRoom) {
-            out.append(pending, at);
+            put(std::string_view(pending, static_cast<std::size_t>(at - pending)));
             at = pending;
         }
         at = writeTerm(at, c, power);
     }
-    out.append(pending, at);
+    put(std::string_view(pending, static_cast<std::size_t>(at - pending)));
+}
+
+} // namespace
+
+void appendPolynomial(std::string& out, const Polynomial& polynomial)
+{
+    printInPieces(polynomial, [&](std::string_view piece) { out.append(piece); });
 }
 
 std::string polynomialText(const Polynomial& polynomial)
@@ -78,18 +88,17 @@ std::string polynomialText(const Polynomial& polynomial)
 
 void printPolynomial(Console& console, const Polynomial& polynomial)
 {
-    console.writeAppended([&](std::string& out) { appendPolynomial(out, polynomial); });
+    printInPieces(polynomial, [&](std::string_view piece) { console.write(piece); });
 }
 
 void listPolynomials(Console& console, const PolynomialStore& store)
 {
     for (int i = 0; i < store.count(); ++i) {
-        console.writeAppended([&](std::string& out) {
-            out += "Polinom ";
-            appendDecimal(out, i + 1);
-            out += ": ";
-            appendPolynomial(out, storeAt(store, i));
-            out += '\n';
-        });
+        char number[kDecimalRoom];
+        console.write("Polinom ");
+        console.write(std::string_view(number, static_cast<std::size_t>(writeDecimal(number, i + 1) - number)));
+        console.write(": ");
+        printPolynomial(console, storeAt(store, i));
+        console.endLine();
     }
 }

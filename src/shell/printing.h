@@ -11,7 +11,12 @@
 // polynomial is written as nothing at all.
 void appendPolynomial(std::string& out, const Polynomial& polynomial);
 std::string polynomialText(const Polynomial& polynomial);
+// Writes through the console a few hundred bytes at a time and allocates
+// nothing: over file descriptors, printing any polynomial or the whole store
+// needs no memory beyond the console's fixed output buffer, so it cannot run
+// out of memory and a listing is never cut short by it.
 void printPolynomial(Console& console, const Polynomial& polynomial);
 
-// One line "Polinom N: ..." per stored polynomial, in number order.
+// One line "Polinom N: ..." per stored polynomial, in number order. Needs
+// no memory, as printPolynomial.
 void listPolynomials(Console& console, const PolynomialStore& store);

@@ -36,6 +36,17 @@ bool askYesNoAbout(Console& console, std::string_view leadIn, const Polynomial& 
     });
 }
 
+bool askYesNoAbout(Console& console, std::string_view leadIn, const Polynomial& first,
+                   std::string_view between, const Polynomial& second)
+{
+    return askUntilAnswered(console, [&] {
+        console.write(leadIn);
+        printPolynomial(console, first);
+        console.write(between);
+        printPolynomial(console, second);
+    });
+}
+
 void offerToStore(Console& console, PolynomialStore& store, std::string_view leadIn,
                   Polynomial result, std::string_view storedMessage)
 {

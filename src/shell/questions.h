@@ -11,6 +11,9 @@
 bool askYesNo(Console& console, std::string_view leadIn);
 // As askYesNo with leadIn followed by the printed polynomial.
 bool askYesNoAbout(Console& console, std::string_view leadIn, const Polynomial& polynomial);
+// As askYesNo with leadIn, the first polynomial, between and the second.
+bool askYesNoAbout(Console& console, std::string_view leadIn, const Polynomial& first,
+                   std::string_view between, const Polynomial& second);
 
 // Asks "<leadIn><result> ? (y)es/(n)o: "; on yes appends the result and writes
 // storedMessage with the new number. The result must not be zero.

@@ -1,5 +1,8 @@
 #include "shell/reading.h"
 
+#include <algorithm>
+#include <charconv>
+
 namespace {
 
 bool isDigit(unsigned char c)
@@ -7,86 +10,201 @@ bool isDigit(unsigned char c)
     return c >= '0' && c <= '9';
 }
 
+std::size_t digitRun(std::string_view text)
+{
+    std::size_t n = 0;
+    while (n < text.size() && isDigit(static_cast<unsigned char>(text[n]))) {
+        ++n;
+    }
+    return n;
+}
+
 // Every value of up to 18 decimal digits fits in 64 bits.
 constexpr std::size_t kSafeDigits = 18;
 
+// The usual number, at a cost of a few instructions a digit: 1 to 18 digits
+// without leading zeros. False, with number untouched, for any other.
+bool takeShortNumber(TypedNumber& number, bool negative, std::string_view digits)
+{
+    if (digits.empty() || digits.size() > kSafeDigits || digits.front() == '0') {
+        return false;
+    }
+    std::int64_t magnitude = 0;
+    for (const char d : digits) {
+        magnitude = magnitude * 10 + (d - '0');
+    }
+    number.value = negative ? -magnitude : magnitude;
+    number.longText.clear();
+    return true;
+}
+
 void discardItem(Console& console)
 {
-    for (auto c = console.peek(); c && !isSeparator(*c); c = console.peek()) {
-        console.advance();
-    }
-}
-
-// A number whose digits went on beyond those kept: too large for any use, and
-// shown with "..." after the kept digits.
-void markIfCut(TypedNumber& number, bool cut)
-{
-    if (cut) {
-        number.text += "...";
-    }
-}
-
-// Completes a number whose text holds a '-' (signLength 1) or not (0) and
-// then its digits without leading zeros: no digits at all is 0, unsigned.
-// Numbers are built in place this way, so their digits are copied only once.
-void settleNumber(TypedNumber& number, std::size_t signLength)
-{
-    const std::string_view digits = std::string_view(number.text).substr(signLength);
-    if (digits.empty()) {
-        number.text.clear();
-        number.text.push_back('0');
-        number.value = 0;
-        return;
-    }
-    if (digits.size() <= kSafeDigits) {
-        std::int64_t magnitude = 0;
-        for (const char d : digits) {
-            magnitude = magnitude * 10 + (d - '0');
+    while (console.fill()) {
+        const std::string_view input = console.buffered();
+        const std::size_t length = itemRun(input);
+        console.advance(length);
+        if (length < input.size()) {
+            return;
         }
-        number.value = signLength > 0 ? -magnitude : magnitude;
     }
 }
 
-std::size_t startNumber(TypedNumber& number, bool negative)
-{
-    if (negative) {
-        number.text.push_back('-');
+// Builds a number in place from its digits as they come, a run at a time
+// (a run ends where the buffered input does): leading zeros are dropped, so
+// a long run of them costs no memory, at most kWordRoom digits are kept, and
+// the value is worked out on the way while it is sure to fit.
+class DigitGatherer {
+  public:
+    DigitGatherer(TypedNumber& number, bool negative) : number_(number), negative_(negative)
+    {
+        number.longText.clear();
+        number.value.reset();
+        if (negative) {
+            number.longText.push_back('-');
+        }
     }
-    return number.text.size();
-}
+
+    void take(std::string_view digits)
+    {
+        if (significant_ == 0) {
+            const std::size_t zeros = digits.find_first_not_of('0');
+            digits.remove_prefix(zeros == std::string_view::npos ? digits.size() : zeros);
+        }
+        if (significant_ < kSafeDigits) {
+            for (const char d : digits.substr(0, kSafeDigits - significant_)) {
+                magnitude_ = magnitude_ * 10 + static_cast<std::uint64_t>(d - '0');
+            }
+        }
+        if (significant_ < kWordRoom) {
+            number_.longText.append(digits.substr(0, kWordRoom - significant_));
+        }
+        significant_ += digits.size();
+    }
+
+    // cut: the digits went on beyond those given to take(). A number cut
+    // short is too large for any use and shown with "..." after the kept
+    // digits, so that no message shows a different number as if typed.
+    void finish(bool cut)
+    {
+        cut = cut || significant_ > kWordRoom;
+        if (significant_ == 0) {
+            // No digits but zeros: 0, unsigned.
+            number_.value = 0;
+            number_.longText.assign(cut ? 1 : 0, '0');
+        } else if (significant_ <= kSafeDigits && !cut) {
+            const auto magnitude = static_cast<std::int64_t>(magnitude_);
+            number_.value = negative_ ? -magnitude : magnitude;
+            number_.longText.clear();
+        }
+        if (cut) {
+            number_.longText += "...";
+        }
+    }
+
+  private:
+    TypedNumber& number_;
+    bool negative_;
+    std::size_t significant_ = 0; // digits after the leading zeros
+    std::uint64_t magnitude_ = 0; // of the first kSafeDigits of them
+};
 
 } // namespace
+
+std::string TypedNumber::text() const
+{
+    if (!longText.empty() || !value) {
+        return longText;
+    }
+    char digits[24];
+    return std::string(digits, std::to_chars(digits, digits + sizeof digits, *value).ptr);
+}
 
 TypedNumber makeTypedNumber(bool negative, std::string_view digits)
 {
     TypedNumber number;
-    const std::size_t signLength = startNumber(number, negative);
-    const auto first = digits.find_first_not_of('0');
-    if (first != std::string_view::npos) {
-        number.text.append(digits.substr(first));
+    if (takeShortNumber(number, negative, digits)) {
+        return number;
     }
-    settleNumber(number, signLength);
+    DigitGatherer gatherer(number, negative);
+    gatherer.take(digits);
+    gatherer.finish(false);
     return number;
 }
+
+namespace {
+
+void keepPiece(Word& word, std::string_view piece)
+{
+    if (word.length <= kWordRoom) {
+        const std::size_t kept = std::min(piece.size(), kWordRoom - word.length);
+        word.text.append(piece.data(), kept);
+        if (kept < piece.size()) {
+            // The first byte dropped.
+            word.cutInDigits = isDigit(static_cast<unsigned char>(piece[kept])) &&
+                               isDigit(static_cast<unsigned char>(word.text.back()));
+        }
+    }
+    word.hasEquals = word.hasEquals || piece.find('=') != std::string_view::npos;
+    word.length += piece.size();
+}
+
+// The word that begins the buffered input, however many reads it spans.
+[[gnu::noinline]] Word readWordAcrossReads(Console& console)
+{
+    Word word;
+    for (;;) {
+        const std::string_view input = console.buffered();
+        const std::size_t length = itemRun(input);
+        keepPiece(word, std::string_view(input.data(), length));
+        console.advance(length);
+        if (length < input.size() || !console.fill()) {
+            return word;
+        }
+    }
+}
+
+} // namespace
 
 Word readWord(Console& console)
 {
     skipToItem(console);
-    Word word;
-    for (auto c = console.peek(); c && !isSeparator(*c); c = console.peek()) {
-        if (word.text.size() < kWordRoom) {
-            word.text.push_back(static_cast<char>(*c));
-        } else if (word.length == kWordRoom) {
-            word.cutInDigits = isDigit(*c) && isDigit(static_cast<unsigned char>(word.text.back()));
+    // The usual case: the whole word and the separator after it are buffered.
+    const std::string_view input = console.buffered();
+    bool hasEquals = false;
+    std::size_t length = 0;
+    for (; length < input.size(); ++length) {
+        const auto c = static_cast<unsigned char>(input[length]);
+        if (isSeparator(c)) {
+            break;
         }
-        word.hasEquals = word.hasEquals || *c == '=';
-        ++word.length;
-        console.advance();
+        hasEquals = hasEquals || c == '=';
     }
-    return word;
+    if (length < input.size() && length <= kWordRoom) {
+        console.advance(length);
+        return Word{std::string(input.data(), length), length, hasEquals, false};
+    }
+    return readWordAcrossReads(console);
 }
 
 namespace {
+
+// The number whose digits begin the buffered input, however many reads they
+// span. Apart from the usual case, so that this one stays small.
+[[gnu::noinline]] void gatherDigits(Console& console, TypedNumber& number, bool negative)
+{
+    DigitGatherer gatherer(number, negative);
+    for (;;) {
+        const std::string_view input = console.buffered();
+        const std::size_t length = digitRun(input);
+        gatherer.take(std::string_view(input.data(), length));
+        console.advance(length);
+        if (length < input.size() || !console.fill()) {
+            break;
+        }
+    }
+    gatherer.finish(false);
+}
 
 // readNumber into a given number (whatever it held), so that askNumber can
 // hand back its number without moving it: moving a short string copies it.
@@ -95,31 +213,22 @@ bool readNumberInto(Console& console, TypedNumber& number)
     const unsigned char first = skipToItem(console);
     const bool negative = first == '-';
     if (first == '+' || first == '-') {
-        console.advance();
+        console.advance(1);
     }
-    auto c = console.peek();
-    if (!c || !isDigit(*c)) {
+    if (!console.fill() || !isDigit(static_cast<unsigned char>(console.buffered().front()))) {
         discardItem(console);
         return false;
     }
-    std::string& text = number.text;
-    text.clear();
-    number.value.reset();
-    const std::size_t signLength = startNumber(number, negative);
-    bool cut = false;
-    for (; c && isDigit(*c); c = console.peek()) {
-        // Leading zeros are dropped as they come, so a long run of them costs no memory.
-        const bool leadingZero = text.size() == signLength && *c == '0';
-        if (!leadingZero) {
-            cut = cut || text.size() - signLength == kWordRoom;
-            if (!cut) {
-                text.push_back(static_cast<char>(*c));
-            }
-        }
-        console.advance();
+    // The usual case: a short number without leading zeros, followed by more
+    // buffered input.
+    const std::string_view input = console.buffered();
+    const std::size_t length = digitRun(input);
+    if (length < input.size() &&
+        takeShortNumber(number, negative, std::string_view(input.data(), length))) {
+        console.advance(length);
+    } else {
+        gatherDigits(console, number, negative);
     }
-    settleNumber(number, signLength);
-    markIfCut(number, cut);
     return true;
 }
 
@@ -137,9 +246,21 @@ std::optional<TypedNumber> readNumber(Console& console)
 char readAnswer(Console& console)
 {
     const unsigned char answer = skipToItem(console);
-    console.advance();
+    console.advance(1);
     return static_cast<char>(answer);
 }
+
+namespace {
+
+[[gnu::noinline]] void gatherWordDigits(TypedNumber& number, bool negative, std::string_view digits,
+                                        bool cut)
+{
+    DigitGatherer gatherer(number, negative && !digits.empty());
+    gatherer.take(digits);
+    gatherer.finish(!digits.empty() && cut);
+}
+
+} // namespace
 
 TypedNumber wordToNumber(const Word& word)
 {
@@ -148,15 +269,13 @@ TypedNumber wordToNumber(const Word& word)
     if (!rest.empty() && (rest.front() == '-' || rest.front() == '+')) {
         rest.remove_prefix(1);
     }
-    std::size_t digits = 0;
-    while (digits < rest.size() && isDigit(static_cast<unsigned char>(rest[digits]))) {
-        ++digits;
+    const std::size_t digits = digitRun(rest);
+    // The digits were cut short when they run to the end of the kept text.
+    const bool cut = digits == rest.size() && word.cutInDigits;
+    TypedNumber number;
+    if (cut || !takeShortNumber(number, negative, std::string_view(rest.data(), digits))) {
+        gatherWordDigits(number, negative, std::string_view(rest.data(), digits), cut);
     }
-    if (digits == 0) {
-        return makeTypedNumber(false, "0");
-    }
-    TypedNumber number = makeTypedNumber(negative, rest.substr(0, digits));
-    markIfCut(number, digits == rest.size() && word.cutInDigits);
     return number;
 }
 

@@ -13,18 +13,23 @@
 inline constexpr std::size_t kWordRoom = std::size_t{1} << 20;
 
 struct Word {
-    std::string text;       // the first kWordRoom characters of the word
-    std::size_t length = 0; // the length of the whole word
-    bool hasEquals = false; // whether '=' occurs anywhere in the whole word
+    std::string text;         // the first kWordRoom characters of the word
+    std::size_t length = 0;   // the length of the whole word
+    bool hasEquals = false;   // whether '=' occurs anywhere in the whole word
     bool cutInDigits = false; // whether text ends with a digit that a dropped digit follows
 };
 
 // An integer exactly as typed, whatever its number of digits (up to kWordRoom
-// of them are kept; beyond that, text ends in "..." so that no message shows
-// a different number as if it had been typed).
+// of them are kept; beyond that, its text ends in "..." so that no message
+// shows a different number as if it had been typed).
 struct TypedNumber {
-    std::string text;                  // decimal, '-' only when negative, no leading zeros
     std::optional<std::int64_t> value; // absent when beyond the 64-bit range
+    // The text when the value cannot give it (beyond the 64-bit range, or
+    // cut), else empty: the usual number is read without building any text.
+    std::string longText;
+
+    // Decimal, '-' only when negative, no leading zeros.
+    std::string text() const;
 
     bool isWithin(std::int64_t low, std::int64_t high) const
     {

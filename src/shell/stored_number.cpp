@@ -9,7 +9,7 @@ std::optional<int> askStoredIndex(Console& console, const PolynomialStore& store
     const TypedNumber number = askNumber(console, prompt);
     if (!number.isWithin(1, store.count())) {
         console.write(missingBefore);
-        console.write(number.text);
+        console.write(number.text());
         console.writeLine(missingAfter);
         return std::nullopt;
     }

@@ -39,6 +39,21 @@ INSTANTIATE_TEST_SUITE_P(
                               "-2147483648X^5-2147483648X^4-2147483648X^3-2147483648X^2"
                               "-2147483648X-2147483648"}));
 
+// Magnitudes and powers on either side of each change in their number of digits.
+TEST(PrintPolynomialTest, NumbersAtTheBordersOfTheirDigitCount)
+{
+    std::vector<std::int32_t> coefficients(101);
+    coefficients[100] = -100;
+    coefficients[99] = 99;
+    coefficients[10] = -9;
+    coefficients[9] = 10;
+    coefficients[2] = 1000;
+    coefficients[1] = -99;
+    coefficients[0] = 100;
+    EXPECT_EQ(polynomialText(Polynomial{coefficients}),
+              "-100X^100+99X^99-9X^10+10X^9+1000X^2-99X+100");
+}
+
 TEST(ListPolynomialsTest, WritesOneNumberedLinePerEntry)
 {
     PolynomialStore store;

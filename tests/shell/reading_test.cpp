@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -23,7 +26,7 @@ TEST_P(ReadNumberTest, ReadsSignAndDigitsAndLeavesTheRest)
     const auto number = readNumber(console);
     ASSERT_EQ(number.has_value(), c.number.has_value());
     if (number) {
-        EXPECT_EQ(number->text, *c.number);
+        EXPECT_EQ(number->text(), *c.number);
     }
     if (c.left.empty()) {
         EXPECT_THROW(readWord(console), EndOfInput);
@@ -69,7 +72,7 @@ class WordToNumberTest : public testing::TestWithParam<WordNumberCase> {};
 TEST_P(WordToNumberTest, TakesTheLeadingSignedDigits)
 {
     Console console(GetParam().word);
-    EXPECT_EQ(wordToNumber(readWord(console)).text, GetParam().number);
+    EXPECT_EQ(wordToNumber(readWord(console)).text(), GetParam().number);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WordToNumberTest,
@@ -99,20 +102,21 @@ TEST(ReadNumberTest, DigitsBeyondTheRoomAreMarked)
     const std::string kept(kWordRoom, '7');
     Console console("-" + kept + "7 " + kept + " 000" + kept);
     const auto cut = readNumber(console);
-    EXPECT_EQ(cut->text, "-" + kept + "...");
+    EXPECT_EQ(cut->text(), "-" + kept + "...");
     EXPECT_EQ(cut->value, std::nullopt);
-    EXPECT_EQ(readNumber(console)->text, kept) << "exactly the room: nothing was dropped";
-    EXPECT_EQ(readNumber(console)->text, kept) << "leading zeros take no room";
+    EXPECT_EQ(readNumber(console)->text(), kept) << "exactly the room: nothing was dropped";
+    EXPECT_EQ(readNumber(console)->text(), kept) << "leading zeros take no room";
 }
 
 TEST(WordToNumberTest, DigitsBeyondTheRoomAreMarked)
 {
     const std::string kept(kWordRoom, '3');
     Console console(kept + "3 " + kept + "x " + "-" + kept.substr(1) + "33 " + kept);
-    EXPECT_EQ(wordToNumber(readWord(console)).text, kept + "...");
-    EXPECT_EQ(wordToNumber(readWord(console)).text, kept) << "the number ended where the room did";
-    EXPECT_EQ(wordToNumber(readWord(console)).text, "-" + kept.substr(1) + "...");
-    EXPECT_EQ(wordToNumber(readWord(console)).text, kept);
+    EXPECT_EQ(wordToNumber(readWord(console)).text(), kept + "...");
+    EXPECT_EQ(wordToNumber(readWord(console)).text(), kept)
+        << "the number ended where the room did";
+    EXPECT_EQ(wordToNumber(readWord(console)).text(), "-" + kept.substr(1) + "...");
+    EXPECT_EQ(wordToNumber(readWord(console)).text(), kept);
 }
 
 TEST(ReadAnswerTest, TakesOneCharacterAndLeavesTheRest)
@@ -123,3 +127,60 @@ TEST(ReadAnswerTest, TakesOneCharacterAndLeavesTheRest)
 }
 
 } // namespace
+
+// Items are read a buffered run at a time, so an item cut by the end of one
+// read and continued by the next must come out exactly as if read whole.
+class SplitAcrossReadsTest : public testing::TestWithParam<std::string> {
+  protected:
+    // A console reading a file whose first read ends `split` bytes into item.
+    static Console* overFile(const std::string& item, std::size_t split, FILE*& file)
+    {
+        const std::string input = std::string(Console::kReadChunk - split, ' ') + item + " next";
+        file = std::tmpfile();
+        if (file == nullptr || std::fwrite(input.data(), 1, input.size(), file) != input.size() ||
+            std::fflush(file) != 0 || lseek(fileno(file), 0, SEEK_SET) != 0) {
+            return nullptr;
+        }
+        return new Console(fileno(file), -1);
+    }
+};
+
+TEST_P(SplitAcrossReadsTest, ReadsAsIfWhole)
+{
+    const std::string& item = GetParam();
+    Console whole(item + " next");
+    const Word expectedWord = readWord(whole);
+    Console wholeAgain(item + " next");
+    const auto expectedNumber = readNumber(wholeAgain);
+    const std::string expectedLeft = readWord(wholeAgain).text;
+    for (std::size_t split = 1; split < item.size(); ++split) {
+        SCOPED_TRACE("split after " + std::to_string(split) + " bytes");
+        FILE* file = nullptr;
+        std::unique_ptr<Console> console(overFile(item, split, file));
+        ASSERT_NE(console, nullptr);
+        const Word word = readWord(*console);
+        EXPECT_EQ(word.text, expectedWord.text);
+        EXPECT_EQ(word.length, expectedWord.length);
+        EXPECT_EQ(word.hasEquals, expectedWord.hasEquals);
+        EXPECT_EQ(wordToNumber(word).text(), wordToNumber(expectedWord).text());
+        EXPECT_EQ(readWord(*console).text, "next");
+        std::fclose(file);
+
+        console.reset(overFile(item, split, file));
+        ASSERT_NE(console, nullptr);
+        const auto number = readNumber(*console);
+        ASSERT_EQ(number.has_value(), expectedNumber.has_value());
+        if (number) {
+            EXPECT_EQ(number->text(), expectedNumber->text());
+            EXPECT_EQ(number->value, expectedNumber->value);
+        }
+        EXPECT_EQ(readWord(*console).text, expectedLeft);
+        std::fclose(file);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Items, SplitAcrossReadsTest,
+                         testing::Values("-1234567890123456789012", "+0000000000000042x",
+                                         "-2147483648", "123456789012345678",
+                                         "10000000000000000000002", "ab=cd", "-x5", "000000",
+                                         std::string("a\0b", 3)));
