@@ -606,7 +606,15 @@ void scaleByConstant(const SmallMontgomery& f, bool lanes, std::uint32_t* to, co
 constexpr std::size_t kCacheBlock = std::size_t{1} << 13;
 
 // Levels pair up on the lanes; scalar butterflies go one level at a time.
-void forwardTransform(const SmallMontgomery& f, bool lanes, std::uint32_t* x, std::size_t n, const std::uint32_t* w)
+// times, when given, is the transform of another operand: each block then
+// leaves multiplied by it, point by point, while it is still in the cache.
+const std::uint32_t* offset(const std::uint32_t* times, std::size_t by)
+{
+    return times == nullptr ? nullptr : times + by;
+}
+
+void forwardTransform(const SmallMontgomery& f, bool lanes, std::uint32_t* x, std::size_t n, const std::uint32_t* w,
+                      const std::uint32_t* times = nullptr)
 {
     if (n <= kCacheBlock) {
         const bool tail = lanes && n >= kTailBlock;
@@ -620,18 +628,21 @@ void forwardTransform(const SmallMontgomery& f, bool lanes, std::uint32_t* x, st
         if (tail) {
             forwardTailLanes(f, x, n, w);
         }
+        if (times != nullptr) {
+            scale(f, lanes, x, times, n);
+        }
         return;
     }
     if (lanes) {
         forwardPairLanes(f, x, n, n / 2, w);
         for (std::size_t quarter = 0; quarter < 4; ++quarter) {
-            forwardTransform(f, lanes, x + quarter * (n / 4), n / 4, w);
+            forwardTransform(f, lanes, x + quarter * (n / 4), n / 4, w, offset(times, quarter * (n / 4)));
         }
         return;
     }
     forwardLevel(f, lanes, x, n, n / 2, w);
-    forwardTransform(f, lanes, x, n / 2, w);
-    forwardTransform(f, lanes, x + n / 2, n / 2, w);
+    forwardTransform(f, lanes, x, n / 2, w, times);
+    forwardTransform(f, lanes, x + n / 2, n / 2, w, offset(times, n / 2));
 }
 
 void inverseTransform(const SmallMontgomery& f, bool lanes, std::uint32_t* x, std::size_t n, const std::uint32_t* w)
@@ -672,13 +683,13 @@ void inverseTransform(const SmallMontgomery& f, bool lanes, std::uint32_t* x, st
 // Outputs [0, m) of the forward transform of length n, for input values
 // that may be nonzero only in [0, filled).
 void forwardTruncated(const SmallMontgomery& f, bool lanes, std::uint32_t* x, std::size_t n, std::size_t m,
-                      std::size_t filled, const std::uint32_t* w)
+                      std::size_t filled, const std::uint32_t* w, const std::uint32_t* times = nullptr)
 {
     if (m == 0) {
         return;
     }
     if (m == n) {
-        forwardTransform(f, lanes, x, n, w);
+        forwardTransform(f, lanes, x, n, w, times);
         return;
     }
     const std::size_t half = n / 2;
@@ -692,26 +703,27 @@ void forwardTruncated(const SmallMontgomery& f, bool lanes, std::uint32_t* x, st
         for (; j + half < filled; ++j) {
             x[j] = f.add(x[j], x[j + half]);
         }
-        forwardTruncated(f, lanes, x, half, m, std::min(filled, half), w);
+        forwardTruncated(f, lanes, x, half, m, std::min(filled, half), w, times);
         return;
     }
     const std::size_t quarter = n / 4;
     if (lanes && quarter >= kLanes) {
         // Two levels in one pass, then the quarters as needed.
         forwardPairLanes(f, x, n, half, w);
-        forwardTransform(f, lanes, x, quarter, w);
-        forwardTransform(f, lanes, x + quarter, quarter, w);
+        forwardTransform(f, lanes, x, quarter, w, times);
+        forwardTransform(f, lanes, x + quarter, quarter, w, offset(times, quarter));
         if (m - half > quarter) {
-            forwardTransform(f, lanes, x + half, quarter, w);
-            forwardTruncated(f, lanes, x + half + quarter, quarter, m - half - quarter, quarter, w);
+            forwardTransform(f, lanes, x + half, quarter, w, offset(times, half));
+            forwardTruncated(f, lanes, x + half + quarter, quarter, m - half - quarter, quarter, w,
+                             offset(times, half + quarter));
         } else {
-            forwardTruncated(f, lanes, x + half, quarter, m - half, quarter, w);
+            forwardTruncated(f, lanes, x + half, quarter, m - half, quarter, w, offset(times, half));
         }
         return;
     }
     forwardLevel(f, lanes, x, n, half, w);
-    forwardTransform(f, lanes, x, half, w);
-    forwardTruncated(f, lanes, x + half, half, m - half, half, w);
+    forwardTransform(f, lanes, x, half, w, times);
+    forwardTruncated(f, lanes, x + half, half, m - half, half, w, offset(times, half));
 }
 
 // On entry x[0, m) holds the outputs [0, m) of a forward transform of length
@@ -813,25 +825,26 @@ void productOfImages(std::span<const Value> a, std::span<const Value> b, std::ui
     const std::uint32_t unscale = mulMod32(rSquared, powMod32(static_cast<std::uint32_t>(n % p), p - 2, p), p);
     thread_local std::vector<std::uint32_t> kept;
     ScratchSpace space(kept, 2 * n);
-    std::uint32_t* left = space.data();
-    loadResidues(a, left, n, p, lanes);
-    forwardTruncated(f, lanes, left, n, m, a.size(), twiddles.forward.data());
+    // The second forward transform leaves the pointwise product in place.
+    std::uint32_t* product = space.data();
     const bool square = a.data() == b.data() && a.size() == b.size();
     if (square) {
-        scale(f, lanes, left, left, m);
+        loadResidues(a, product, n, p, lanes);
+        forwardTruncated(f, lanes, product, n, m, a.size(), twiddles.forward.data(), product);
     } else {
-        std::uint32_t* right = left + n;
-        loadResidues(b, right, n, p, lanes);
-        scaleByConstant(f, lanes, right, right, unscale, b.size());
-        forwardTruncated(f, lanes, right, n, m, b.size(), twiddles.forward.data());
-        scale(f, lanes, left, right, m);
+        std::uint32_t* left = product + n;
+        loadResidues(a, left, n, p, lanes);
+        forwardTruncated(f, lanes, left, n, m, a.size(), twiddles.forward.data());
+        loadResidues(b, product, n, p, lanes);
+        scaleByConstant(f, lanes, product, product, unscale, b.size());
+        forwardTruncated(f, lanes, product, n, m, b.size(), twiddles.forward.data(), left);
     }
-    std::fill(left + m, left + n, 0);
-    inverseTruncated(f, lanes, left, n, m, twiddles.forward.data(), twiddles.inverse.data());
+    std::fill(product + m, product + n, 0);
+    inverseTruncated(f, lanes, product, n, m, twiddles.forward.data(), twiddles.inverse.data());
     if (square) {
-        scaleByConstant(f, lanes, result, left, unscale, resultSize);
+        scaleByConstant(f, lanes, result, product, unscale, resultSize);
     } else {
-        std::copy(left, left + resultSize, result);
+        std::copy(product, product + resultSize, result);
     }
 }
 
