@@ -292,15 +292,24 @@ std::size_t transformCost(std::size_t la, std::size_t lb)
     return kButterflyCost * 3 * n * levels / 2;
 }
 
-// The number of nonzero values, counted up to limit + 1 at most: enough to
-// tell a sparse operand without a pass over a dense one.
-std::size_t nonzeroCountUpTo(std::span<const std::int32_t> values, std::size_t limit)
+POLYCALC_VECTORISED std::size_t nonzeroCount(std::span<const std::int32_t> values)
 {
     std::size_t count = 0;
     for (const std::int32_t value : values) {
-        if (value != 0 && ++count > limit) {
-            break;
-        }
+        count += value != 0 ? 1 : 0;
+    }
+    return count;
+}
+
+// The number of nonzero values, or some number above limit once the count
+// passes it: enough to tell a sparse operand without a pass over a dense one.
+// Counted by blocks, on vector lanes.
+std::size_t nonzeroCountUpTo(std::span<const std::int32_t> values, std::size_t limit)
+{
+    constexpr std::size_t kBlock = 512;
+    std::size_t count = 0;
+    for (std::size_t start = 0; start < values.size() && count <= limit; start += kBlock) {
+        count += nonzeroCount(values.subspan(start, std::min(kBlock, values.size() - start)));
     }
     return count;
 }
@@ -344,7 +353,7 @@ Polynomial multiplyByTransforms(std::span<const std::int32_t> a, std::span<const
 // length.
 Polynomial multiplyExact(std::span<const std::int32_t> a, std::span<const std::int32_t> b, std::int64_t scale)
 {
-    // A count cut short at the limit still exceeds the cost, as it must.
+    // A count cut short beyond the limit still exceeds the cost, as it must.
     const std::size_t cost = transformCost(a.size(), b.size());
     const std::size_t byA = nonzeroCountUpTo(a, cost / b.size()) * b.size();
     const std::size_t byB = nonzeroCountUpTo(b, cost / a.size()) * a.size();
