@@ -3,9 +3,10 @@
 op = getenv("COMPARE_OP"); v = readvec(getenv("COMPARE_FILE"));
 P(c) = Polrev(c, 'x);
 if (op == "mul", a = P(v[1]); b = P(v[2]); f = () -> a * b);
+if (op == "chain", o = v[#v]; f = () -> my(r = P(v[o[1]])); for (i = 2, #o, r = r * P(v[o[i]])); r);
 if (op == "gcd", g = P(v[1]); a = g * P(v[2]); b = g * P(v[3]); f = () -> gcd(a, b));
-if (op == "div", d = P(v[2]); n = P(v[1]) * d + P(v[3]); f = () -> divrem(n, d));
-f(); calls = 0; start = getwalltime();
-until (getwalltime() - start >= 300, f(); calls++);
-printf("%.4f\n", (getwalltime() - start) / calls);
+if (op == "div", d = P(v[2]); n = P(v[1]) * d + if (#v > 2, P(v[3]), 0); f = () -> divrem(n, d));
+f(); calls = 0; start = getabstime();
+until (getabstime() - start >= 300, f(); calls++);
+printf("%.4f\n", (getabstime() - start) / calls);
 quit;

@@ -9,6 +9,32 @@
 #include <cstring>
 #include <unistd.h>
 
+namespace {
+
+// The console that shows the progress line: the program has one terminal.
+Console* progressConsole = nullptr;
+
+void showProgressOfConsole() noexcept
+{
+    if (progressConsole != nullptr) {
+        progressConsole->showProgress();
+    }
+}
+
+bool isBlank(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return isSeparator(static_cast<unsigned char>(c)); });
+}
+
+// A question is any prompt but the command prompt ">" (which an empty line
+// leaves as it is: the next word is awaited on a bare line).
+bool isQuestion(std::string_view row)
+{
+    return !row.empty() && row.back() != '>';
+}
+
+} // namespace
+
 Console::Console(int inputFd, int outputFd)
     : inputFd_(inputFd), outputFd_(outputFd), input_(kReadChunk, '\0'), output_(kOutputHighWater, '\0')
 {
@@ -20,13 +46,36 @@ void Console::useTerminal(bool lineEditing)
 {
     terminal_ = true;
     lineEditing_ = lineEditing;
+    screen_ = outputFd_ >= 0 && isatty(outputFd_) == 1;
+    if (screen_) {
+        progress_.enable();
+        progressConsole = this;
+        setProgressHook(showProgressOfConsole);
+    }
+}
+
+bool Console::resumeAfterEndOfTyping()
+{
+    if (!typingEnded_) {
+        return false;
+    }
+    typingEnded_ = false;
+    discardInput();
+    return true;
 }
 
 bool Console::refill()
 {
-    if (inputFd_ < 0) {
+    if (inputFd_ < 0 || typingEnded_) {
         return false;
     }
+    // Waiting for the person is no work to show progress of; what the input
+    // asks for is, from the moment it comes.
+    progress_.pause();
+    struct WorkStarts {
+        ProgressLine& progress;
+        ~WorkStarts() { progress.start(); }
+    } workStarts{progress_};
     if (lineEditing_) {
         return refillFromLineEditor();
     }
@@ -46,14 +95,24 @@ bool Console::refill()
         if (got > 0) {
             inputPos_ = 0;
             inputEnd_ = static_cast<std::size_t>(got);
-            if (terminal_ && input_[inputEnd_ - 1] == '\n') {
-                // The terminal echoed the line and its end.
+            if (screen_ && input_[inputEnd_ - 1] == '\n') {
+                // The terminal echoed the line and its end; after an empty
+                // line at a question, the question is asked again below it.
+                const std::string question(questionRow());
                 cursorLine_.end();
+                if (isQuestion(question) && isBlank(std::string_view(input_).substr(0, inputEnd_))) {
+                    write(question);
+                }
             }
             return true;
         }
         if (got < 0 && errno == EINTR) {
             continue;
+        }
+        if (got == 0 && terminal_) {
+            // Ctrl-D: the terminal can still be read after it.
+            typingEnded_ = true;
+            return false;
         }
         // End of input, or input that cannot be read: both end the dialogue.
         inputFd_ = -1;
@@ -69,8 +128,8 @@ bool Console::refillFromLineEditor()
     // the terminal is ready for editing, so early keys are not echoed twice.
     CursorLine line = cursorLine_;
     line.follow(pending());
-    const std::size_t rowLength = std::min(screenRowLength(line.length), line.tail.size());
-    const std::string prompt = line.tail.substr(line.tail.size() - rowLength);
+    const std::string prompt(line.screenRow());
+    const std::size_t rowLength = prompt.size();
     const bool rowPending = rowLength <= outputSize_;
     if (rowPending) {
         outputSize_ -= rowLength;
@@ -82,12 +141,18 @@ bool Console::refillFromLineEditor()
     std::optional<std::string> typed;
     try {
         typed = readEditedLine(prompt, rowPending ? PromptShown::no : PromptShown::yes);
+        // An empty line at a question: the question again, below it.
+        const std::string question(questionRow());
+        while (typed && isQuestion(question) && isBlank(*typed)) {
+            typed = readEditedLine(question, PromptShown::no);
+        }
     } catch (const Interrupted&) {
         cursorLine_.typedOn();
         throw;
     }
     if (!typed) {
-        inputFd_ = -1;
+        // Ctrl-D on an empty line: the terminal can still be read after it.
+        typingEnded_ = true;
         inputPos_ = inputEnd_ = 0;
         return false;
     }
@@ -135,6 +200,12 @@ void Console::flush()
     if (outputFd_ < 0) {
         return;
     }
+    if (progress_.shown()) {
+        progress_.erase(outputFd_, cursorLine_.screenRow());
+    }
+    if (outputSize_ > 0) {
+        progress_.noteWritten();
+    }
     std::size_t done = 0;
     while (done < outputSize_) {
         const ssize_t put = ::write(outputFd_, output_.data() + done, outputSize_ - done);
@@ -170,6 +241,25 @@ void Console::CursorLine::follow(std::string_view written)
         tail.erase(0, tail.size() + written.size() - kTailRoom);
     }
     tail.append(written);
+}
+
+std::string_view Console::questionRow() const
+{
+    // Every question ends with ": " and holds no other ": ", so answers
+    // typed ahead leave earlier questions before it on the row, each ended
+    // so.
+    const std::string_view row = cursorLine_.screenRow();
+    if (row.size() < 3) {
+        return row;
+    }
+    const std::size_t previous = row.rfind(": ", row.size() - 3);
+    return previous == std::string_view::npos ? row : row.substr(previous + 2);
+}
+
+std::string_view Console::CursorLine::screenRow() const
+{
+    const std::size_t rowLength = std::min(screenRowLength(length), tail.size());
+    return std::string_view(tail).substr(tail.size() - rowLength);
 }
 
 unsigned char skipToItemAcrossReads(Console& console)

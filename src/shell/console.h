@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/interruption.h"
+#include "shell/progress_line.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -39,8 +40,29 @@ class Console {
 
     // The input is a person at a terminal: waits for input end with
     // Interrupted on Ctrl-C and, with lineEditing, each line is read through
-    // the line editor, the pending prompt being what it shows.
+    // the line editor, the pending prompt being what it shows. The end of
+    // input typed there (Ctrl-D) ends only what waited for it (see
+    // resumeAfterEndOfTyping). When the output is the same person's screen,
+    // an empty line typed at a question shows the question again, and a long
+    // computation shows a progress line (shell/progress_line.h).
     void useTerminal(bool lineEditing);
+
+    // After the person at the terminal ended the input (Ctrl-D) inside a
+    // command: forgets that end and what was typed ahead, so reading goes
+    // on, and returns true. Returns false when the input has really ended.
+    bool resumeAfterEndOfTyping();
+    // After Ctrl-C or Ctrl-D: what the terminal echoed for the key (such as
+    // "^C") or for lines typed meanwhile is on the screen, so the cursor is
+    // not at a line start.
+    void noteKeysOnScreen()
+    {
+        if (screen_) {
+            cursorLine_.typedOn();
+        }
+    }
+    // Shows the progress line when it is due (called where long loops look
+    // at the interruption request).
+    void showProgress() noexcept { progress_.show(outputFd_, cursorLine_.screenRow()); }
 
     Console(const Console&) = delete;
     Console& operator=(const Console&) = delete;
@@ -163,6 +185,13 @@ class Console {
     std::size_t outputSize_ = 0;
     bool terminal_ = false;
     bool lineEditing_ = false;
+    // Whether the output is the screen of the terminal that is read.
+    bool screen_ = false;
+    // The person at the terminal typed the end of input (Ctrl-D).
+    bool typingEnded_ = false;
+    ProgressLine progress_;
+    // The last question on the cursor's screen row.
+    std::string_view questionRow() const;
     // The line the cursor is on, as far as written out: its length and its
     // last bytes, enough for the screen row the line editor shows.
     struct CursorLine {
@@ -175,6 +204,8 @@ class Console {
         void end() { length = 0, tail.clear(); }
         // Whatever was typed on it stays there: it is not a line start.
         void typedOn() { length = length > 0 ? length : 1; }
+        // Its part on the screen row the cursor is on: after its last wrap.
+        std::string_view screenRow() const;
     };
     CursorLine cursorLine_;
 };
