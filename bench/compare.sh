@@ -19,13 +19,11 @@ trap 'rm -rf "$work"' EXIT
 cmake -S . -B $build -DCMAKE_BUILD_TYPE=Release -DPOLYCALC_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
 cmake --build $build --target polycalc kernel_timer -j2 >/dev/null
 gcc -O2 -o "$work/flint_timer" bench/peers/flint_timer.c -lflint -lgmp
-# FLINT 3.6, when built into /opt/flint3 (bash ../shared/peers/build-flint3.sh).
-flint3=/opt/flint3
-if [ -f $flint3/include/flint/flint.h ]; then
-  gcc -O2 -I$flint3/include -o "$work/flint3_timer" bench/peers/flint_timer.c \
-    -L$flint3/lib -Wl,-rpath,$flint3/lib -lflint -lgmp -lmpfr
-else
-  printf '#!/bin/sh\necho 0\n' >"$work/flint3_timer"; chmod +x "$work/flint3_timer"
+# FLINT 3.6 beside Debian's 2.9, when built by ../shared/peers/build-flint3.sh.
+FLINT3=${FLINT3:-/opt/flint3}
+if [ -f "$FLINT3/include/flint/flint.h" ]; then
+  gcc -O2 -o "$work/flint3_timer" bench/peers/flint_timer.c -I"$FLINT3/include" -L"$FLINT3/lib" \
+    -Wl,-rpath,"$FLINT3/lib" -lflint -lgmp -lmpfr
 fi
 polycalc=$build/polycalc
 kernel=$build/bench/kernel_timer
@@ -42,31 +40,47 @@ rows=()
 # kernel OP FILE LABEL TARGET: runs polycalc, FLINT and gp alternately.
 kernel_row() {
   local op=$1 file=$2 label=$3 target=$4 skip_gp=${5:-no}
-  local p=() f=() f3=() g=()
+  local p=() f=() g=() f3=()
   for ((r = 0; r < ROUNDS; r++)); do
     p+=("$($kernel "$op" "$file")")
-    f3+=("$("$work/flint3_timer" "$op" "$file")")
+    if [ -x "$work/flint3_timer" ]; then f3+=("$("$work/flint3_timer" "$op" "$file")"); fi
     f+=("$("$work/flint_timer" "$op" "$file")")
     if [ "$skip_gp" = no ]; then g+=("$(COMPARE_OP=$op COMPARE_FILE=$file gp bench/peers/gp_timer.gp)"); fi
   done
-  local pm fm f3m gm
+  local pm fm gm f3m
   pm=$(printf '%s\n' "${p[@]}" | median); fm=$(printf '%s\n' "${f[@]}" | median)
   f3m=$(printf '%s\n' "${f3[@]}" | median)
   gm=$([ "$skip_gp" = no ] && printf '%s\n' "${g[@]}" | median || echo "-")
+  f3m=$([ ${#f3[@]} -gt 0 ] && printf '%s\n' "${f3[@]}" | median || echo "-")
   rows+=("$(printf '| %s | %s | %s | %s | %s | %s | %s | %s | %s |' "$label" "$pm" "$f3m" "$fm" "$gm" \
-    "$(echo "scale=2; $pm/$f3m" | bc 2>/dev/null || echo -)" "$(echo "scale=2; $pm/$fm" | bc)" \
+    "$([ "$f3m" = - ] && echo - || echo "scale=2; $pm/$f3m" | bc)" "$(echo "scale=2; $pm/$fm" | bc)" \
     "$([ "$gm" = - ] && echo - || echo "scale=3; $pm/$gm" | bc)" "$target")")
   echo "${rows[-1]}" >&2 # progress
 }
 
-for d in 10000 100000 500000; do python3 bench/make_inputs.py "$work" mul $d; done
+for d in 1000 10000 100000 500000; do python3 bench/make_inputs.py "$work" mul $d; done
+for d in 100 1000 10000; do python3 bench/make_inputs.py "$work" mulby $d; done
+python3 bench/make_inputs.py "$work" mulwide 100000
+python3 bench/make_inputs.py "$work" mulhuge 10000
+python3 bench/make_inputs.py "$work" chain 50
+python3 bench/make_inputs.py "$work" chain 499
 for d in 1000 10000; do python3 bench/make_inputs.py "$work" gcd $d; done
+python3 bench/make_inputs.py "$work" divremainder 10000
 python3 bench/make_inputs.py "$work" divexact 10000
+python3 bench/make_inputs.py "$work" divexact 500000
 python3 bench/make_inputs.py "$work" divstop 10000
 
-kernel_row mul "$work/mul_10000" "multiply d=10^4" "<= 1.0x FLINT"
-kernel_row mul "$work/mul_100000" "multiply d=10^5" "<= 1.0x FLINT"
-kernel_row mul "$work/mul_500000" "multiply d=5·10^5 (largest allowed)" "<= 1.0x FLINT" skip_gp
+kernel_row mul "$work/mul_1000" "multiply d=10^3" "<= 0.8x FLINT 3.6"
+kernel_row mul "$work/mul_10000" "multiply d=10^4" "<= 0.8x FLINT 3.6"
+kernel_row mul "$work/mul_100000" "multiply d=10^5" "<= 0.8x FLINT 3.6"
+kernel_row mul "$work/mul_500000" "multiply d=5·10^5 (largest allowed)" "<= 0.8x FLINT 3.6" skip_gp
+kernel_row mul "$work/mulby_100" "multiply 100 x 5·10^5" "<= 0.8x FLINT 3.6" skip_gp
+kernel_row mul "$work/mulby_1000" "multiply 1000 x 5·10^5" "<= 0.8x FLINT 3.6" skip_gp
+kernel_row mul "$work/mulby_10000" "multiply 10^4 x 5·10^5" "<= 0.8x FLINT 3.6" skip_gp
+kernel_row mul "$work/mulwide_100000" "multiply d=10^5, near 2^30 by -1..1 (two primes)" "<= 0.8x FLINT 3.6" skip_gp
+kernel_row mul "$work/mulhuge_10000" "multiply d=10^4, both near ±2^31 (three primes; polycalc: overflow)" "<= 0.8x FLINT 3.6"
+kernel_row chain "$work/chain50" "chain of 50 factors 1 - X^d" "<= 0.8x FLINT 3.6"
+kernel_row chain "$work/chain499" "chain of 499 factors (monomials after one dense)" "<= 0.8x FLINT 3.6" skip_gp
 kernel_row gcd "$work/gcd_1000" "gcd d=1000" "<= 1.0x FLINT"
 kernel_row gcd "$work/gcd_10000" "gcd d=10^4" "<= 10x FLINT, < 1x gp"
 # The gcd rows (coefficients in -9..9): g·a and g·b with deg g = a = b = d;
@@ -93,7 +107,9 @@ kernel_row gcd "$work/gcd9_500000_500000_499999" "gcd(G·U, G·V) degrees 10^6, 
 kernel_row gcdmany "$work/many_1000_1000_2000" "gcd of 1000 products g·ai of degree 2000 (deg g = 1000; gp: > 120 s)" \
   "<= 1.0x FLINT 3.6" skip_gp
 
-kernel_row div "$work/divexact_10000" "divide exact d=10^4" "< 1x gp"
+kernel_row div "$work/divremainder_10000" "divide with remainder d=10^4 (monic divisor)" "<= 1.0x FLINT 3.6, < 1x gp"
+kernel_row div "$work/divexact_10000" "divide exact d=10^4 (no remainder)" "<= 1.0x FLINT 3.6, < 1x gp"
+kernel_row div "$work/divexact_500000" "divide exact 10^6 by 500000 (gp: > 120 s)" "<= 1.0x FLINT 3.6" skip_gp
 kernel_row div "$work/divstop_10000" "divide early stop d=10^4" "< 1x gp"
 
 # Piped session: two polynomials of degree 10^5 entered with add, multiplied

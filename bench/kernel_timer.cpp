@@ -2,14 +2,16 @@
 // the milliseconds per call: the polycalc side of compare.sh, linked against
 // the core like the peers are linked against their libraries.
 
+#include "core/arithmetic_error.h"
 #include "core/combination.h"
 #include "core/gcd.h"
 #include "core/integer_division.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <ctime>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -42,20 +44,30 @@ Polynomial product(const Polynomial& a, const Polynomial& b)
     return combinePolynomials(a.coefficients, b.coefficients, 1, 1, '*');
 }
 
-// Mean time per call over at least 0.3 s, after one call that warms caches.
+// Milliseconds to keep calling for: 300 unless a third argument says otherwise
+// (a longer run for a profile).
+double minimumMilliseconds = 300;
+
+// Mean processor time per call over at least minimumMilliseconds of it, after
+// one call that warms caches: processor time, not wall time, so that other
+// work on a shared machine counts less.
 template <typename Call>
 double millisecondsPerCall(Call call)
 {
     call();
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point start = Clock::now();
+    const auto now = [] {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+    };
+    const double start = now();
     int calls = 0;
     double elapsed = 0;
     do {
         call();
         ++calls;
-        elapsed = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    } while (elapsed < 300);
+        elapsed = now() - start;
+    } while (elapsed < minimumMilliseconds);
     return elapsed / calls;
 }
 
@@ -63,14 +75,33 @@ double millisecondsPerCall(Call call)
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
+    if (argc != 3 && argc != 4) {
         return 2;
+    }
+    if (argc == 4) {
+        minimumMilliseconds = 1000 * std::atof(argv[3]);
     }
     const std::string op = argv[1];
     const std::vector<Polynomial> in = readPolynomials(argv[2]);
     double ms = 0;
     if (op == "mul") {
-        ms = millisecondsPerCall([&] { benchmark::DoNotOptimize(product(in[0], in[1])); });
+        ms = millisecondsPerCall([&] {
+            try {
+                benchmark::DoNotOptimize(product(in[0], in[1]));
+            } catch (const CoefficientOverflow&) {
+                // The answer for results beyond 32 bits: the work is done by then.
+            }
+        });
+    } else if (op == "chain") {
+        // Factors multiplied from left to right, as a formula's term is.
+        const std::vector<std::int32_t>& order = in.back().coefficients;
+        ms = millisecondsPerCall([&] {
+            Polynomial result = in[static_cast<std::size_t>(order[0] - 1)];
+            for (std::size_t i = 1; i < order.size(); ++i) {
+                result = product(result, in[static_cast<std::size_t>(order[i] - 1)]);
+            }
+            benchmark::DoNotOptimize(result);
+        });
     } else if (op == "gcd") {
         const Polynomial first = product(in[0], in[1]);
         const Polynomial second = product(in[0], in[2]);
@@ -90,10 +121,13 @@ int main(int argc, char** argv)
             }
             benchmark::DoNotOptimize(gcd);
         });
-    } else if (op == "div") {
+    } else if (op == "div" || op == "divsteps" || op == "divtransforms") {
         const Polynomial qb = product(in[0], in[1]);
-        const Polynomial dividend = combinePolynomials(qb.coefficients, in[2].coefficients, 1, 1, '+');
-        ms = millisecondsPerCall([&] { benchmark::DoNotOptimize(integerDivide(dividend.coefficients, in[1].coefficients)); });
+        const Polynomial dividend =
+            in.size() > 2 ? combinePolynomials(qb.coefficients, in[2].coefficients, 1, 1, '+') : qb;
+        // divsteps and divtransforms force one method, to measure the switch.
+        const auto method = op == "divsteps" ? divideBySteps : op == "divtransforms" ? divideByTransforms : integerDivide;
+        ms = millisecondsPerCall([&] { benchmark::DoNotOptimize(method(dividend.coefficients, in[1].coefficients)); });
     } else {
         return 2;
     }

@@ -3,9 +3,21 @@
 [c0,c1,...] (lowest power first), the same files for every program.
 
   mul_D      a, b           degree D each, coefficients in -100..100
+  mulby_D    a, b           degree D and 500000, coefficients in -100..100
+  mulwide_D  a, b           a of degree D with coefficients in 2^30..2^30+1000, b of
+                            degree D in -1..1 whose nonzero coefficients alternate
+                            1, -1 (every partial sum 0 or 1): two primes, fits
+  mulhuge_D  a, b           degree D, coefficients +-(2^31-1000..2^31-1): three
+                            primes; the result leaves 32 bits (polycalc refuses it)
+  chain50    P1..P50, I     Pi = 1 - X^di (distinct di in 100..400), I the factors
+                            of the chain in order (1..50): the product fits
+  chain499   P1..P9, I      P1..P8 = +-X^di (di in 50..150), P9 of degree 100 in
+                            -100..100; I = 9, then 1..8 over and over, 499 factors
   gcd_D      g, a, b        degree D each, coefficients in -20..20 (inputs g·a, g·b)
-  divexact_D q, b, r        dividend q·b + r (degree 2D), monic divisor b of degree D,
+  divremainder_D q, b, r    dividend q·b + r (degree 2D), monic divisor b of degree D,
                             deg r < D: every one of the D + 1 steps runs
+  divexact_D q, b           dividend q·b (degree 2D) with no remainder, q and b of
+                            degree D, coefficients in -9..9
   divstop_D  q, b, r        divisor with leading coefficient 7, deg r = 2D - D/2:
                             the division stops about D/2 steps in
   gcd9_G_U_V g, u, v        degrees G, U, V, coefficients in -9..9 (inputs g·u, g·v)
@@ -36,10 +48,36 @@ def main(out, kind, degree, *more):
     d = degree
     if kind == "mul":
         write(f"{out}/mul_{d}", [poly(rng, d, 100), poly(rng, d, 100)])
+    elif kind == "mulby":
+        write(f"{out}/mulby_{d}", [poly(rng, d, 100), poly(rng, 500000, 100)])
+    elif kind == "mulwide":
+        a = [rng.randint(2**30, 2**30 + 1000) for _ in range(d + 1)]
+        b, sign = [], 1
+        for _ in range(d):
+            if rng.random() < 0.5:
+                b.append(0)
+            else:
+                b.append(sign)
+                sign = -sign
+        b.append(sign)
+        write(f"{out}/mulwide_{d}", [a, b])
+    elif kind == "mulhuge":
+        def huge():
+            return [rng.choice((-1, 1)) * rng.randint(2**31 - 1000, 2**31 - 1) for _ in range(d + 1)]
+        write(f"{out}/mulhuge_{d}", [huge(), huge()])
+    elif kind == "chain" and d == 50:
+        factors = [[1] + [0] * (e - 1) + [-1] for e in rng.sample(range(100, 401), 50)]
+        write(f"{out}/chain50", factors + [list(range(1, 51))])
+    elif kind == "chain" and d == 499:
+        factors = [[0] * rng.randint(50, 150) + [rng.choice((-1, 1))] for _ in range(8)]
+        factors.append(poly(rng, 100, 100))
+        write(f"{out}/chain499", factors + [[9] + [1 + i % 8 for i in range(498)]])
     elif kind == "gcd":
         write(f"{out}/gcd_{d}", [poly(rng, d, 20), poly(rng, d, 20), poly(rng, d, 20)])
     elif kind == "divexact":
-        write(f"{out}/divexact_{d}", [poly(rng, d, 100), poly(rng, d, 100, lead=1), poly(rng, d - 1, 100)])
+        write(f"{out}/divexact_{d}", [poly(rng, d, 9), poly(rng, d, 9)])
+    elif kind == "divremainder":
+        write(f"{out}/divremainder_{d}", [poly(rng, d, 100), poly(rng, d, 100, lead=1), poly(rng, d - 1, 100)])
     elif kind == "divstop":
         write(f"{out}/divstop_{d}", [poly(rng, d, 100), poly(rng, d, 100, lead=7), poly(rng, 2 * d - d // 2, 100)])
     elif kind == "gcd9":

@@ -1,8 +1,8 @@
 // Decodes polynomials from the fuzzer's bytes and checks every operation of
 // the core against a plain exact reference written here: combinePolynomials
 // and both product methods (schoolbook and transforms) against a schoolbook
-// in 128 bits scaled in 256, integerDivide against a step-by-step replay of
-// its stopping rule plus the division identity, coefficientContent and
+// in 128 bits scaled in 256, integerDivide and divideByTransforms against a
+// step-by-step replay of its stopping rule plus the division identity, coefficientContent and
 // primitivePart against Euclid on 64-bit magnitudes, and polynomialGcd
 // against trial division and the degree of the gcd modulo three primes.
 // CoefficientOverflow must be thrown exactly when a value leaves the signed
@@ -343,6 +343,16 @@ void checkDivision(const Coefficients& dividend, const Coefficients& divisor)
 {
     const std::optional<Division> expected = referenceDivision(dividend, divisor);
     const std::string call = "integerDivide(" + show(dividend) + ", " + show(divisor) + ")";
+    // The transform path, forced at every size, must give what the steps give.
+    std::optional<Division> fast;
+    try {
+        fast = divideByTransforms(dividend, divisor);
+    } catch (const CoefficientOverflow&) {
+    }
+    if (fast.has_value() != expected.has_value() ||
+        (fast && (fast->quotient != expected->quotient || fast->remainder != expected->remainder))) {
+        fail("divideByTransforms" + call.substr(std::string("integerDivide").size()) + " differs from the steps");
+    }
     Division result;
     try {
         result = integerDivide(dividend, divisor);

@@ -1,5 +1,7 @@
 /* The FLINT side of compare.sh: same inputs, same timing rule as
-   kernel_timer.cpp (mean over at least 0.3 s after one warm-up call). */
+   kernel_timer.cpp (mean processor time over at least 0.3 s after one warm-up
+   call). */
+#include <flint/fmpz.h>
 #include <flint/fmpz_poly.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -9,7 +11,7 @@
 static double now_ms(void)
 {
     struct timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
@@ -33,20 +35,23 @@ int main(int argc, char **argv)
 {
     if (argc != 3) return 2;
     FILE *f = fopen(argv[2], "r");
-    fmpz_poly_t in[3], x, y, r, q;
-    for (int i = 0; i < 3; i++) fmpz_poly_init(in[i]);
+    enum { kMaxInputs = 64 };
+    fmpz_poly_t in[kMaxInputs], x, y, r, q;
+    for (int i = 0; i < kMaxInputs; i++) fmpz_poly_init(in[i]);
     fmpz_poly_init(x); fmpz_poly_init(y); fmpz_poly_init(r); fmpz_poly_init(q);
-    for (int i = 0; i < 3 && read_poly(f, in[i]); i++) {}
+    int count = 0;
+    while (count < kMaxInputs && read_poly(f, in[count])) count++;
     if (strcmp(argv[1], "gcdmany") == 0) {
         /* gcd of g·a1, g·a2, ... folded left to right, like the gcd command */
         int n = 0;
         fmpz_poly_struct *many = malloc(sizeof(fmpz_poly_struct) * 1001);
-        fmpz_poly_init((many + n)); fmpz_poly_mul((many + n), in[0], in[1]); n++;
-        fmpz_poly_init((many + n)); fmpz_poly_mul((many + n), in[0], in[2]); n++;
-        while (n < 1001) {
-            fmpz_poly_init((many + n));
-            if (!read_poly(f, x)) break;
-            fmpz_poly_mul((many + n), in[0], x);
+        for (int i = 1; i < count; i++, n++) {
+            fmpz_poly_init(many + n);
+            fmpz_poly_mul(many + n, in[0], in[i]);
+        }
+        while (n < 1000 && read_poly(f, x)) {
+            fmpz_poly_init(many + n);
+            fmpz_poly_mul(many + n, in[0], x);
             n++;
         }
         int calls = -1;
@@ -54,18 +59,21 @@ int main(int argc, char **argv)
         do {
             if (calls == 0) start = now_ms();
             fmpz_poly_set(r, many);
-            for (int i = 1; i < n; i++) fmpz_poly_gcd(r, r, (many + i));
+            for (int i = 1; i < n; i++) fmpz_poly_gcd(r, r, many + i);
             calls++;
             if (calls > 0) elapsed = now_ms() - start;
         } while (calls <= 0 || elapsed < 300);
         printf("%.4f\n", elapsed / calls);
         return 0;
     }
-    int op = strcmp(argv[1], "mul") == 0 ? 0 : strcmp(argv[1], "gcd") == 0 ? 1 : strcmp(argv[1], "gcd2") == 0 ? 3 : 2;
+    int op = strcmp(argv[1], "mul") == 0 ? 0 : strcmp(argv[1], "gcd") == 0 ? 1
+           : strcmp(argv[1], "chain") == 0 ? 3 : strcmp(argv[1], "gcd2") == 0 ? 4 : 2;
+    /* chain: the last line lists the factors (1-based), multiplied from the left. */
+    fmpz_poly_struct *order = in[count - 1];
     if (op == 1) {
         fmpz_poly_mul(x, in[0], in[1]);
         fmpz_poly_mul(y, in[0], in[2]);
-    } else if (op == 3) {
+    } else if (op == 4) {
         fmpz_poly_set(x, in[0]);
         fmpz_poly_set(y, in[1]);
     } else if (op == 2) {
@@ -77,7 +85,12 @@ int main(int argc, char **argv)
     do {
         if (calls == 0) start = now_ms();
         if (op == 0) fmpz_poly_mul(r, in[0], in[1]);
-        else if (op == 1 || op == 3) fmpz_poly_gcd(r, x, y);
+        else if (op == 1 || op == 4) fmpz_poly_gcd(r, x, y);
+        else if (op == 3) {
+            fmpz_poly_set(r, in[fmpz_get_si(order->coeffs) - 1]);
+            for (slong i = 1; i < order->length; i++)
+                fmpz_poly_mul(r, r, in[fmpz_get_si(order->coeffs + i) - 1]);
+        }
         else fmpz_poly_divrem(q, r, x, in[1]);
         calls++;
         if (calls > 0) elapsed = now_ms() - start;

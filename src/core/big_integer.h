@@ -7,7 +7,10 @@
 #include <vector>
 
 // A signed integer of any size, with just the operations that exact trial
-// division needs once its values leave 128 bits. Sign and magnitude; the
+// division needs once its values leave 128 bits. Nothing here bounds a
+// value's growth: its one user (divisibility.cpp) stops at a quotient term
+// beyond Mignotte's bound, which keeps every value there below
+// deg + 200 bits for a dividend of that degree. Sign and magnitude; the
 // magnitude has 32-bit limbs, lowest first, no zero highest limb (empty for 0,
 // which is never negative).
 struct BigInteger {

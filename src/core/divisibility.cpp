@@ -1,11 +1,19 @@
 #include "core/divisibility.h"
 
 #include "core/big_integer.h"
+#include "core/chinese_remainder.h"
+#include "core/modular_arithmetic.h"
+#include "core/ntt.h"
+#include "core/series_quotient.h"
+#include "core/small_prime_ntt.h"
+#include "core/word_primes.h"
 #include "core/int128.h"
 #include "core/interruption.h"
 #include "core/vectorised.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cassert>
 #include <limits>
 #include <optional>
@@ -35,27 +43,6 @@ struct WordSteps {
     }
 
     static constexpr Value kLimit = std::int64_t{1} << 62;
-};
-
-// The wide width: values within ±2^126 and terms of 64 bits, so a product is
-// below 2^126 in size and a difference fits 128 bits.
-struct WideSteps {
-    using Value = Int128;
-    using Term = std::int64_t;
-
-    static bool inRange(Value value) { return value >= -kLimit && value <= kLimit; }
-
-    static bool subtractMultiple(Value* row, std::span<const Term> divisor, Term q)
-    {
-        bool inside = true;
-        for (std::size_t i = 0; i < divisor.size(); ++i) {
-            row[i] -= Int128{q} * divisor[i];
-            inside &= inRange(row[i]);
-        }
-        return inside;
-    }
-
-    static constexpr Value kLimit = Int128{1} << 126;
 };
 
 template <typename Term>
@@ -98,9 +85,11 @@ Verdict divideWithin(std::span<const std::int64_t> dividend, std::span<const std
                                                                                         : Verdict::doesNotDivide;
 }
 
-// The same division on integers of any size, for the rare values that leave
-// 128 bits.
-bool divideInBigIntegers(std::span<const std::int64_t> dividend, std::span<const std::int64_t> divisor)
+// The same division on integers of any size, for a divisor whose cofactor is
+// too large for the images below. A cofactor term beyond `limitBits` bits
+// proves that the divisor does not divide.
+bool divideInBigIntegers(std::span<const std::int64_t> dividend, std::span<const std::int64_t> divisor,
+                         std::size_t limitBits)
 {
     std::vector<BigInteger> remainder;
     remainder.reserve(dividend.size());
@@ -114,7 +103,7 @@ bool divideInBigIntegers(std::span<const std::int64_t> dividend, std::span<const
             continue;
         }
         const std::optional<BigInteger> q = divideExactly(remainder[top], divisor.back());
-        if (!q) {
+        if (!q || q->magnitude.size() * 32 > limitBits + 32) {
             return false;
         }
         for (std::size_t i = 0; i <= m; ++i) {
@@ -125,17 +114,195 @@ bool divideInBigIntegers(std::span<const std::int64_t> dividend, std::span<const
     return std::all_of(remainder.begin(), low, [](const BigInteger& value) { return isZero(value); });
 }
 
+
+// Small divisions run the steps in words: their cost is bounded by this many
+// multiply-adds, and the images below cost more up to about there.
+constexpr std::size_t kStepsWork = 1 << 14;
+
+UInt128 magnitude(std::int64_t value)
+{
+    return value < 0 ? UInt128{0} - static_cast<UInt128>(Int128{value}) : static_cast<UInt128>(value);
+}
+
+UInt128 largestMagnitude(std::span<const std::int64_t> values)
+{
+    UInt128 largest = 0;
+    for (const std::int64_t value : values) {
+        largest = std::max(largest, magnitude(value));
+    }
+    return largest;
+}
+
+UInt128 saturatingProduct(UInt128 a, UInt128 b)
+{
+    const UInt128 most = ~UInt128{0};
+    return a != 0 && b > most / a ? most : a * b;
+}
+
+// The cofactor A / G modulo q, when G divides A modulo q: the quotient, and
+// its product with G compared with A, term by term. Nothing otherwise, which
+// proves that G does not divide A over the integers (lc G is a unit mod q).
+std::optional<std::vector<std::uint64_t>> cofactorModSmallPrime(std::span<const std::int64_t> a,
+                                                               std::span<const std::int64_t> g, std::uint32_t q)
+{
+    const auto image = [q](std::span<const std::int64_t> values) {
+        std::vector<std::uint32_t> residues(values.size());
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            residues[i] = static_cast<std::uint32_t>(reduceMod(values[i], q));
+        }
+        return residues;
+    };
+    const std::vector<std::uint32_t> imageA = image(a);
+    const std::vector<std::uint32_t> imageG = image(g);
+    const std::vector<std::uint32_t> quotient = quotientModSmallPrime(imageA, imageG, q);
+    // Residues below q < 2^31 read the same as signed 32-bit values.
+    const auto signedView = [](const std::vector<std::uint32_t>& values) {
+        return std::span(reinterpret_cast<const std::int32_t*>(values.data()), values.size());
+    };
+    if (productModSmallPrime(signedView(quotient), signedView(imageG), q) != imageA) {
+        return std::nullopt;
+    }
+    return std::vector<std::uint64_t>(quotient.begin(), quotient.end());
+}
+
+std::optional<std::vector<std::uint64_t>> cofactorModWordPrime(std::span<const std::int64_t> a,
+                                                              std::span<const std::int64_t> g, std::uint64_t q)
+{
+    const std::vector<std::uint64_t> imageA = [&] {
+        std::vector<std::uint64_t> residues(a.size());
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            residues[i] = reduceMod(a[i], q);
+        }
+        return residues;
+    }();
+    std::vector<std::uint64_t> imageG(g.size());
+    for (std::size_t i = 0; i < g.size(); ++i) {
+        imageG[i] = reduceMod(g[i], q);
+    }
+    std::vector<std::uint64_t> quotient = quotientModWordPrime(imageA, imageG, q);
+    if (productModPrime(std::span<const std::uint64_t>(quotient), std::span<const std::uint64_t>(imageG), q) !=
+        imageA) {
+        return std::nullopt;
+    }
+    return quotient;
+}
+
+// The cofactor's residues modulo the product of the primes taken so far.
+struct CofactorLift {
+    UInt128 modulus = 1;
+    std::vector<UInt128> residues;
+};
+
+void extendLift(CofactorLift& lift, const std::vector<std::uint64_t>& image, std::uint64_t q)
+{
+    if (lift.residues.empty()) {
+        lift.residues.assign(image.begin(), image.end());
+    } else {
+        const ResidueExtension extension = residueExtension(lift.modulus, q);
+        for (std::size_t i = 0; i < image.size(); ++i) {
+            lift.residues[i] = extendResidue(extension, lift.residues[i], image[i]);
+        }
+    }
+    lift.modulus *= q;
+}
+
+// With C the cofactor's representative in the symmetric range, G·C ≡ A
+// modulo the primes' product M; when |A| + |G|·|C|·min(len G, len C) < M
+// coefficient by coefficient, the two sides are equal over the integers.
+bool liftProves(const CofactorLift& lift, std::span<const std::int64_t> a, std::span<const std::int64_t> g)
+{
+    UInt128 largestC = 0;
+    for (const UInt128 residue : lift.residues) {
+        const Int128 value = symmetricResidue(residue, lift.modulus);
+        largestC = std::max(largestC, value < 0 ? UInt128{0} - static_cast<UInt128>(value) : static_cast<UInt128>(value));
+    }
+    const UInt128 terms = std::min(g.size(), lift.residues.size());
+    const UInt128 products = saturatingProduct(saturatingProduct(largestMagnitude(g), largestC), terms);
+    const UInt128 largestA = largestMagnitude(a);
+    return products < lift.modulus && largestA < lift.modulus - products;
+}
+
+// A prime of the word sequence's form drawn at random, far below the ones the
+// gcd walks through from the top: no input can be made against it.
+std::uint64_t randomWordPrime(std::uint64_t& state)
+{
+    for (;;) {
+        // splitmix64
+        state += 0x9e3779b97f4a7c15;
+        std::uint64_t z = state;
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111eb;
+        z ^= z >> 31;
+        const std::uint64_t k = (std::uint64_t{1} << (kPrimeBitsAtLeast - kPrimeShift)) + (z >> 29);
+        const std::uint64_t candidate = (k << kPrimeShift) + 1;
+        if (isPrime(candidate)) {
+            return candidate;
+        }
+    }
+}
+
+// Whether the lower bound on bits for a cofactor term holds: a factor of A
+// of degree d has every coefficient below 2^d·‖A‖₂ (Mignotte).
+std::size_t cofactorBitsLimit(std::span<const std::int64_t> a, std::size_t cofactorDegree)
+{
+    long double squares = 0;
+    for (const std::int64_t value : a) {
+        squares += static_cast<long double>(value) * static_cast<long double>(value);
+    }
+    return cofactorDegree + static_cast<std::size_t>(std::log2(std::sqrt(squares) + 1)) + 2;
+}
+
 } // namespace
 
 bool dividesExactly(std::span<const std::int64_t> dividend, std::span<const std::int64_t> divisor)
 {
     assert(!divisor.empty() && divisor.back() != 0);
-    Verdict verdict = divideWithin<WordSteps>(dividend, divisor);
-    if (verdict == Verdict::leavesRange) {
-        verdict = divideWithin<WideSteps>(dividend, divisor);
+    if (dividend.empty()) {
+        return true;
     }
-    if (verdict == Verdict::leavesRange) {
-        return divideInBigIntegers(dividend, divisor);
+    if (dividend.size() < divisor.size()) {
+        return false;
     }
-    return verdict == Verdict::divides;
+    const std::size_t cofactorSize = dividend.size() - divisor.size() + 1;
+    if (cofactorSize * divisor.size() <= kStepsWork) {
+        const Verdict verdict = divideWithin<WordSteps>(dividend, divisor);
+        if (verdict != Verdict::leavesRange) {
+            return verdict == Verdict::divides;
+        }
+    }
+    // The small primes first: their transforms are the fast ones.
+    CofactorLift lift;
+    for (const std::uint32_t q : kSmallPrimes) {
+        if (divisor.back() % q == 0) {
+            continue;
+        }
+        const std::optional<std::vector<std::uint64_t>> image = cofactorModSmallPrime(dividend, divisor, q);
+        if (!image) {
+            return false;
+        }
+        extendLift(lift, *image, q);
+        if (liftProves(lift, dividend, divisor)) {
+            return true;
+        }
+    }
+    // A cofactor beyond 2^92 / (|G|·len), or a divisor made to divide A
+    // modulo the small primes: two random word primes reject the second
+    // and reach 2^122 for the first.
+    std::uint64_t state = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    lift = CofactorLift{};
+    while (lift.modulus >> 64 == 0) {
+        const std::uint64_t q = randomWordPrime(state);
+        if (divisor.back() % static_cast<std::int64_t>(q) == 0) {
+            continue;
+        }
+        const std::optional<std::vector<std::uint64_t>> image = cofactorModWordPrime(dividend, divisor, q);
+        if (!image) {
+            return false;
+        }
+        extendLift(lift, *image, q);
+    }
+    if (liftProves(lift, dividend, divisor)) {
+        return true;
+    }
+    return divideInBigIntegers(dividend, divisor, cofactorBitsLimit(dividend, cofactorSize - 1));
 }

@@ -5,6 +5,17 @@
 
 // Whether divisor divides dividend over the integers: dividend = q·divisor for
 // some integer polynomial q. Requires both normalised and the divisor nonzero.
-// Exact for every input: it runs in 128-bit integers and, should a value leave
-// them, starts again in BigInteger. The inputs are not changed.
+// Exact for every input. Short divisions run the steps in 64-bit words. The
+// others find the cofactor q modulo primes (Newton's iteration on
+// transforms, each image checked by a product): an image that does not
+// exist proves the answer no; the lifted cofactor proves yes as soon as
+// |dividend| + |divisor|·|q|·len stays below the primes' product. First the
+// three small transform primes (to 2^92), then two word primes drawn at
+// random (to 2^122), so no input can be made to pass their images
+// wrongly. Time O(n log n) and memory linear in the dividend's length (a few
+// transform buffers of twice it) up to there. Beyond it (a true divisor whose cofactor has terms of about
+// 2^120 / |divisor|), the steps in BigInteger, which stop with no at a
+// cofactor term above Mignotte's bound 2^deg q·‖dividend‖₂: memory at most
+// len(dividend)·(deg q + 200) bits. The inputs are not changed.
+// Throws Interrupted when asked to (core/interruption.h).
 bool dividesExactly(std::span<const std::int64_t> dividend, std::span<const std::int64_t> divisor);

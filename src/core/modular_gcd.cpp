@@ -139,15 +139,15 @@ std::vector<std::int64_t> primitiveGcd(std::span<const std::int64_t> a, std::spa
     assert(a.size() >= 2 && b.size() >= 2 && a.back() > 0 && b.back() > 0);
     const std::int64_t gamma = std::gcd(a.back(), b.back());
     const double subresultantBits = subresultantBoundBits(a, b);
-    PrimeSequence primes;
+    GcdPrimeSequence primes;
     GcdImages images;
     for (double primeBits = 0;;) {
         throwIfInterrupted();
-        const std::uint64_t p = nextPrime(primes);
+        const std::uint64_t p = nextGcdPrime(primes);
         if (a.back() % static_cast<std::int64_t>(p) == 0 || b.back() % static_cast<std::int64_t>(p) == 0) {
             continue;
         }
-        primeBits += kPrimeBitsAtLeast;
+        primeBits += kGcdPrimeBitsAtLeast;
         const std::vector<std::uint64_t> monicGcd = gcdModPrime(reduceModPrime(a, p), reduceModPrime(b, p), p);
         if (monicGcd.size() == 1) {
             return {1}; // deg G <= 0: coprime.
@@ -175,10 +175,10 @@ bool dividesByQuotientImage(std::span<const std::int64_t> n, std::span<const std
     if (n.size() < g.size() || !std::all_of(n.begin(), n.end(), fits) || !std::all_of(g.begin(), g.end(), fits)) {
         return false;
     }
-    PrimeSequence primes;
-    std::uint64_t p = nextPrime(primes);
+    GcdPrimeSequence primes;
+    std::uint64_t p = nextGcdPrime(primes);
     while (g.back() % static_cast<std::int64_t>(p) == 0) {
-        p = nextPrime(primes);
+        p = nextGcdPrime(primes);
     }
     std::vector<std::uint64_t> remainder = reduceModPrime(n, p);
     const std::vector<std::uint64_t> quotient = divideModPrime(remainder, reduceModPrime(g, p), p);

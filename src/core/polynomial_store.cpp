@@ -2,12 +2,6 @@
 
 #include <cassert>
 
-const Polynomial& storeAt(const PolynomialStore& store, int index)
-{
-    assert(index >= 0 && index < store.count());
-    return store.entries[static_cast<std::size_t>(index)];
-}
-
 void storeGrowIfFull(PolynomialStore& store)
 {
     if (store.count() < store.slots) {

@@ -2,6 +2,7 @@
 
 #include "core/polynomial.h"
 
+#include <cassert>
 #include <deque>
 
 // The user's numbered list of polynomials. Users count from 1: number n is
@@ -19,8 +20,13 @@ struct PolynomialStore {
     static constexpr int kGrowthStep = 10;
 };
 
-// The entry at a 0-based index; requires 0 <= index < count().
-const Polynomial& storeAt(const PolynomialStore& store, int index);
+// The entry at a 0-based index; requires 0 <= index < count(). Inline: every
+// command that names a stored polynomial looks it up.
+inline const Polynomial& storeAt(const PolynomialStore& store, int index)
+{
+    assert(index >= 0 && index < store.count());
+    return store.entries[static_cast<std::size_t>(index)];
+}
 
 // Adds kGrowthStep slots when every slot is taken; otherwise does nothing.
 void storeGrowIfFull(PolynomialStore& store);

@@ -6,6 +6,7 @@
 #include "core/int128.h"
 #include "core/interruption.h"
 #include "core/modular_arithmetic.h"
+#include "core/scratch_space.h"
 #include "core/small_prime_ntt.h"
 #include "core/vectorised.h"
 
@@ -18,21 +19,41 @@
 
 namespace {
 
-std::uint64_t largestMagnitude(std::span<const std::int32_t> values)
+struct Magnitudes {
+    std::uint64_t largest; // max|value|
+    std::uint64_t sum;     // Σ|value|, exact: at most 2^31 · 2^21 within the degree limit
+};
+
+// One pass; the maximum in 32 bits (|-2^31| still fits unsigned), where it
+// runs on lanes.
+POLYCALC_VECTORISED Magnitudes magnitudesOf(std::span<const std::int32_t> values)
 {
-    std::uint64_t largest = 0;
+    std::uint32_t largest = 0;
+    std::uint64_t sum = 0;
     for (const std::int32_t value : values) {
-        largest = std::max(largest, static_cast<std::uint64_t>(value < 0 ? -std::int64_t{value} : value));
+        const std::uint32_t bits = static_cast<std::uint32_t>(value);
+        const std::uint32_t magnitude = value < 0 ? 0 - bits : bits;
+        largest = std::max(largest, magnitude);
+        sum += magnitude;
     }
-    return largest;
+    return {largest, sum};
+}
+
+// A bound on every |coefficient| of A·B: each is a sum of a[i]·b[k - i], at
+// most max|a|·Σ|b| and Σ|a|·max|b|, which for sparse or uneven operands is
+// far below max|a|·max|b|·min(len A, len B).
+UInt128 productBound(std::span<const std::int32_t> a, std::span<const std::int32_t> b)
+{
+    const Magnitudes ofA = magnitudesOf(a);
+    const Magnitudes ofB = magnitudesOf(b);
+    return std::min(UInt128{ofA.largest} * ofB.sum, UInt128{ofA.sum} * ofB.largest);
 }
 
 // Whether every sum of products a[i]·b[j] is certain to stay inside int64,
 // which lets the common case accumulate in a type the compiler vectorises.
 bool productFitsInt64(std::span<const std::int32_t> a, std::span<const std::int32_t> b)
 {
-    const UInt128 bound = UInt128{largestMagnitude(a)} * largestMagnitude(b) * std::min(a.size(), b.size());
-    return bound <= static_cast<UInt128>(std::numeric_limits<std::int64_t>::max());
+    return productBound(a, b) <= static_cast<UInt128>(std::numeric_limits<std::int64_t>::max());
 }
 
 // sums[j] += factor·b[j] for every j.
@@ -78,6 +99,92 @@ std::int32_t scaledCoefficient(Int128 value, std::int64_t scale)
     return toCoefficient(value * scale);
 }
 
+// The value in [0, p0·p1) congruent to r0 modulo p0 and to r1 modulo p1
+// (p0, p1 the first two small primes, p0Inverse = p0^-1 mod p1).
+std::uint64_t garnerPair(std::uint64_t r0, std::uint64_t r1, const FixedMultiplier& p0Inverse)
+{
+    constexpr std::uint64_t p0 = kSmallPrimes[0];
+    constexpr std::uint64_t p1 = kSmallPrimes[1];
+    // r0 < p0 < 2·p1, so one subtraction reduces it mod p1.
+    const std::uint64_t r0ModP1 = r0 >= p1 ? r0 - p1 : r0;
+    const std::uint64_t t1 = multiplyBy(p0Inverse, r1 + p1 - r0ModP1, p1);
+    return r0 + p0 * t1;
+}
+
+// The coefficients, negated if asked, from their images modulo the first
+// small prime (second == nullptr) or the first two, when the result is known
+// to lie in the symmetric range of their product. A coefficient that fits 32
+// bits is r0 + k·p0 for k in {-2, -1, 0, 1}, and p0 = p1 + 2^24 makes
+// (r1 - r0) mod p1 = k·2^24 mod p1 tell which k; when no k matches, the value
+// lies beyond 32 bits. Returns false when a coefficient does not fit; without
+// branches, so that the loop runs on vector lanes.
+POLYCALC_VECTORISED bool recoverSmallValues(const std::uint32_t* first, const std::uint32_t* second,
+                                            std::int32_t* coefficients, std::size_t size, bool negate)
+{
+    constexpr std::int64_t p0 = kSmallPrimes[0];
+    constexpr std::uint32_t p1 = kSmallPrimes[1];
+    static_assert(p0 - p1 == std::int64_t{1} << 24);
+    constexpr std::int64_t kLimit = std::int64_t{1} << 31;
+    std::uint32_t overflow = 0;
+    const std::uint32_t flip = negate ? ~std::uint32_t{0} : 0;
+    const std::uint32_t prime = static_cast<std::uint32_t>(p0);
+    if (second == nullptr) {
+        // |value| <= p0 / 2 < 2^30: it fits either way round.
+        for (std::size_t k = 0; k < size; ++k) {
+            const std::uint32_t r = first[k];
+            const std::uint32_t value = r > prime / 2 ? r - prime : r;
+            coefficients[k] = static_cast<std::int32_t>((value ^ flip) - flip);
+        }
+        return true;
+    }
+    // In 32 bits: r0 + p0 fits while r0 stays below 2^31 - p0 (one more for
+    // a negated value, which may reach -2^31), r0 - 2·p0 while r0 reaches
+    // 2·p0 - 2^31 (one more when negated); the others always fit.
+    constexpr std::uint32_t kOne = std::uint32_t{1} << 24;
+    constexpr std::uint32_t kMinusOne = p1 - kOne;
+    constexpr std::uint32_t kMinusTwo = p1 - 2 * kOne;
+    const std::uint32_t highestAbove = static_cast<std::uint32_t>(kLimit - p0 - 1 + (negate ? 1 : 0));
+    const std::uint32_t lowestBelow = static_cast<std::uint32_t>(2 * p0 - kLimit + (negate ? 1 : 0));
+    for (std::size_t k = 0; k < size; ++k) {
+        const std::uint32_t r0 = first[k];
+        const std::uint32_t r1 = second[k];
+        const std::uint32_t r0ModP1 = r0 - (r0 >= p1 ? p1 : 0);
+        const std::uint32_t d = r1 - r0ModP1 + (r1 < r0ModP1 ? p1 : 0);
+        const std::uint32_t above = d == kOne ? ~std::uint32_t{0} : 0;
+        const std::uint32_t below = d == kMinusOne ? ~std::uint32_t{0} : 0;
+        const std::uint32_t farBelow = d == kMinusTwo ? ~std::uint32_t{0} : 0;
+        const std::uint32_t matched = (d == 0 ? ~std::uint32_t{0} : 0) | above | below | farBelow;
+        const std::uint32_t value = r0 + (above & prime) - (below & prime) - (farBelow & (2 * prime));
+        overflow |= ~matched | (above & (r0 > highestAbove ? ~std::uint32_t{0} : 0)) |
+                    (farBelow & (r0 < lowestBelow ? ~std::uint32_t{0} : 0));
+        coefficients[k] = static_cast<std::int32_t>((value ^ flip) - flip);
+    }
+    return overflow == 0;
+}
+
+// The coefficient k in the symmetric range of the modulus, from its images
+// modulo the first count small primes.
+Int128 recoverValue(const std::uint32_t* const (&images)[std::size(kSmallPrimes)], std::size_t count,
+                    std::size_t k, UInt128 modulus)
+{
+    constexpr std::uint64_t p0 = kSmallPrimes[0];
+    constexpr std::uint64_t p1 = kSmallPrimes[1];
+    constexpr std::uint64_t p2 = kSmallPrimes[2];
+    static const FixedMultiplier p0Inverse = fixedMultiplier(inverseMod(p0 % p1, p1), p1);
+    static const FixedMultiplier p0p1Inverse = fixedMultiplier(inverseMod(p0 * p1 % p2, p2), p2);
+    static const FixedMultiplier one = fixedMultiplier(1, p2);
+    UInt128 value = images[0][k];
+    if (count >= 2) {
+        const std::uint64_t x = garnerPair(images[0][k], images[1][k], p0Inverse);
+        value = x;
+        if (count == 3) {
+            const std::uint64_t t2 = multiplyBy(p0p1Inverse, images[2][k] + p2 - multiplyBy(one, x, p2), p2);
+            value = x + UInt128{p0 * p1} * t2;
+        }
+    }
+    return symmetricResidue(value, modulus);
+}
+
 template <typename Accumulator>
 std::vector<std::int32_t> scaledProduct(std::span<const std::int32_t> a, std::span<const std::int32_t> b,
                                         std::int64_t scale)
@@ -93,57 +200,118 @@ std::vector<std::int32_t> scaledProduct(std::span<const std::int32_t> a, std::sp
 // The exact coefficients recovered from their images modulo the first few
 // small primes: as many as it takes for their product to exceed twice the
 // bound on every |coefficient|, so that each residue has one representative
-// in the symmetric range and it is the exact value (Garner's mixed radix).
+// in the symmetric range and it is the exact value (Garner's mixed radix,
+// with fixed multipliers instead of divisions).
 std::vector<std::int32_t> transformProduct(std::span<const std::int32_t> a, std::span<const std::int32_t> b,
                                            std::int64_t scale)
 {
-    const UInt128 bound = UInt128{largestMagnitude(a)} * largestMagnitude(b) * std::min(a.size(), b.size());
+    const UInt128 bound = productBound(a, b);
     std::size_t count = 0;
     UInt128 modulus = 1;
     while (modulus <= 2 * bound) {
         assert(count < std::size(kSmallPrimes));
         modulus *= kSmallPrimes[count++];
     }
-    std::vector<std::uint32_t> images[std::size(kSmallPrimes)];
+    const std::size_t size = a.size() + b.size() - 1;
+    thread_local std::vector<std::uint32_t> kept;
+    ScratchSpace space(kept, count * size);
+    const std::uint32_t* images[std::size(kSmallPrimes)] = {};
     for (std::size_t i = 0; i < count; ++i) {
-        images[i] = productModSmallPrime(a, b, kSmallPrimes[i]);
+        const std::span<std::uint32_t> image(space.data() + i * size, size);
+        productModSmallPrimeInto(a, b, kSmallPrimes[i], image);
+        images[i] = image.data();
     }
-    const std::size_t size = images[0].size();
     std::vector<std::int32_t> coefficients(size);
+    constexpr std::int64_t kLimit = std::int64_t{1} << 31;
+    if (scale > kLimit || scale < -kLimit) {
+        // Only a zero product fits; the general path below says which.
+        for (std::size_t k = 0; k < size; ++k) {
+            coefficients[k] = scaledCoefficient(recoverValue(images, count, k, modulus), scale);
+        }
+        return coefficients;
+    }
+    // Below, |value| <= 2^31 makes value·scale exact in 64 bits; a value
+    // beyond it overflows whatever the (nonzero) scale. The loops record an
+    // overflow instead of throwing, which keeps them free of branches.
+    bool overflow = false;
+    const auto store = [&](std::size_t k, std::int64_t value) {
+        const bool beyond = value > kLimit || value < -kLimit;
+        const std::int64_t scaled = (beyond ? 0 : value) * scale;
+        overflow |= beyond || scaled >= kLimit || scaled < -kLimit;
+        coefficients[k] = static_cast<std::int32_t>(scaled);
+    };
+    if (count <= 2 && (scale == 1 || scale == -1)) {
+        if (!recoverSmallValues(images[0], count == 2 ? images[1] : nullptr, coefficients.data(), size,
+                                scale < 0)) {
+            throw CoefficientOverflow{};
+        }
+        return coefficients;
+    }
     const std::uint64_t p0 = kSmallPrimes[0];
     const std::uint64_t p1 = kSmallPrimes[1];
-    const std::uint64_t p2 = kSmallPrimes[2];
-    const std::uint64_t p0Inverse = inverseMod(p0 % p1, p1);          // mod p1
-    const std::uint64_t p0p1Inverse = inverseMod(p0 * p1 % p2, p2);   // mod p2
-    for (std::size_t k = 0; k < size; ++k) {
-        UInt128 value = images[0][k];
-        if (count >= 2) {
-            // images[0][k] < p0 < 2·p1, so one subtraction reduces it mod p1.
-            const std::uint64_t r0 = images[0][k] >= p1 ? images[0][k] - p1 : images[0][k];
-            const std::uint64_t t1 = (images[1][k] + p1 - r0) * p0Inverse % p1;
-            const std::uint64_t x = images[0][k] + p0 * t1;
-            value = x;
-            if (count == 3) {
-                const std::uint64_t t2 = (images[2][k] + p2 - x % p2) * p0p1Inverse % p2;
-                value = x + UInt128{p0 * p1} * t2;
+    if (count == 1) {
+        for (std::size_t k = 0; k < size; ++k) {
+            const std::int64_t r = images[0][k];
+            store(k, r > static_cast<std::int64_t>(p0 / 2) ? r - static_cast<std::int64_t>(p0) : r);
+        }
+    } else if (count == 2) {
+        const FixedMultiplier p0Inverse = fixedMultiplier(inverseMod(p0 % p1, p1), p1);
+        const std::uint64_t m = p0 * p1;
+        for (std::size_t k = 0; k < size; ++k) {
+            const std::uint64_t c = garnerPair(images[0][k], images[1][k], p0Inverse);
+            store(k, c > m / 2 ? static_cast<std::int64_t>(c - m) : static_cast<std::int64_t>(c));
+        }
+    } else {
+        for (std::size_t k = 0; k < size; ++k) {
+            // Scalar anyway: the first coefficient beyond 32 bits settles it.
+            const Int128 value = recoverValue(images, count, k, modulus);
+            store(k, value > kLimit || value < -kLimit ? kLimit + 1 : static_cast<std::int64_t>(value));
+            if (overflow) {
+                throw CoefficientOverflow{};
             }
         }
-        coefficients[k] = scaledCoefficient(symmetricResidue(value, modulus), scale);
+    }
+    if (overflow) {
+        throw CoefficientOverflow{};
     }
     return coefficients;
 }
 
-// Whether the schoolbook product is expected to be faster than transforms:
-// it costs about la·lb multiply-adds (vectorised), the transforms about
-// 1.5·n·log2 n butterflies at n >= la + lb - 1, each some
-// kButterflyCost multiply-adds. The constant comes from bench/README.md.
+// The schoolbook product costs about (nonzero terms of its first operand)·lb
+// multiply-adds (vectorised), the transforms about 1.5·n·log2 n butterflies
+// at n >= la + lb - 1, each some kButterflyCost multiply-adds. The constant
+// comes from bench/README.md.
 constexpr std::size_t kButterflyCost = 3;
 
-bool schoolbookIsFaster(std::size_t la, std::size_t lb)
+// About what the transforms cost, in the multiply-adds of the schoolbook
+// product (which skips the zero coefficients of its first operand).
+std::size_t transformCost(std::size_t la, std::size_t lb)
 {
     const std::size_t n = std::bit_ceil(la + lb - 1);
     const std::size_t levels = static_cast<std::size_t>(std::countr_zero(n));
-    return la * lb <= kButterflyCost * 3 * n * levels / 2;
+    return kButterflyCost * 3 * n * levels / 2;
+}
+
+POLYCALC_VECTORISED std::size_t nonzeroCount(std::span<const std::int32_t> values)
+{
+    std::size_t count = 0;
+    for (const std::int32_t value : values) {
+        count += value != 0 ? 1 : 0;
+    }
+    return count;
+}
+
+// The number of nonzero values, or some number above limit once the count
+// passes it: enough to tell a sparse operand without a pass over a dense one.
+// Counted by blocks, on vector lanes.
+std::size_t nonzeroCountUpTo(std::span<const std::int32_t> values, std::size_t limit)
+{
+    constexpr std::size_t kBlock = 512;
+    std::size_t count = 0;
+    for (std::size_t start = 0; start < values.size() && count <= limit; start += kBlock) {
+        count += nonzeroCount(values.subspan(start, std::min(kBlock, values.size() - start)));
+    }
+    return count;
 }
 
 } // namespace
@@ -180,10 +348,17 @@ Polynomial multiplyByTransforms(std::span<const std::int32_t> a, std::span<const
     return Polynomial{transformProduct(a, b, scale)};
 }
 
+// A sparse operand (a sum of a few monomials, say) goes first in the
+// schoolbook product, which then costs its nonzero terms times the other's
+// length.
 Polynomial multiplyExact(std::span<const std::int32_t> a, std::span<const std::int32_t> b, std::int64_t scale)
 {
-    if (schoolbookIsFaster(a.size(), b.size())) {
-        return multiplyBySchoolbook(a, b, scale);
+    // A count cut short beyond the limit still exceeds the cost, as it must.
+    const std::size_t cost = transformCost(a.size(), b.size());
+    const std::size_t byA = nonzeroCountUpTo(a, cost / b.size()) * b.size();
+    const std::size_t byB = nonzeroCountUpTo(b, cost / a.size()) * a.size();
+    if (std::min(byA, byB) <= cost) {
+        return byA <= byB ? multiplyBySchoolbook(a, b, scale) : multiplyBySchoolbook(b, a, scale);
     }
     return multiplyByTransforms(a, b, scale);
 }

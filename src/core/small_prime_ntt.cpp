@@ -1,6 +1,7 @@
 #include "core/small_prime_ntt.h"
 
 #include "core/interruption.h"
+#include "core/scratch_space.h"
 
 #include <algorithm>
 #include <bit>
@@ -170,11 +171,30 @@ void scaleScalar(const SmallMontgomery& f, std::uint32_t* x, const std::uint32_t
     }
 }
 
-void scaleByConstantScalar(const SmallMontgomery& f, std::uint32_t* x, std::uint32_t c, std::size_t n)
+void scaleByConstantScalar(const SmallMontgomery& f, std::uint32_t* to, const std::uint32_t* x, std::uint32_t c,
+                           std::size_t n)
 {
     for (std::size_t i = 0; i < n; ++i) {
-        x[i] = f.multiply(x[i], c);
+        to[i] = f.multiply(x[i], c);
     }
+}
+
+// value mod p in [0, p) for a 32-bit value: p > 2^30 puts value + p (for a
+// negative value) in (-p, 2p), one correction from the range; a smaller p
+// takes a division.
+std::uint32_t residue(std::int32_t value, std::uint32_t p)
+{
+    if (p < (std::uint32_t{1} << 30)) {
+        const std::int64_t r = value % std::int64_t{p};
+        return static_cast<std::uint32_t>(r < 0 ? r + p : r);
+    }
+    std::int64_t x = value < 0 ? std::int64_t{value} + p : std::int64_t{value};
+    if (x < 0) {
+        x += p;
+    } else if (x >= std::int64_t{p}) {
+        x -= p;
+    }
+    return static_cast<std::uint32_t>(x);
 }
 
 #ifdef POLYCALC_AVX2_BUTTERFLIES
@@ -258,8 +278,8 @@ constexpr std::size_t kLanes = 8;
     scaleScalar(f, x + i, y + i, n - i);
 }
 
-[[gnu::target("avx2")]] void scaleByConstantLanes(const SmallMontgomery& f, std::uint32_t* x, std::uint32_t c,
-                                                  std::size_t n)
+[[gnu::target("avx2")]] void scaleByConstantLanes(const SmallMontgomery& f, std::uint32_t* to,
+                                                  const std::uint32_t* x, std::uint32_t c, std::size_t n)
 {
     const __m256i p = _mm256_set1_epi32(static_cast<int>(f.p));
     const __m256i inverse = _mm256_set1_epi32(static_cast<int>(f.inverse));
@@ -268,9 +288,139 @@ constexpr std::size_t kLanes = 8;
     for (; i + kLanes <= n; i += kLanes) {
         const __m256i product =
             multiplyLanes(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(x + i)), factor, p, inverse);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(x + i), product);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i), product);
     }
-    scaleByConstantScalar(f, x + i, c, n - i);
+    scaleByConstantScalar(f, to + i, x + i, c, n - i);
+}
+
+[[gnu::target("avx2")]] inline __m256i load(const std::uint32_t* at)
+{
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+}
+
+[[gnu::target("avx2")]] inline void store(std::uint32_t* at, __m256i v)
+{
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), v);
+}
+
+// u + v and u - v modulo p, reduced.
+[[gnu::target("avx2")]] inline __m256i sumLanes(__m256i u, __m256i v, __m256i p)
+{
+    return reduceLanes(_mm256_add_epi32(u, v), p);
+}
+
+[[gnu::target("avx2")]] inline __m256i differenceLanes(__m256i u, __m256i v, __m256i p)
+{
+    return reduceLanes(_mm256_add_epi32(_mm256_sub_epi32(u, v), p), p);
+}
+
+// Two levels in one pass, h and h / 2 (forward) or h / 2 and h (inverse), for
+// h / 2 >= 8: each group of four values a quarter block apart goes through
+// both, which halves the passes over memory.
+[[gnu::target("avx2")]] void forwardPairLanes(const SmallMontgomery& f, std::uint32_t* x, std::size_t n,
+                                              std::size_t h, const std::uint32_t* w)
+{
+    const __m256i p = _mm256_set1_epi32(static_cast<int>(f.p));
+    const __m256i inverse = _mm256_set1_epi32(static_cast<int>(f.inverse));
+    const std::size_t q = h / 2;
+    for (std::size_t start = 0; start < n; start += 2 * h) {
+        std::uint32_t* x0 = x + start;
+        std::uint32_t* x1 = x0 + q;
+        std::uint32_t* x2 = x0 + h;
+        std::uint32_t* x3 = x2 + q;
+        for (std::size_t j = 0; j < q; j += kLanes) {
+            const __m256i a = load(x0 + j);
+            const __m256i b = load(x1 + j);
+            const __m256i c = load(x2 + j);
+            const __m256i d = load(x3 + j);
+            const __m256i ac = reduceLanes(_mm256_add_epi32(a, c), p);
+            const __m256i bd = reduceLanes(_mm256_add_epi32(b, d), p);
+            const __m256i acDifference =
+                multiplyLanes(_mm256_add_epi32(_mm256_sub_epi32(a, c), p), load(w + h + j), p, inverse);
+            const __m256i bdDifference =
+                multiplyLanes(_mm256_add_epi32(_mm256_sub_epi32(b, d), p), load(w + h + q + j), p, inverse);
+            const __m256i twiddle = load(w + q + j);
+            store(x0 + j, reduceLanes(_mm256_add_epi32(ac, bd), p));
+            store(x1 + j, multiplyLanes(_mm256_add_epi32(_mm256_sub_epi32(ac, bd), p), twiddle, p, inverse));
+            store(x2 + j, reduceLanes(_mm256_add_epi32(acDifference, bdDifference), p));
+            store(x3 + j, multiplyLanes(_mm256_add_epi32(_mm256_sub_epi32(acDifference, bdDifference), p), twiddle,
+                                        p, inverse));
+        }
+    }
+}
+
+[[gnu::target("avx2")]] void inversePairLanes(const SmallMontgomery& f, std::uint32_t* x, std::size_t n,
+                                              std::size_t h, const std::uint32_t* w)
+{
+    const __m256i p = _mm256_set1_epi32(static_cast<int>(f.p));
+    const __m256i inverse = _mm256_set1_epi32(static_cast<int>(f.inverse));
+    const std::size_t q = h / 2;
+    for (std::size_t start = 0; start < n; start += 2 * h) {
+        std::uint32_t* x0 = x + start;
+        std::uint32_t* x1 = x0 + q;
+        std::uint32_t* x2 = x0 + h;
+        std::uint32_t* x3 = x2 + q;
+        for (std::size_t j = 0; j < q; j += kLanes) {
+            const __m256i twiddle = load(w + q + j);
+            const __m256i a = load(x0 + j);
+            const __m256i b = multiplyLanes(load(x1 + j), twiddle, p, inverse);
+            const __m256i c = load(x2 + j);
+            const __m256i d = multiplyLanes(load(x3 + j), twiddle, p, inverse);
+            const __m256i ab = sumLanes(a, b, p);
+            const __m256i abDifference = differenceLanes(a, b, p);
+            const __m256i cd = multiplyLanes(sumLanes(c, d, p), load(w + h + j), p, inverse);
+            const __m256i cdDifference = multiplyLanes(differenceLanes(c, d, p), load(w + h + q + j), p, inverse);
+            store(x0 + j, sumLanes(ab, cd, p));
+            store(x2 + j, differenceLanes(ab, cd, p));
+            store(x1 + j, sumLanes(abDifference, cdDifference, p));
+            store(x3 + j, differenceLanes(abDifference, cdDifference, p));
+        }
+    }
+}
+
+// The passes of the truncated transforms (see there), on [begin, end) with
+// bounds that are multiples of eight.
+[[gnu::target("avx2")]] void foldLanes(const SmallMontgomery& f, std::uint32_t* x, std::size_t half,
+                                       std::size_t begin, std::size_t end)
+{
+    const __m256i p = _mm256_set1_epi32(static_cast<int>(f.p));
+    for (std::size_t j = begin; j < end; j += kLanes) {
+        store(x + j, sumLanes(load(x + j), load(x + j + half), p));
+    }
+}
+
+[[gnu::target("avx2")]] void twistDifferencesLanes(const SmallMontgomery& f, std::uint32_t* x, std::size_t half,
+                                                   std::size_t begin, std::size_t end, const std::uint32_t* w)
+{
+    const __m256i p = _mm256_set1_epi32(static_cast<int>(f.p));
+    const __m256i inverse = _mm256_set1_epi32(static_cast<int>(f.inverse));
+    for (std::size_t j = begin; j < end; j += kLanes) {
+        const __m256i difference = _mm256_add_epi32(_mm256_sub_epi32(load(x + j), load(x + j + half)), p);
+        store(x + j + half, multiplyLanes(difference, load(w + half + j), p, inverse));
+    }
+}
+
+[[gnu::target("avx2")]] void halveSumsLanes(const SmallMontgomery& f, std::uint32_t* x, std::size_t half,
+                                            std::size_t begin, std::size_t end)
+{
+    const __m256i p = _mm256_set1_epi32(static_cast<int>(f.p));
+    const __m256i one = _mm256_set1_epi32(1);
+    const __m256i halfP = _mm256_set1_epi32(static_cast<int>((f.p + 1) / 2));
+    for (std::size_t j = begin; j < end; j += kLanes) {
+        const __m256i sum = sumLanes(load(x + j), load(x + j + half), p);
+        const __m256i odd = _mm256_cmpeq_epi32(_mm256_and_si256(sum, one), one);
+        store(x + j, _mm256_add_epi32(_mm256_srli_epi32(sum, 1), _mm256_and_si256(odd, halfP)));
+    }
+}
+
+[[gnu::target("avx2")]] void doubleLessLanes(const SmallMontgomery& f, std::uint32_t* x, std::size_t half,
+                                             std::size_t end)
+{
+    const __m256i p = _mm256_set1_epi32(static_cast<int>(f.p));
+    for (std::size_t j = 0; j < end; j += kLanes) {
+        const __m256i value = load(x + j);
+        store(x + j, differenceLanes(sumLanes(value, value, p), load(x + j + half), p));
+    }
 }
 
 // The three last forward levels (h = 4, 2, 1) and the three first inverse
@@ -363,6 +513,24 @@ constexpr std::size_t kTailBlock = kLanes * kLanes;
     }
 }
 
+// value mod p for eight 32-bit values at once, for p > 2^30: a negative value
+// takes p once or twice (value >= -2^31 > -2p), then the sum is below 2p.
+[[gnu::target("avx2")]] void residuesLanes(const std::int32_t* values, std::uint32_t* image, std::size_t n,
+                                           std::uint32_t prime)
+{
+    const __m256i p = _mm256_set1_epi32(static_cast<int>(prime));
+    std::size_t i = 0;
+    for (; i + kLanes <= n; i += kLanes) {
+        __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(values + i));
+        x = _mm256_add_epi32(x, _mm256_and_si256(_mm256_srai_epi32(x, 31), p));
+        x = _mm256_add_epi32(x, _mm256_and_si256(_mm256_srai_epi32(x, 31), p));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(image + i), reduceLanes(x, p));
+    }
+    for (; i < n; ++i) {
+        image[i] = residue(values[i], prime);
+    }
+}
+
 bool hasLanes()
 {
     static const bool available = __builtin_cpu_supports("avx2");
@@ -380,7 +548,15 @@ void inverseTailLanes(const SmallMontgomery&, std::uint32_t*, std::size_t, const
 void forwardLevelLanes(const SmallMontgomery&, std::uint32_t*, std::size_t, std::size_t, const std::uint32_t*) {}
 void inverseLevelLanes(const SmallMontgomery&, std::uint32_t*, std::size_t, std::size_t, const std::uint32_t*) {}
 void scaleLanes(const SmallMontgomery&, std::uint32_t*, const std::uint32_t*, std::size_t) {}
-void scaleByConstantLanes(const SmallMontgomery&, std::uint32_t*, std::uint32_t, std::size_t) {}
+void foldLanes(const SmallMontgomery&, std::uint32_t*, std::size_t, std::size_t, std::size_t) {}
+void twistDifferencesLanes(const SmallMontgomery&, std::uint32_t*, std::size_t, std::size_t, std::size_t,
+                           const std::uint32_t*) {}
+void halveSumsLanes(const SmallMontgomery&, std::uint32_t*, std::size_t, std::size_t, std::size_t) {}
+void doubleLessLanes(const SmallMontgomery&, std::uint32_t*, std::size_t, std::size_t) {}
+void forwardPairLanes(const SmallMontgomery&, std::uint32_t*, std::size_t, std::size_t, const std::uint32_t*) {}
+void inversePairLanes(const SmallMontgomery&, std::uint32_t*, std::size_t, std::size_t, const std::uint32_t*) {}
+void residuesLanes(const std::int32_t*, std::uint32_t*, std::size_t, std::uint32_t) {}
+void scaleByConstantLanes(const SmallMontgomery&, std::uint32_t*, const std::uint32_t*, std::uint32_t, std::size_t) {}
 
 #endif
 
@@ -414,13 +590,14 @@ void scale(const SmallMontgomery& f, bool lanes, std::uint32_t* x, const std::ui
     }
 }
 
-// x[i] = x[i]·c / R mod p for every i.
-void scaleByConstant(const SmallMontgomery& f, bool lanes, std::uint32_t* x, std::uint32_t c, std::size_t n)
+// to[i] = x[i]·c / R mod p for every i (to may be x).
+void scaleByConstant(const SmallMontgomery& f, bool lanes, std::uint32_t* to, const std::uint32_t* x, std::uint32_t c,
+                     std::size_t n)
 {
     if (lanes) {
-        scaleByConstantLanes(f, x, c, n);
+        scaleByConstantLanes(f, to, x, c, n);
     } else {
-        scaleByConstantScalar(f, x, c, n);
+        scaleByConstantScalar(f, to, x, c, n);
     }
 }
 
@@ -428,21 +605,44 @@ void scaleByConstant(const SmallMontgomery& f, bool lanes, std::uint32_t* x, std
 // finished depth first so that the lower levels run inside the cache.
 constexpr std::size_t kCacheBlock = std::size_t{1} << 13;
 
-void forwardTransform(const SmallMontgomery& f, bool lanes, std::uint32_t* x, std::size_t n, const std::uint32_t* w)
+// Levels pair up on the lanes; scalar butterflies go one level at a time.
+// times, when given, is the transform of another operand: each block then
+// leaves multiplied by it, point by point, while it is still in the cache.
+const std::uint32_t* offset(const std::uint32_t* times, std::size_t by)
+{
+    return times == nullptr ? nullptr : times + by;
+}
+
+void forwardTransform(const SmallMontgomery& f, bool lanes, std::uint32_t* x, std::size_t n, const std::uint32_t* w,
+                      const std::uint32_t* times = nullptr)
 {
     if (n <= kCacheBlock) {
         const bool tail = lanes && n >= kTailBlock;
-        for (std::size_t h = n / 2; h >= (tail ? kLanes : 1); h /= 2) {
+        std::size_t h = n / 2;
+        for (; lanes && h >= 2 * kLanes; h /= 4) {
+            forwardPairLanes(f, x, n, h, w);
+        }
+        for (; h >= (tail ? kLanes : 1); h /= 2) {
             forwardLevel(f, lanes, x, n, h, w);
         }
         if (tail) {
             forwardTailLanes(f, x, n, w);
         }
+        if (times != nullptr) {
+            scale(f, lanes, x, times, n);
+        }
+        return;
+    }
+    if (lanes) {
+        forwardPairLanes(f, x, n, n / 2, w);
+        for (std::size_t quarter = 0; quarter < 4; ++quarter) {
+            forwardTransform(f, lanes, x + quarter * (n / 4), n / 4, w, offset(times, quarter * (n / 4)));
+        }
         return;
     }
     forwardLevel(f, lanes, x, n, n / 2, w);
-    forwardTransform(f, lanes, x, n / 2, w);
-    forwardTransform(f, lanes, x + n / 2, n / 2, w);
+    forwardTransform(f, lanes, x, n / 2, w, times);
+    forwardTransform(f, lanes, x + n / 2, n / 2, w, offset(times, n / 2));
 }
 
 void inverseTransform(const SmallMontgomery& f, bool lanes, std::uint32_t* x, std::size_t n, const std::uint32_t* w)
@@ -452,9 +652,20 @@ void inverseTransform(const SmallMontgomery& f, bool lanes, std::uint32_t* x, st
         if (tail) {
             inverseTailLanes(f, x, n, w);
         }
-        for (std::size_t h = tail ? kLanes : 1; h < n; h *= 2) {
+        std::size_t h = tail ? kLanes : 1;
+        for (; tail && 2 * h < n; h *= 4) {
+            inversePairLanes(f, x, n, 2 * h, w);
+        }
+        for (; h < n; h *= 2) {
             inverseLevel(f, lanes, x, n, h, w);
         }
+        return;
+    }
+    if (lanes) {
+        for (std::size_t quarter = 0; quarter < 4; ++quarter) {
+            inverseTransform(f, lanes, x + quarter * (n / 4), n / 4, w);
+        }
+        inversePairLanes(f, x, n, n / 2, w);
         return;
     }
     inverseTransform(f, lanes, x, n / 2, w);
@@ -462,43 +673,135 @@ void inverseTransform(const SmallMontgomery& f, bool lanes, std::uint32_t* x, st
     inverseLevel(f, lanes, x, n, n / 2, w);
 }
 
-// value mod p in [0, p) for a 32-bit value: p > 2^30 puts value + p (for a
-// negative value) in (-p, 2p), one correction from the range; a smaller p
-// takes a division.
-std::uint32_t residue(std::int32_t value, std::uint32_t p)
+// Truncated transforms: when a product needs m < n values, the forward
+// transform computes only its outputs [0, m) (in its own order), and the
+// inverse recovers the coefficients from those m values and the knowledge
+// that coefficients from m on are known (zero at the top). Each halving keeps
+// one half whole and recurses into the other, so the work follows m rather
+// than n. m stays a multiple of the blocks of 64 on the lanes.
+
+// Outputs [0, m) of the forward transform of length n, for input values
+// that may be nonzero only in [0, filled).
+void forwardTruncated(const SmallMontgomery& f, bool lanes, std::uint32_t* x, std::size_t n, std::size_t m,
+                      std::size_t filled, const std::uint32_t* w, const std::uint32_t* times = nullptr)
 {
-    if (p < (std::uint32_t{1} << 30)) {
-        const std::int64_t r = value % std::int64_t{p};
-        return static_cast<std::uint32_t>(r < 0 ? r + p : r);
+    if (m == 0) {
+        return;
     }
-    std::int64_t x = value < 0 ? std::int64_t{value} + p : std::int64_t{value};
-    if (x < 0) {
-        x += p;
-    } else if (x >= std::int64_t{p}) {
-        x -= p;
+    if (m == n) {
+        forwardTransform(f, lanes, x, n, w, times);
+        return;
     }
-    return static_cast<std::uint32_t>(x);
+    const std::size_t half = n / 2;
+    if (m <= half) {
+        // Only the half congruent modulo X^half - 1 is wanted.
+        std::size_t j = 0;
+        if (lanes) {
+            j = (filled > half ? filled - half : 0) / kLanes * kLanes;
+            foldLanes(f, x, half, 0, j);
+        }
+        for (; j + half < filled; ++j) {
+            x[j] = f.add(x[j], x[j + half]);
+        }
+        forwardTruncated(f, lanes, x, half, m, std::min(filled, half), w, times);
+        return;
+    }
+    const std::size_t quarter = n / 4;
+    if (lanes && quarter >= kLanes) {
+        // Two levels in one pass, then the quarters as needed.
+        forwardPairLanes(f, x, n, half, w);
+        forwardTransform(f, lanes, x, quarter, w, times);
+        forwardTransform(f, lanes, x + quarter, quarter, w, offset(times, quarter));
+        if (m - half > quarter) {
+            forwardTransform(f, lanes, x + half, quarter, w, offset(times, half));
+            forwardTruncated(f, lanes, x + half + quarter, quarter, m - half - quarter, quarter, w,
+                             offset(times, half + quarter));
+        } else {
+            forwardTruncated(f, lanes, x + half, quarter, m - half, quarter, w, offset(times, half));
+        }
+        return;
+    }
+    forwardLevel(f, lanes, x, n, half, w);
+    forwardTransform(f, lanes, x, half, w, times);
+    forwardTruncated(f, lanes, x + half, half, m - half, half, w, offset(times, half));
 }
 
-template <typename Value>
-std::vector<std::uint32_t> residues(std::span<const Value> values, std::size_t n, std::uint32_t p)
+// On entry x[0, m) holds the outputs [0, m) of a forward transform of length
+// n and x[m, n) holds n times the coefficients at [m, n); on return x holds n
+// times every coefficient. forward and inverse are the two twiddle tables.
+void inverseTruncated(const SmallMontgomery& f, bool lanes, std::uint32_t* x, std::size_t n, std::size_t m,
+                      const std::uint32_t* forward, const std::uint32_t* inverse)
 {
-    std::vector<std::uint32_t> image(n);
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        if constexpr (std::is_same_v<Value, std::int32_t>) {
-            image[i] = residue(values[i], p);
+    if (m == 0) {
+        return;
+    }
+    if (m == n) {
+        inverseTransform(f, lanes, x, n, inverse);
+        return;
+    }
+    const std::size_t half = n / 2;
+    const std::uint32_t p = f.p;
+    if (m >= half) {
+        // The first half gives half·(c[j] + c[j + half]); where c[j + half] is
+        // known, so is the twisted difference that the second half transforms.
+        inverseTransform(f, lanes, x, half, inverse);
+        if (lanes) {
+            twistDifferencesLanes(f, x, half, m - half, half, forward);
         } else {
-            image[i] = values[i];
+            for (std::size_t j = m - half; j < half; ++j) {
+                x[j + half] = f.multiply(x[j] - x[j + half] + p, forward[half + j]);
+            }
+        }
+        inverseTruncated(f, lanes, x + half, half, m - half, forward, inverse);
+        inverseLevel(f, lanes, x, n, half, inverse);
+        return;
+    }
+    // Every c[j + half] is known: the first half's coefficients from m on are
+    // half·(c[j] + c[j + half]), and c[j] follows from the result.
+    if (lanes) {
+        halveSumsLanes(f, x, half, m, half);
+    } else {
+        for (std::size_t j = m; j < half; ++j) {
+            const std::uint32_t sum = f.add(x[j], x[j + half]);
+            x[j] = (sum >> 1) + ((sum & 1) != 0 ? (p + 1) / 2 : 0);
         }
     }
-    return image;
+    inverseTruncated(f, lanes, x, half, m, forward, inverse);
+    if (lanes) {
+        doubleLessLanes(f, x, half, half);
+    } else {
+        for (std::size_t j = 0; j < half; ++j) {
+            x[j] = f.add(f.add(x[j], x[j]), p - x[j + half]);
+        }
+    }
+}
+
+// The operand's residues in image[0, n), zero-padded.
+template <typename Value>
+void loadResidues(std::span<const Value> values, std::uint32_t* image, std::size_t n, std::uint32_t p, bool lanes)
+{
+    if constexpr (std::is_same_v<Value, std::int32_t>) {
+        if (lanes && p > (std::uint32_t{1} << 30)) {
+            residuesLanes(values.data(), image, values.size(), p);
+        } else {
+            for (std::size_t i = 0; i < values.size(); ++i) {
+                image[i] = residue(values[i], p);
+            }
+        }
+    } else {
+        std::copy(values.begin(), values.end(), image);
+    }
+    std::fill(image + values.size(), image + n, 0);
 }
 
 template <typename Value>
-std::vector<std::uint32_t> productOfImages(std::span<const Value> a, std::span<const Value> b, std::uint32_t p,
-                                           Butterflies butterflies)
+void productOfImages(std::span<const Value> a, std::span<const Value> b, std::uint32_t p, std::uint32_t* result,
+                     Butterflies butterflies)
 {
     throwIfInterrupted();
+    if (a.size() < b.size()) {
+        std::swap(a, b);
+    }
     const bool lanes = butterflies == Butterflies::vectorWhenAvailable && hasLanes();
     assert(!a.empty() && !b.empty());
     const std::size_t resultSize = a.size() + b.size() - 1;
@@ -508,23 +811,41 @@ std::vector<std::uint32_t> productOfImages(std::span<const Value> a, std::span<c
     twiddles.growTo(n);
     const SmallMontgomery& f = twiddles.field;
 
-    std::vector<std::uint32_t> left = residues(a, n, p);
-    forwardTransform(f, lanes, left.data(), n, twiddles.forward.data());
-    const bool square = a.data() == b.data() && a.size() == b.size();
-    if (square) {
-        scale(f, lanes, left.data(), left.data(), n);
-    } else {
-        std::vector<std::uint32_t> right = residues(b, n, p);
-        forwardTransform(f, lanes, right.data(), n, twiddles.forward.data());
-        scale(f, lanes, left.data(), right.data(), n);
-    }
-    inverseTransform(f, lanes, left.data(), n, twiddles.inverse.data());
-    // Each value is now n·c/R; a Montgomery product by R^2/n gives c.
+    // The values needed: the product's size rounded up to a 32nd of n (at
+    // least a block of 64), which bounds the depth of the truncation.
+    // Near n, the unpaired levels that the truncation takes cost more than it
+    // saves: then the whole transform runs.
+    const std::size_t granule = std::max(n / 32, kTailBlock);
+    const std::size_t rounded = (resultSize + granule - 1) / granule * granule;
+    const std::size_t m = n <= kTailBlock || rounded > n - n / 8 ? n : rounded;
+    // The pointwise product divides by R and the inverse transform multiplies
+    // by n: a Montgomery product by R^2/n undoes both, applied to the shorter
+    // operand B before its transform, or to the result of a square.
     const std::uint32_t rSquared = mulMod32(f.toForm(1), f.toForm(1), p);
     const std::uint32_t unscale = mulMod32(rSquared, powMod32(static_cast<std::uint32_t>(n % p), p - 2, p), p);
-    left.resize(resultSize);
-    scaleByConstant(f, lanes, left.data(), unscale, resultSize);
-    return left;
+    thread_local std::vector<std::uint32_t> kept;
+    ScratchSpace space(kept, 2 * n);
+    // The second forward transform leaves the pointwise product in place.
+    std::uint32_t* product = space.data();
+    const bool square = a.data() == b.data() && a.size() == b.size();
+    if (square) {
+        loadResidues(a, product, n, p, lanes);
+        forwardTruncated(f, lanes, product, n, m, a.size(), twiddles.forward.data(), product);
+    } else {
+        std::uint32_t* left = product + n;
+        loadResidues(a, left, n, p, lanes);
+        forwardTruncated(f, lanes, left, n, m, a.size(), twiddles.forward.data());
+        loadResidues(b, product, n, p, lanes);
+        scaleByConstant(f, lanes, product, product, unscale, b.size());
+        forwardTruncated(f, lanes, product, n, m, b.size(), twiddles.forward.data(), left);
+    }
+    std::fill(product + m, product + n, 0);
+    inverseTruncated(f, lanes, product, n, m, twiddles.forward.data(), twiddles.inverse.data());
+    if (square) {
+        scaleByConstant(f, lanes, result, product, unscale, resultSize);
+    } else {
+        std::copy(product, product + resultSize, result);
+    }
 }
 
 } // namespace
@@ -532,11 +853,22 @@ std::vector<std::uint32_t> productOfImages(std::span<const Value> a, std::span<c
 std::vector<std::uint32_t> productModSmallPrime(std::span<const std::int32_t> a, std::span<const std::int32_t> b,
                                                 std::uint32_t p, Butterflies butterflies)
 {
-    return productOfImages(a, b, p, butterflies);
+    std::vector<std::uint32_t> result(a.size() + b.size() - 1);
+    productOfImages(a, b, p, result.data(), butterflies);
+    return result;
+}
+
+void productModSmallPrimeInto(std::span<const std::int32_t> a, std::span<const std::int32_t> b, std::uint32_t p,
+                              std::span<std::uint32_t> result, Butterflies butterflies)
+{
+    assert(result.size() == a.size() + b.size() - 1);
+    productOfImages(a, b, p, result.data(), butterflies);
 }
 
 std::vector<std::uint32_t> productModSmallPrime(std::span<const std::uint32_t> a, std::span<const std::uint32_t> b,
                                                 std::uint32_t p, Butterflies butterflies)
 {
-    return productOfImages(a, b, p, butterflies);
+    std::vector<std::uint32_t> result(a.size() + b.size() - 1);
+    productOfImages(a, b, p, result.data(), butterflies);
+    return result;
 }

@@ -30,6 +30,12 @@ std::vector<std::uint32_t> productModSmallPrime(std::span<const std::int32_t> a,
                                                 std::uint32_t p,
                                                 Butterflies butterflies = Butterflies::vectorWhenAvailable);
 
+// The same into result, which must have a.size() + b.size() - 1 values: for
+// callers that keep their storage across products.
+void productModSmallPrimeInto(std::span<const std::int32_t> a, std::span<const std::int32_t> b, std::uint32_t p,
+                              std::span<std::uint32_t> result,
+                              Butterflies butterflies = Butterflies::vectorWhenAvailable);
+
 // The same for operands given as residues, each in [0, p).
 std::vector<std::uint32_t> productModSmallPrime(std::span<const std::uint32_t> a, std::span<const std::uint32_t> b,
                                                 std::uint32_t p,

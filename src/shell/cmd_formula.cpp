@@ -26,18 +26,24 @@ void cmdFormula(Console& console, PolynomialStore& store)
         console.writeLine("The formula is too long (at most 999 characters)");
         return;
     }
-    const Formula formula = tokenizeFormula(word.text);
-    if (formula.numbers.empty()) {
+    // Read once to check every number, once more to evaluate: the text is
+    // short, and no list of its numbers is built.
+    FormulaReader reader(word.text);
+    TypedNumber number;
+    char joiner = '\0';
+    if (!reader.next(number, joiner)) {
         return;
     }
-    if (const auto unknown = firstUnknownNumber(formula, store)) {
-        console.write("The polynomial ");
-        console.write(unknown->text());
-        console.writeLine(" doesn't exst");
-        return;
-    }
+    do {
+        if (!namesStoredPolynomial(number, store)) {
+            console.write("The polynomial ");
+            console.write(number.text());
+            console.writeLine(" doesn't exst");
+            return;
+        }
+    } while (reader.next(number, joiner));
     console.flushAtTerminal();
-    Polynomial result = evaluateFormula(formula, store);
+    Polynomial result = evaluateFormula(word.text, store);
     console.write("Result: ");
     if (result.isZero()) {
         // "Result: " stands alone and the prompt follows on the same line.

@@ -4,13 +4,14 @@
 #include "shell/questions.h"
 #include "shell/reading.h"
 
-#include <vector>
+#include <array>
+#include <span>
 
 namespace {
 
 constexpr std::size_t kMaxGcdPolynomials = 1000;
 
-void writeGcdReport(Console& console, const PolynomialStore& store, const std::vector<int>& indices,
+void writeGcdReport(Console& console, const PolynomialStore& store, std::span<const int> indices,
                     const Polynomial& gcd)
 {
     console.writeLine(indices.size() == 1 ? "Gcd for polynomial:" : "Gcd for polynomials:");
@@ -32,7 +33,9 @@ void writeGcdReport(Console& console, const PolynomialStore& store, const std::v
 void cmdGcd(Console& console, PolynomialStore& store)
 {
     console.writeLine("Gcd of some polynomials. Enter = to finish.");
-    std::vector<int> indices;
+    // Room for every number the command can take, on the stack: no allocation.
+    std::array<int, kMaxGcdPolynomials> named;
+    std::size_t count = 0;
     // The gcd so far is the first polynomial itself until a second one folds
     // in, so a stored polynomial is copied only when it stays alone.
     const Polynomial* gcd = nullptr;
@@ -51,26 +54,26 @@ void cmdGcd(Console& console, PolynomialStore& store)
             continue;
         }
         const int index = static_cast<int>(*number.value) - 1;
-        const Polynomial& named = storeAt(store, index);
+        const Polynomial& polynomial = storeAt(store, index);
         // A single polynomial is its own gcd, unchanged; later ones fold in at once.
         console.flushAtTerminal();
         if (gcd) {
-            folded = foldGcd(*gcd, named.coefficients);
+            folded = foldGcd(*gcd, polynomial.coefficients);
             gcd = &folded;
         } else {
-            gcd = &named;
+            gcd = &polynomial;
         }
-        indices.push_back(index);
-        if (indices.size() == kMaxGcdPolynomials) {
+        named[count++] = index;
+        if (count == kMaxGcdPolynomials) {
             console.writeLine("I can't do gcd for more than 1000 polynomials.");
             break;
         }
     }
-    if (indices.empty()) {
+    if (count == 0) {
         console.writeLine("No polynomial was entered.");
         return;
     }
-    writeGcdReport(console, store, indices, *gcd);
+    writeGcdReport(console, store, std::span<const int>(named.data(), count), *gcd);
     Polynomial result = gcd == &folded ? std::move(folded) : *gcd;
     offerToStore(console, store, "Store gcd ", std::move(result),
                  "The gcd has been stored as polynomial ");

@@ -84,6 +84,7 @@ void abandon(Console& console, Abandoned what)
     // Cleared first: the messages below are output that looks at the flag.
     clearInterruption();
     console.discardInput();
+    console.noteKeysOnScreen();
     if (!console.atLineStart()) {
         console.endLine();
     }
@@ -170,6 +171,13 @@ bool runOneCommand(Console& console, PolynomialStore& store)
     try {
         runCommand(code, console, store);
     } catch (const Interrupted&) {
+        abandon(console, Abandoned::command);
+    } catch (const EndOfInput&) {
+        // Ctrl-D at a terminal abandons the command as Ctrl-C does; only at
+        // the prompt does it end the run.
+        if (!console.resumeAfterEndOfTyping()) {
+            throw;
+        }
         abandon(console, Abandoned::command);
     } catch (const std::bad_alloc&) {
         // Whatever ran out (reading, computing, a question), the store is

@@ -30,7 +30,9 @@ void cmdList(Console& console, const PolynomialStore& store);
 
 // Writes the prompt ">", reads one command word and carries the command out.
 // Returns false after "exit". Throws EndOfInput when the input ends and
-// OutputFailed when the output can no longer be written.
+// OutputFailed when the output can no longer be written. Ctrl-D at a
+// terminal ends the input only at the prompt: inside a command it abandons
+// the command as an interruption does.
 //
 // An interruption (Ctrl-C) abandons the command and what was typed ahead:
 // the row the cursor is on is ended, then, unless the command word itself was

@@ -9,10 +9,35 @@
 #include <cstring>
 #include <unistd.h>
 
-Console::Console(int inputFd, int outputFd)
-    : inputFd_(inputFd), outputFd_(outputFd), input_(kReadChunk, '\0')
+namespace {
+
+// The console that shows the progress line: the program has one terminal.
+Console* progressConsole = nullptr;
+
+void showProgressOfConsole() noexcept
 {
-    output_.reserve(kOutputHighWater);
+    if (progressConsole != nullptr) {
+        progressConsole->showProgress();
+    }
+}
+
+bool isBlank(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return isSeparator(static_cast<unsigned char>(c)); });
+}
+
+// A question is any prompt but the command prompt ">" (which an empty line
+// leaves as it is: the next word is awaited on a bare line).
+bool isQuestion(std::string_view row)
+{
+    return !row.empty() && row.back() != '>';
+}
+
+} // namespace
+
+Console::Console(int inputFd, int outputFd)
+    : inputFd_(inputFd), outputFd_(outputFd), input_(kReadChunk, '\0'), output_(kOutputHighWater, '\0')
+{
 }
 
 Console::Console(std::string_view input) : input_(input), inputEnd_(input.size()) {}
@@ -21,13 +46,36 @@ void Console::useTerminal(bool lineEditing)
 {
     terminal_ = true;
     lineEditing_ = lineEditing;
+    screen_ = outputFd_ >= 0 && isatty(outputFd_) == 1;
+    if (screen_) {
+        progress_.enable();
+        progressConsole = this;
+        setProgressHook(showProgressOfConsole);
+    }
+}
+
+bool Console::resumeAfterEndOfTyping()
+{
+    if (!typingEnded_) {
+        return false;
+    }
+    typingEnded_ = false;
+    discardInput();
+    return true;
 }
 
 bool Console::refill()
 {
-    if (inputFd_ < 0) {
+    if (inputFd_ < 0 || typingEnded_) {
         return false;
     }
+    // Waiting for the person is no work to show progress of; what the input
+    // asks for is, from the moment it comes.
+    progress_.pause();
+    struct WorkStarts {
+        ProgressLine& progress;
+        ~WorkStarts() { progress.start(); }
+    } workStarts{progress_};
     if (lineEditing_) {
         return refillFromLineEditor();
     }
@@ -47,14 +95,24 @@ bool Console::refill()
         if (got > 0) {
             inputPos_ = 0;
             inputEnd_ = static_cast<std::size_t>(got);
-            if (terminal_ && input_[inputEnd_ - 1] == '\n') {
-                // The terminal echoed the line and its end.
+            if (screen_ && input_[inputEnd_ - 1] == '\n') {
+                // The terminal echoed the line and its end; after an empty
+                // line at a question, the question is asked again below it.
+                const std::string question(questionRow());
                 cursorLine_.end();
+                if (isQuestion(question) && isBlank(std::string_view(input_).substr(0, inputEnd_))) {
+                    write(question);
+                }
             }
             return true;
         }
         if (got < 0 && errno == EINTR) {
             continue;
+        }
+        if (got == 0 && terminal_) {
+            // Ctrl-D: the terminal can still be read after it.
+            typingEnded_ = true;
+            return false;
         }
         // End of input, or input that cannot be read: both end the dialogue.
         inputFd_ = -1;
@@ -69,12 +127,12 @@ bool Console::refillFromLineEditor()
     // row is still pending, it is held back and the editor writes it, once
     // the terminal is ready for editing, so early keys are not echoed twice.
     CursorLine line = cursorLine_;
-    line.follow(output_);
-    const std::size_t rowLength = std::min(screenRowLength(line.length), line.tail.size());
-    const std::string prompt = line.tail.substr(line.tail.size() - rowLength);
-    const bool rowPending = rowLength <= output_.size();
+    line.follow(pending());
+    const std::string prompt(line.screenRow());
+    const std::size_t rowLength = prompt.size();
+    const bool rowPending = rowLength <= outputSize_;
     if (rowPending) {
-        output_.resize(output_.size() - rowLength);
+        outputSize_ -= rowLength;
     }
     flush();
     // Copied into the room already reserved, which following output relies on.
@@ -83,12 +141,18 @@ bool Console::refillFromLineEditor()
     std::optional<std::string> typed;
     try {
         typed = readEditedLine(prompt, rowPending ? PromptShown::no : PromptShown::yes);
+        // An empty line at a question: the question again, below it.
+        const std::string question(questionRow());
+        while (typed && isQuestion(question) && isBlank(*typed)) {
+            typed = readEditedLine(question, PromptShown::no);
+        }
     } catch (const Interrupted&) {
         cursorLine_.typedOn();
         throw;
     }
     if (!typed) {
-        inputFd_ = -1;
+        // Ctrl-D on an empty line: the terminal can still be read after it.
+        typingEnded_ = true;
         inputPos_ = inputEnd_ = 0;
         return false;
     }
@@ -109,11 +173,17 @@ void Console::writeNumber(std::int64_t value)
     write(std::string_view(digits, static_cast<std::size_t>(end - digits)));
 }
 
-void Console::writeInPieces(std::string_view text)
+void Console::writeBeyondRoom(std::string_view text)
 {
+    if (outputFd_ < 0) {
+        output_.resize(std::max(2 * output_.size(), outputSize_ + text.size()));
+        write(text);
+        return;
+    }
     while (!text.empty()) {
-        const std::size_t piece = std::min(text.size(), kOutputHighWater - output_.size());
-        output_.append(text.substr(0, piece));
+        const std::size_t piece = std::min(text.size(), kOutputHighWater - outputSize_);
+        std::char_traits<char>::copy(output_.data() + outputSize_, text.data(), piece);
+        outputSize_ += piece;
         text.remove_prefix(piece);
         flushIfFull();
     }
@@ -130,21 +200,27 @@ void Console::flush()
     if (outputFd_ < 0) {
         return;
     }
+    if (progress_.shown()) {
+        progress_.erase(outputFd_, cursorLine_.screenRow());
+    }
+    if (outputSize_ > 0) {
+        progress_.noteWritten();
+    }
     std::size_t done = 0;
-    while (done < output_.size()) {
-        const ssize_t put = ::write(outputFd_, output_.data() + done, output_.size() - done);
+    while (done < outputSize_) {
+        const ssize_t put = ::write(outputFd_, output_.data() + done, outputSize_ - done);
         if (put < 0 && errno == EINTR) {
             continue;
         }
         if (put <= 0) {
-            output_.clear();
+            outputSize_ = 0;
             outputFd_ = -1;
             throw OutputFailed();
         }
         done += static_cast<std::size_t>(put);
     }
-    cursorLine_.follow(output_);
-    output_.clear();
+    cursorLine_.follow(pending());
+    outputSize_ = 0;
 }
 
 void Console::CursorLine::follow(std::string_view written)
@@ -165,6 +241,25 @@ void Console::CursorLine::follow(std::string_view written)
         tail.erase(0, tail.size() + written.size() - kTailRoom);
     }
     tail.append(written);
+}
+
+std::string_view Console::questionRow() const
+{
+    // Every question ends with ": " and holds no other ": ", so answers
+    // typed ahead leave earlier questions before it on the row, each ended
+    // so.
+    const std::string_view row = cursorLine_.screenRow();
+    if (row.size() < 3) {
+        return row;
+    }
+    const std::size_t previous = row.rfind(": ", row.size() - 3);
+    return previous == std::string_view::npos ? row : row.substr(previous + 2);
+}
+
+std::string_view Console::CursorLine::screenRow() const
+{
+    const std::size_t rowLength = std::min(screenRowLength(length), tail.size());
+    return std::string_view(tail).substr(tail.size() - rowLength);
 }
 
 unsigned char skipToItemAcrossReads(Console& console)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/interruption.h"
+#include "shell/progress_line.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -39,8 +40,29 @@ class Console {
 
     // The input is a person at a terminal: waits for input end with
     // Interrupted on Ctrl-C and, with lineEditing, each line is read through
-    // the line editor, the pending prompt being what it shows.
+    // the line editor, the pending prompt being what it shows. The end of
+    // input typed there (Ctrl-D) ends only what waited for it (see
+    // resumeAfterEndOfTyping). When the output is the same person's screen,
+    // an empty line typed at a question shows the question again, and a long
+    // computation shows a progress line (shell/progress_line.h).
     void useTerminal(bool lineEditing);
+
+    // After the person at the terminal ended the input (Ctrl-D) inside a
+    // command: forgets that end and what was typed ahead, so reading goes
+    // on, and returns true. Returns false when the input has really ended.
+    bool resumeAfterEndOfTyping();
+    // After Ctrl-C or Ctrl-D: what the terminal echoed for the key (such as
+    // "^C") or for lines typed meanwhile is on the screen, so the cursor is
+    // not at a line start.
+    void noteKeysOnScreen()
+    {
+        if (screen_) {
+            cursorLine_.typedOn();
+        }
+    }
+    // Shows the progress line when it is due (called where long loops look
+    // at the interruption request).
+    void showProgress() noexcept { progress_.show(outputFd_, cursorLine_.screenRow()); }
 
     Console(const Console&) = delete;
     Console& operator=(const Console&) = delete;
@@ -67,19 +89,27 @@ class Console {
     void advance(std::size_t count) { inputPos_ += count; }
     // Forgets the input read but not yet taken (typed ahead).
     void discardInput() { inputPos_ = inputEnd_; }
+    // Where the reader gathers an item that spans reads (its room is kept
+    // for the next one): the usual item is used where it is buffered.
+    std::string& wordRoom() { return wordRoom_; }
 
     void write(std::string_view text)
     {
-        if (outputFd_ >= 0 && text.size() > kOutputHighWater - output_.size()) {
-            writeInPieces(text);
+        if (text.size() > output_.size() - outputSize_) {
+            writeBeyondRoom(text);
             return;
         }
-        output_.append(text);
+        std::char_traits<char>::copy(output_.data() + outputSize_, text.data(), text.size());
+        outputSize_ += text.size();
         flushIfFull();
     }
     void write(char c)
     {
-        output_.push_back(c);
+        if (outputSize_ == output_.size()) {
+            writeBeyondRoom(std::string_view(&c, 1));
+            return;
+        }
+        output_[outputSize_++] = c;
         flushIfFull();
     }
     void writeNumber(std::int64_t value);
@@ -87,6 +117,20 @@ class Console {
     // Writes text followed by an end of line.
     void writeLine(std::string_view text);
     void flush();
+
+    // Output written in place: room for `count` bytes at the end of the
+    // output if there is that much (nullptr if not, and then write() is the
+    // way), to be filled and handed over with outputWritten(end), before any
+    // other output.
+    char* outputSpace(std::size_t count)
+    {
+        return count <= output_.size() - outputSize_ ? output_.data() + outputSize_ : nullptr;
+    }
+    void outputWritten(const char* end)
+    {
+        outputSize_ = static_cast<std::size_t>(end - output_.data());
+        flushIfFull();
+    }
     // Before a computation that may be long: at a terminal, what is pending
     // is written out so the person sees it (and a Ctrl-C echoed by the
     // terminal lands after it); elsewhere output keeps its large chunks.
@@ -99,25 +143,33 @@ class Console {
     // Whether what was written (and, at a terminal, typed) ends with an end of line.
     bool atLineStart() const
     {
-        return output_.empty() ? cursorLine_.length == 0 : output_.back() == '\n';
+        return outputSize_ == 0 ? cursorLine_.length == 0 : output_[outputSize_ - 1] == '\n';
     }
 
     // What has been written so far, when running over a byte string.
-    const std::string& output() const { return output_; }
+    std::string_view output() const { return pending(); }
     // Hands over what has been written so far and forgets it, so that a long
     // in-memory run (a fuzzer, a benchmark) keeps only recent output.
-    std::string takeOutput() { return std::exchange(output_, {}); }
+    std::string takeOutput()
+    {
+        std::string taken(pending());
+        output_ = std::string();
+        outputSize_ = 0;
+        return taken;
+    }
 
   private:
+    std::string_view pending() const { return {output_.data(), outputSize_}; }
     void flushIfFull()
     {
-        if (outputFd_ >= 0 && output_.size() >= kOutputHighWater) {
+        if (outputFd_ >= 0 && outputSize_ >= kOutputHighWater) {
             flush();
             throwIfInterrupted();
         }
     }
-    // Fills the buffer, writes it out, and so on: it never grows.
-    void writeInPieces(std::string_view text);
+    // Over file descriptors: fills the buffer, writes it out, and so on (it
+    // never grows). In memory: makes more room.
+    void writeBeyondRoom(std::string_view text);
     bool refill();
     bool refillFromLineEditor();
 
@@ -126,9 +178,20 @@ class Console {
     std::string input_;
     std::size_t inputPos_ = 0;
     std::size_t inputEnd_ = 0;
+    std::string wordRoom_;
+    // The output not yet written out is output_[0, outputSize_); the rest of
+    // output_ is room, so that writing is a copy, with no size kept twice.
     std::string output_;
+    std::size_t outputSize_ = 0;
     bool terminal_ = false;
     bool lineEditing_ = false;
+    // Whether the output is the screen of the terminal that is read.
+    bool screen_ = false;
+    // The person at the terminal typed the end of input (Ctrl-D).
+    bool typingEnded_ = false;
+    ProgressLine progress_;
+    // The last question on the cursor's screen row.
+    std::string_view questionRow() const;
     // The line the cursor is on, as far as written out: its length and its
     // last bytes, enough for the screen row the line editor shows.
     struct CursorLine {
@@ -141,6 +204,8 @@ class Console {
         void end() { length = 0, tail.clear(); }
         // Whatever was typed on it stays there: it is not a line start.
         void typedOn() { length = length > 0 ? length : 1; }
+        // Its part on the screen row the cursor is on: after its last wrap.
+        std::string_view screenRow() const;
     };
     CursorLine cursorLine_;
 };

@@ -2,8 +2,6 @@
 
 #include "core/combination.h"
 
-#include <string>
-
 namespace {
 
 enum CharClass { kOther = 0, kDigit = 2, kOperator = 3 };
@@ -29,22 +27,21 @@ struct Term {
     const Polynomial& value() const { return single ? *single : product; }
 };
 
-// Evaluates the term that starts at numbers[first]; returns the index after it.
-std::size_t evaluateTerm(const Formula& formula, const PolynomialStore& store, std::size_t first,
-                         Term& term)
+// Evaluates the term that starts with `number`, whose operator is `joiner`;
+// leaves in `joiner` the operator after the term's last number.
+void evaluateTerm(FormulaReader& reader, const PolynomialStore& store, TypedNumber& number, char& joiner,
+                  Term& term)
 {
-    term.single = &polynomialNamed(formula.numbers[first], store);
-    term.pendingFactor = signOf(formula.numbers[first]);
-    std::size_t next = first + 1;
-    for (; next < formula.numbers.size() && formula.operators[next - 1] == '*'; ++next) {
-        const TypedNumber& number = formula.numbers[next];
-        term.product = combinePolynomials(term.value().coefficients,
-                                          polynomialNamed(number, store).coefficients,
+    term.single = &polynomialNamed(number, store);
+    term.pendingFactor = signOf(number);
+    char after = '\0';
+    while (joiner == '*' && reader.next(number, after)) {
+        term.product = combinePolynomials(term.value().coefficients, polynomialNamed(number, store).coefficients,
                                           term.pendingFactor, signOf(number), '*');
         term.single = nullptr;
         term.pendingFactor = 1;
+        joiner = after;
     }
-    return next;
 }
 
 } // namespace
@@ -60,38 +57,31 @@ int formulaCharClass(char c)
     return kOther;
 }
 
-Formula tokenizeFormula(std::string_view text)
+bool FormulaReader::next(TypedNumber& number, char& joiner)
 {
-    Formula formula;
-    // A formula names a few polynomials as a rule: room for them at once
-    // saves growing the lists number by number.
-    constexpr std::size_t kUsualNumbers = 4;
-    formula.numbers.reserve(kUsualNumbers);
-    formula.operators.reserve(kUsualNumbers);
     bool inNumber = false;
     bool minusSeen = false;
     bool negative = false;
-    std::string digits;
-    const auto completeNumber = [&] {
-        formula.numbers.push_back(makeTypedNumber(negative, digits));
-        digits.clear();
-        inNumber = false;
-    };
-    for (const char c : text) {
+    digits_.clear();
+    joiner = '\0';
+    for (; position_ < text_.size(); ++position_) {
+        const char c = text_[position_];
         switch (formulaCharClass(c)) {
         case kDigit:
             if (!inNumber) {
                 inNumber = true;
                 negative = minusSeen;
-                minusSeen = false;
             }
-            digits.push_back(c);
+            digits_.push_back(c);
             break;
         case kOperator:
             if (inNumber) {
-                completeNumber();
-                formula.operators.push_back(c);
-            } else if (c != '*') {
+                ++position_;
+                joiner = c;
+                setTypedNumber(number, negative, digits_);
+                return true;
+            }
+            if (c != '*') {
                 minusSeen = c == '-';
             }
             break;
@@ -99,34 +89,32 @@ Formula tokenizeFormula(std::string_view text)
         }
     }
     if (inNumber) {
-        completeNumber();
+        setTypedNumber(number, negative, digits_);
     }
-    return formula;
+    return inNumber;
 }
 
-std::optional<TypedNumber> firstUnknownNumber(const Formula& formula, const PolynomialStore& store)
+bool namesStoredPolynomial(const TypedNumber& number, const PolynomialStore& store)
 {
-    for (const TypedNumber& number : formula.numbers) {
-        if (!number.isWithin(1, store.count()) && !number.isWithin(-store.count(), -1)) {
-            return number;
-        }
-    }
-    return std::nullopt;
+    return number.isWithin(1, store.count()) || number.isWithin(-store.count(), -1);
 }
 
-Polynomial evaluateFormula(const Formula& formula, const PolynomialStore& store)
+Polynomial evaluateFormula(std::string_view text, const PolynomialStore& store)
 {
+    FormulaReader reader(text);
+    TypedNumber number;
+    char joiner = '\0';
+    reader.next(number, joiner);
     Term term;
-    std::size_t next = evaluateTerm(formula, store, 0, term);
+    evaluateTerm(reader, store, number, joiner, term);
     // The first term with its sign applied; a copy even for a lone positive number.
     Polynomial result =
         term.single ? combinePolynomials(term.single->coefficients, {}, term.pendingFactor, 1, '+')
                     : std::move(term.product);
-    while (next < formula.numbers.size()) {
-        const char joiner = formula.operators[next - 1];
-        next = evaluateTerm(formula, store, next, term);
-        result = combinePolynomials(result.coefficients, term.value().coefficients, 1,
-                                    term.pendingFactor, joiner);
+    for (char between = joiner; reader.next(number, joiner); between = joiner) {
+        evaluateTerm(reader, store, number, joiner, term);
+        result = combinePolynomials(result.coefficients, term.value().coefficients, 1, term.pendingFactor,
+                                    between);
     }
     return result;
 }

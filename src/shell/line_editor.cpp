@@ -208,9 +208,11 @@ std::optional<std::string> readEditedLine(std::string_view prompt, PromptShown s
     stopRequested = 0;
     resized = 0;
     rl_reset_screen_size();
-    rl_callback_handler_install(promptRow.c_str(), takeLine);
-    std::fflush(rl_outstream);
     try {
+        // Inside the try: the install may run out of memory after the
+        // terminal was switched to editing mode, which must be undone.
+        rl_callback_handler_install(promptRow.c_str(), takeLine);
+        std::fflush(rl_outstream);
         while (!lineComplete) {
             if (waitForInput(fileno(rl_instream))) {
                 rl_callback_read_char();

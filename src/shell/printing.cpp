@@ -47,29 +47,39 @@ char* writeTerm(char* at, std::int64_t c, int power)
     return at;
 }
 
-// Hands the printed form to `put` in pieces of at most kPieceRoom bytes,
-// gathered in a small buffer: printing needs no memory of its own, however
-// long the polynomial, and costs far less than a call per character.
+// The printed form is made in pieces of at most kPieceRoom bytes: printing
+// needs no memory of its own, however long the polynomial, and costs far
+// less than a call per character.
 constexpr std::size_t kPieceRoom = 8 * kTermRoom;
 
-template <typename Put>
-void printInPieces(const Polynomial& polynomial, Put&& put)
+// Writes the terms from `power` down at `at` (kPieceRoom bytes free), as many
+// as surely fit; returns the end, and in `power` the power to go on from.
+char* writePiece(char* at, const Polynomial& polynomial, int& power)
 {
-    char pending[kPieceRoom];
-    char* at = pending;
-    for (int power = polynomial.degree(); power >= 0; --power) {
+    char* const end = at + kPieceRoom;
+    for (; power >= 0; --power) {
         // Widened first: the magnitude of -2147483648 has no 32-bit form.
         const std::int64_t c = polynomial.coefficients[static_cast<std::size_t>(power)];
         if (c == 0) {
             continue;
         }
-        if (static_cast<std::size_t>(pending + sizeof pending - at) < kTermRoom) {
-            put(std::string_view(pending, static_cast<std::size_t>(at - pending)));
-            at = pending;
+        if (static_cast<std::size_t>(end - at) < kTermRoom) {
+            break;
         }
         at = writeTerm(at, c, power);
     }
-    put(std::string_view(pending, static_cast<std::size_t>(at - pending)));
+    return at;
+}
+
+// Hands the printed form to `put` a piece at a time.
+template <typename Put>
+void printInPieces(const Polynomial& polynomial, Put&& put)
+{
+    char piece[kPieceRoom];
+    int power = polynomial.degree();
+    do {
+        put(std::string_view(piece, static_cast<std::size_t>(writePiece(piece, polynomial, power) - piece)));
+    } while (power >= 0);
 }
 
 } // namespace
@@ -88,7 +98,17 @@ std::string polynomialText(const Polynomial& polynomial)
 
 void printPolynomial(Console& console, const Polynomial& polynomial)
 {
-    printInPieces(polynomial, [&](std::string_view piece) { console.write(piece); });
+    // Straight into the console's output while it has room for a whole
+    // piece; through a piece of our own where it has not.
+    int power = polynomial.degree();
+    while (power >= 0) {
+        if (char* const room = console.outputSpace(kPieceRoom)) {
+            console.outputWritten(writePiece(room, polynomial, power));
+        } else {
+            char piece[kPieceRoom];
+            console.write(std::string_view(piece, static_cast<std::size_t>(writePiece(piece, polynomial, power) - piece)));
+        }
+    }
 }
 
 void listPolynomials(Console& console, const PolynomialStore& store)

@@ -23,10 +23,11 @@ std::size_t digitRun(std::string_view text)
 constexpr std::size_t kSafeDigits = 18;
 
 // The usual number, at a cost of a few instructions a digit: 1 to 18 digits
-// without leading zeros. False, with number untouched, for any other.
+// without leading zeros, or a lone 0 (a power often typed). False, with
+// number untouched, for any other.
 bool takeShortNumber(TypedNumber& number, bool negative, std::string_view digits)
 {
-    if (digits.empty() || digits.size() > kSafeDigits || digits.front() == '0') {
+    if (digits.empty() || digits.size() > kSafeDigits || (digits.front() == '0' && digits.size() > 1)) {
         return false;
     }
     std::int64_t magnitude = 0;
@@ -120,29 +121,28 @@ std::string TypedNumber::text() const
     return std::string(digits, std::to_chars(digits, digits + sizeof digits, *value).ptr);
 }
 
-TypedNumber makeTypedNumber(bool negative, std::string_view digits)
+void setTypedNumber(TypedNumber& number, bool negative, std::string_view digits)
 {
-    TypedNumber number;
     if (takeShortNumber(number, negative, digits)) {
-        return number;
+        return;
     }
     DigitGatherer gatherer(number, negative);
     gatherer.take(digits);
     gatherer.finish(false);
-    return number;
 }
+
 
 namespace {
 
-void keepPiece(Word& word, std::string_view piece)
+void keepPiece(Word& word, std::string& text, std::string_view piece)
 {
     if (word.length <= kWordRoom) {
         const std::size_t kept = std::min(piece.size(), kWordRoom - word.length);
-        word.text.append(piece.data(), kept);
+        text.append(piece.data(), kept);
         if (kept < piece.size()) {
             // The first byte dropped.
             word.cutInDigits = isDigit(static_cast<unsigned char>(piece[kept])) &&
-                               isDigit(static_cast<unsigned char>(word.text.back()));
+                               isDigit(static_cast<unsigned char>(text.back()));
         }
     }
     word.hasEquals = word.hasEquals || piece.find('=') != std::string_view::npos;
@@ -153,12 +153,15 @@ void keepPiece(Word& word, std::string_view piece)
 [[gnu::noinline]] Word readWordAcrossReads(Console& console)
 {
     Word word;
+    std::string& text = console.wordRoom();
+    text.clear();
     for (;;) {
         const std::string_view input = console.buffered();
         const std::size_t length = itemRun(input);
-        keepPiece(word, std::string_view(input.data(), length));
+        keepPiece(word, text, std::string_view(input.data(), length));
         console.advance(length);
         if (length < input.size() || !console.fill()) {
+            word.text = text;
             return word;
         }
     }
@@ -182,7 +185,7 @@ Word readWord(Console& console)
     }
     if (length < input.size() && length <= kWordRoom) {
         console.advance(length);
-        return Word{std::string(input.data(), length), length, hasEquals, false};
+        return Word{std::string_view(input.data(), length), length, hasEquals, false};
     }
     return readWordAcrossReads(console);
 }

@@ -12,8 +12,11 @@
 // kept, so a gigabyte without a blank never has to be held in memory.
 inline constexpr std::size_t kWordRoom = std::size_t{1} << 20;
 
+// A word as read. Its text is valid until the next read from the console:
+// a word already buffered is not copied, and one that spans reads is
+// gathered in room the console keeps (Console::wordRoom()).
 struct Word {
-    std::string text;         // the first kWordRoom characters of the word
+    std::string_view text;    // the first kWordRoom characters of the word
     std::size_t length = 0;   // the length of the whole word
     bool hasEquals = false;   // whether '=' occurs anywhere in the whole word
     bool cutInDigits = false; // whether text ends with a digit that a dropped digit follows
@@ -37,8 +40,9 @@ struct TypedNumber {
     }
 };
 
-// The number with the given sign and decimal digits (leading zeros allowed).
-TypedNumber makeTypedNumber(bool negative, std::string_view digits);
+// The number with the given sign and decimal digits (leading zeros allowed),
+// made in place of whatever `number` held, so that its room is reused.
+void setTypedNumber(TypedNumber& number, bool negative, std::string_view digits);
 
 // Skips separators and reads the next word. Throws EndOfInput if none comes.
 Word readWord(Console& console);

@@ -7,5 +7,5 @@ std::string runSession(std::string_view input)
 {
     Console console(input);
     runCommandLoop(console);
-    return console.output();
+    return std::string(console.output());
 }

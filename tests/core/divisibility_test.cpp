@@ -90,4 +90,60 @@ TEST(DividesExactly, AgreesWithExactQuotients)
     }
 }
 
+WidePolynomial randomWide(RandomPolynomials& random, int degree, std::int32_t limit)
+{
+    return widen(random.smallPolynomial(degree, limit).coefficients);
+}
+
+std::vector<std::int64_t> narrow64(const WidePolynomial& values) { return {values.begin(), values.end()}; }
+
+// Long enough for the images: true divisors with small and with 2^40-sized
+// cofactor terms, and one coefficient changed by one, anywhere.
+TEST(DividesExactly, AgreesOnLongOperands)
+{
+    RandomPolynomials random(7);
+    for (int i = 0; i < 40; ++i) {
+        const int m = static_cast<int>(random.between(1, 400));
+        WidePolynomial divisor = randomWide(random, m, 1000);
+        divisor[0] = divisor[0] == 0 ? 1 : divisor[0];
+        WidePolynomial cofactor = randomWide(random, static_cast<int>(random.between(100, 600)), 1000);
+        if (i % 4 == 1) {
+            for (Int128& value : cofactor) {
+                value <<= 30;
+            }
+        }
+        WidePolynomial dividend = wideProduct(divisor, cofactor);
+        const bool changed = i % 2 == 0;
+        if (changed) {
+            dividend[static_cast<std::size_t>(random.between(0, static_cast<std::int64_t>(dividend.size()) - 2))] += 1;
+        }
+        SCOPED_TRACE(testing::Message() << "case " << i << ", deg G " << m << ", changed " << changed);
+        EXPECT_EQ(dividesExactly(narrow64(dividend), narrow64(divisor)), !changed);
+    }
+}
+
+// The Thue-Morse product of 1 - X^(2^i), i < k, has coefficients ±1 and is a
+// multiple of (X - 1)^k, whose cofactor's terms reach 2^55 at k = 12; scaled
+// by 2^60, more than the images can prove (|G|·|cofactor|·len is about
+// 2^128), so the proof ends in the BigInteger steps.
+TEST(DividesExactly, ProvesADivisorWithAHugeCofactor)
+{
+    const int k = 12;
+    WidePolynomial dividend{1};
+    WidePolynomial divisor{1};
+    for (int i = 0; i < k; ++i) {
+        WidePolynomial factor((std::size_t{1} << i) + 1);
+        factor.front() = 1;
+        factor.back() = -1;
+        dividend = wideProduct(dividend, factor);
+        divisor = wideProduct(divisor, WidePolynomial{-1, 1});
+    }
+    for (Int128& value : dividend) {
+        value *= Int128{1} << 60;
+    }
+    EXPECT_TRUE(dividesExactly(narrow64(dividend), narrow64(divisor)));
+    divisor = wideProduct(divisor, WidePolynomial{-1, 1}); // (X - 1)^(k+1) does not divide
+    EXPECT_FALSE(dividesExactly(narrow64(dividend), narrow64(divisor)));
+}
+
 } // namespace

@@ -67,11 +67,11 @@ TEST(PolynomialGcd, MatchesTable)
 // to them.
 TEST(PolynomialGcd, IsNotMisledByPrimesWhereTheInputsShareARoot)
 {
-    PrimeSequence primes;
-    ASSERT_EQ(nextPrime(primes), 2130706433u) << "the pairs below were built for these primes";
-    ASSERT_EQ(nextPrime(primes), 2113929217u);
-    ASSERT_EQ(nextPrime(primes), 2099249153u);
-    ASSERT_EQ(nextPrime(primes), 2095054849u);
+    GcdPrimeSequence primes;
+    ASSERT_EQ(nextGcdPrime(primes), 2130706433u) << "the pairs below were built for these primes";
+    ASSERT_EQ(nextGcdPrime(primes), 2113929217u);
+    ASSERT_EQ(nextGcdPrime(primes), 2099249153u);
+    ASSERT_EQ(nextGcdPrime(primes), 2095054849u);
     const struct {
         const char* first;
         const char* second;

@@ -48,8 +48,8 @@ TEST(GcdByHalfGcd, AgreesWithEuclid)
         {9000, 2500, -1, false}, {6000, 3100, 400, false}, {2900, 600, 250, true},
     };
     RandomPolynomials random(2718);
-    PrimeSequence primes;
-    const std::uint64_t p = nextPrime(primes);
+    GcdPrimeSequence primes;
+    const std::uint64_t p = nextGcdPrime(primes);
     for (const Case& c : cases) {
         SCOPED_TRACE("degrees " + std::to_string(c.degreeA) + ", " + std::to_string(c.degreeB) + ", common " +
                      std::to_string(c.degreeCommon));
@@ -89,8 +89,8 @@ TEST(DivideModPrime, AgreesWithSchoolbook)
         {4096, 2048, false, false}, {800, 400, false, true},
     };
     RandomPolynomials random(31415);
-    PrimeSequence primes;
-    const std::uint64_t p = nextPrime(primes);
+    GcdPrimeSequence primes;
+    const std::uint64_t p = nextGcdPrime(primes);
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.dividend) + " by " + std::to_string(c.divisor));
         const auto draw = [&](int degree) {
@@ -117,8 +117,8 @@ TEST(DivideModPrime, AgreesWithSchoolbook)
 TEST(GcdByHalfGcd, HandlesZeroOperands)
 {
     RandomPolynomials random(1);
-    PrimeSequence primes;
-    const std::uint64_t p = nextPrime(primes);
+    GcdPrimeSequence primes;
+    const std::uint64_t p = nextGcdPrime(primes);
     const std::vector<std::uint64_t> a = randomImage(random, 500, p);
     EXPECT_EQ(gcdByHalfGcd(a, {}, p), gcdByEuclid(a, {}, p));
     EXPECT_EQ(gcdByHalfGcd({}, a, p), gcdByEuclid(a, {}, p));

@@ -58,6 +58,23 @@ TEST(MultiplyExact, TransformsAgreeWithSchoolbookOnRandomOperands)
     }
 }
 
+// A few monomials times a long dense operand, either way round: multiplyExact
+// then takes the schoolbook product with the sparse operand first.
+TEST(MultiplyExact, SparseOperandsAgreeWithTransformsEitherWayRound)
+{
+    RandomPolynomials random(2718);
+    std::vector<std::int32_t> sparse(4001, 0);
+    sparse[0] = 1;
+    sparse[1234] = 1 << 20;
+    sparse[4000] = -1;
+    const Polynomial few{sparse};
+    const Polynomial dense = random.smallPolynomial(6000, 1);
+    for (const std::int64_t scale : {std::int64_t{1}, std::int64_t{-1}}) {
+        expectMethodsAgree(few, dense, scale);
+        expectMethodsAgree(dense, few, scale);
+    }
+}
+
 // A·B where A is all ones (length n) and B is w everywhere but its constant
 // term, chosen so that the middle coefficient of the product is exactly
 // target: the sums cross the 32-bit limits by one in either direction.
@@ -71,6 +88,7 @@ TEST(MultiplyExact, TransformsRefuseExactlyTheSumsBeyond32Bits)
     const Case cases[] = {
         {kMax, 1, true},        {kMax + 1, 1, false},        {kMin, 1, true},  {kMin - 1, 1, false},
         {kMin / 2, 2, true},    {-kMin / 2, 2, false},       {kMax, -1, true}, {kMin, -1, false},
+        {kMax + 1, -1, true},   {kMax + 2, -1, false},       {kMin - 1, -1, false},
     };
     const std::size_t n = 1500;
     for (const Case& c : cases) {

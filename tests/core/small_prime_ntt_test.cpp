@@ -40,7 +40,8 @@ TEST(SmallPrimes, AreTransformPrimesAboveTwoToThe30)
 }
 
 // Sizes below and across the eight-lane butterflies and their 64-value blocks,
-// around powers of two and across the cache blocking (8192 points), on both
+// around powers of two and across the cache blocking (8192 points), products
+// that take truncated transforms (8299 and 13000 values of 16384), on both
 // paths; values at the 32-bit limits, whose residues need two corrections.
 TEST(ProductModSmallPrime, MatchesSchoolbookForEveryPrimeAndSize)
 {
@@ -48,7 +49,7 @@ TEST(ProductModSmallPrime, MatchesSchoolbookForEveryPrimeAndSize)
         int a;
         int b;
     };
-    const Sizes sizes[] = {{1, 1}, {1, 7}, {2, 2}, {3, 5}, {8, 9}, {16, 17}, {33, 32}, {64, 1}, {100, 157}, {2048, 2049}, {6000, 2300}};
+    const Sizes sizes[] = {{1, 1}, {1, 7}, {2, 2}, {3, 5}, {8, 9}, {16, 17}, {33, 32}, {64, 1}, {100, 157}, {2048, 2049}, {6000, 2300}, {10000, 3001}};
     RandomPolynomials random(21);
     for (const std::uint32_t p : kSmallPrimes) {
         for (const Sizes& size : sizes) {

@@ -25,6 +25,33 @@ TEST(IsPrime, SeparatesPrimesFromHardComposites)
     }
 }
 
+TEST(PrimeSequence, StartsWithTheLargestSuitablePrimes)
+{
+    // Found independently, by a general-purpose primality test.
+    const std::vector<std::uint64_t> expected{
+        4611686018326724609u, 4611686018309947393u, 4611686018058289153u, 4611686017974403073u,
+        4611686017773076481u, 4611686017554972673u, 4611686016867106817u, 4611686016649003009u,
+        4611686015709478913u, 4611686015004835841u,
+    };
+    PrimeSequence sequence;
+    for (const std::uint64_t prime : expected) {
+        EXPECT_EQ(nextPrime(sequence), prime);
+    }
+}
+
+TEST(PrimeSequence, KeepsItsShapeFarIntoTheSequence)
+{
+    PrimeSequence sequence;
+    std::uint64_t previous = std::uint64_t{1} << 62;
+    for (int i = 0; i < 300; ++i) {
+        const std::uint64_t p = nextPrime(sequence);
+        EXPECT_LT(p, previous);
+        EXPECT_GT(p, std::uint64_t{1} << kPrimeBitsAtLeast);
+        EXPECT_EQ((p - 1) % (std::uint64_t{1} << kPrimeShift), 0u);
+        previous = p;
+    }
+}
+
 bool isPrimeByTrialDivision(std::uint64_t n)
 {
     for (std::uint64_t d = 2; d * d <= n; ++d) {
@@ -35,36 +62,36 @@ bool isPrimeByTrialDivision(std::uint64_t n)
     return n >= 2;
 }
 
-TEST(PrimeSequence, StartsWithTheLargestTransformPrimes)
+TEST(GcdPrimeSequence, StartsWithTheLargestTransformPrimes)
 {
     // Found independently, by trial division of k·2^21 + 1.
     const std::vector<std::uint64_t> expected{2130706433, 2113929217, 2099249153, 2095054849, 2088763393};
-    PrimeSequence sequence;
+    GcdPrimeSequence sequence;
     for (const std::uint64_t prime : expected) {
-        EXPECT_EQ(nextPrime(sequence), prime);
+        EXPECT_EQ(nextGcdPrime(sequence), prime);
     }
 }
 
 // All 41 transform primes above 2^30 come first, then the other primes below
 // 2^31 from the top (2^31 - 1 and 2147483629 are the two largest primes
 // below 2^31), each once.
-TEST(PrimeSequence, TakesTheOtherPrimesOnceTheTransformPrimesRunOut)
+TEST(GcdPrimeSequence, TakesTheOtherPrimesOnceTheTransformPrimesRunOut)
 {
-    PrimeSequence sequence;
+    GcdPrimeSequence sequence;
     std::uint64_t previous = std::uint64_t{1} << 31;
     for (int i = 0; i < 41; ++i) {
-        const std::uint64_t p = nextPrime(sequence);
+        const std::uint64_t p = nextGcdPrime(sequence);
         EXPECT_TRUE(allowsTransforms(p)) << p;
         EXPECT_TRUE(isPrimeByTrialDivision(p)) << p;
         EXPECT_LT(p, previous);
-        EXPECT_GT(p, std::uint64_t{1} << kPrimeBitsAtLeast);
+        EXPECT_GT(p, std::uint64_t{1} << kGcdPrimeBitsAtLeast);
         previous = p;
     }
-    EXPECT_EQ(nextPrime(sequence), 2147483647u);
-    EXPECT_EQ(nextPrime(sequence), 2147483629u);
+    EXPECT_EQ(nextGcdPrime(sequence), 2147483647u);
+    EXPECT_EQ(nextGcdPrime(sequence), 2147483629u);
     previous = 2147483629u;
     for (int i = 0; i < 200; ++i) {
-        const std::uint64_t p = nextPrime(sequence);
+        const std::uint64_t p = nextGcdPrime(sequence);
         EXPECT_FALSE(allowsTransforms(p)) << p;
         EXPECT_TRUE(isPrimeByTrialDivision(p)) << p;
         EXPECT_LT(p, previous);

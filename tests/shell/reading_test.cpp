@@ -38,7 +38,7 @@ TEST_P(ReadNumberTest, ReadsSignAndDigitsAndLeavesTheRest)
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReadNumberTest,
     testing::Values(NumberCase{"12abc", "12", "abc"}, NumberCase{"  +7 x", "7", "x"},
-                    NumberCase{"\n\t-3\r\nnext", "-3", "next"}, NumberCase{"-0", "0", ""},
+                    NumberCase{"\n\t-3\r\nnext", "-3", "next"}, NumberCase{"-0", "0", ""}, NumberCase{"-0 5", "0", "5"},
                     NumberCase{"0007", "7", ""}, NumberCase{"000", "0", ""},
                     NumberCase{"99999999999", "99999999999", ""},
                     NumberCase{"-123456789012345678901234567890", "-123456789012345678901234567890",
@@ -77,7 +77,7 @@ TEST_P(WordToNumberTest, TakesTheLeadingSignedDigits)
 
 INSTANTIATE_TEST_SUITE_P(Cases, WordToNumberTest,
                          testing::Values(WordNumberCase{"4x", "4"}, WordNumberCase{"-3", "-3"},
-                                         WordNumberCase{"x4", "0"}, WordNumberCase{"+12", "12"},
+                                         WordNumberCase{"x4", "0"}, WordNumberCase{"-0", "0"}, WordNumberCase{"+12", "12"},
                                          WordNumberCase{"-x", "0"}, WordNumberCase{"-", "0"},
                                          WordNumberCase{"007", "7"},
                                          WordNumberCase{"-4294967297", "-4294967297"}));
@@ -152,7 +152,7 @@ TEST_P(SplitAcrossReadsTest, ReadsAsIfWhole)
     const Word expectedWord = readWord(whole);
     Console wholeAgain(item + " next");
     const auto expectedNumber = readNumber(wholeAgain);
-    const std::string expectedLeft = readWord(wholeAgain).text;
+    const std::string expectedLeft(readWord(wholeAgain).text);
     for (std::size_t split = 1; split < item.size(); ++split) {
         SCOPED_TRACE("split after " + std::to_string(split) + " bytes");
         FILE* file = nullptr;

@@ -25,6 +25,8 @@ import time
 
 UP, LEFT, TAB, CTRL_C, CTRL_D, CTRL_Z = "\x1b[A", "\x1b[D", "\t", "\x03", "\x04", "\x1a"
 ESCAPES = re.compile(r"\x1b\[[0-9;?]*[ -/]*[@-~]|\x1b[()][0-9A-Za-z]|\x1b[=>]|\r|\x07")
+KEEP_CR = re.compile(r"\x1b\[[0-9;?]*[ -/]*[@-~]|\x1b[()][0-9A-Za-z]|\x1b[=>]|\x07")
+PROGRESS = "working... "
 
 
 # What the screen shows for Ctrl-C: without a line editor the terminal itself
@@ -114,6 +116,21 @@ class Session:
 
     def text(self):
         return ESCAPES.sub("", self.raw.decode("latin-1"))
+
+    def screen(self):
+        """The rows as the screen shows them in the end: a carriage return
+        goes back to the start of its row and what follows overwrites it."""
+        rows, row, column = [], [], 0
+        for c in KEEP_CR.sub("", self.raw.decode("latin-1")):
+            if c == "\n":
+                rows.append("".join(row).rstrip())
+                row, column = [], 0
+            elif c == "\r":
+                column = 0
+            else:
+                row[column:column + 1] = [c]
+                column += 1
+        return rows + ["".join(row).rstrip()]
 
     def expect(self, wanted, timeout=5.0):
         """Waits until wanted appears after the previous match; returns the text up to its end."""
@@ -275,14 +292,18 @@ SLOW_GCD_SETUP_ENDS = ["Degree X: >"] * 3 + ["polynomial 4\n>", "polynomial 5\n>
 SLOW_GCD = "gcd " + "4 5 " * 20 + "= y"
 
 
-def interrupt_long_gcd(s):
+def slow_gcd_setup(s):
     for command, end in zip(SLOW_GCD_SETUP, SLOW_GCD_SETUP_ENDS):
         s.line(command, end)
+
+
+def interrupt_long_gcd(s, wait=0.5):
+    slow_gcd_setup(s)
     s.line("list", "Polinom 5: ")
     listed = s.expect("\n>")
     s.type(SLOW_GCD + "\r")
     s.expect("Polynomial number: Polynomial number: ")
-    time.sleep(0.5)
+    time.sleep(wait)
     check("is:" not in s.settle(quiet=0.05, limit=0.1), "the gcd finished before Ctrl-C: make it larger")
     pressed = time.monotonic()
     s.type(CTRL_C)
@@ -339,17 +360,124 @@ def case_ctrl_d_ends_the_run(s):
 
 
 def case_ctrl_d_inside_a_command(s):
-    s.line("add 2", "Degree X: ")
+    # At every kind of question Ctrl-D abandons the command alone, as Ctrl-C
+    # does: nothing is stored, deleted or replaced, and the run goes on.
+    store_two(s)
+    for command, question in [("add 2", "Degree X: "), ("add 1 1", "Coefficient: "),
+                              ("del 1", "Delete polynomial +2X+3 ? (y)es/(n)o: "),
+                              ("edit 2 0 5 =", "Replace polynomial +X^2-1 with +X^2+5 ? (y)es/(n)o: "),
+                              ("op 1*2", "Store result +2X^3+3X^2-2X-3 ? (y)es/(n)o: "),
+                              ("gcd 1", "Polynomial number: Polynomial number: ")]:
+        s.line(command, question)
+        s.type(CTRL_D)
+        s.expect("Interrupted\n>")
+        rows = s.screen()
+        check(rows[-3].endswith(question.rstrip()) and rows[-2:] == ["Interrupted", ">"],
+              "after Ctrl-D at %r: %r" % (question, rows[-3:]))
+        s.line("list", LIST_TWO)
+    # At the prompt it still ends the run.
     s.type(CTRL_D)
     check(s.wait_exit() == 1, "exit status %r, expected 1" % s.status)
     s.settle(quiet=0.05, limit=0.5)
-    check(s.text().endswith("Degree X: \n"), "the run did not end after the prompt: %r" % s.text()[-80:])
+    check(s.text().endswith(LIST_TWO + "\n"), "the run did not end at the prompt: %r" % s.text()[-80:])
+
+
+def case_interrupted_on_its_own_line_after_a_typed_line(s):
+    # The number that starts the long gcd is typed on a line of its own, so
+    # the terminal's echo of its end puts the cursor at a line start, where
+    # the terminal then echoes the Ctrl-C.
+    slow_gcd_setup(s)
+    s.line("gcd 4", "Polynomial number: ")
+    s.line("5", "Polynomial number: ")
+    s.settle(quiet=0.3, limit=0.5)
+    s.type(CTRL_C)
+    s.expect("Interrupted\n>")
+    rows = s.screen()
+    check(rows[-2:] == ["Interrupted", ">"], "Interrupted is not on a row of its own: %r" % rows[-4:])
+    s.end_with_ctrl_d()
+
+
+def case_interrupted_on_its_own_line_in_a_file(s):
+    # The output is a file, which the terminal's echo never reaches: a line
+    # typed after a prompt leaves the file's line open.
+    slow_gcd_setup(s)
+    s.line("gcd 4", "Polynomial number: ")
+    s.line("5", "Polynomial number: ")
+    time.sleep(0.3)
+    s.type(CTRL_C)
+    seen = s.expect("Interrupted\n>")
+    check(seen == "\nInterrupted\n>", "after the last prompt: %r" % seen)
+    s.end_with_ctrl_d()
+
+
+def case_empty_line_at_a_question_asks_again(s):
+    s.line("add 1", "Degree X: ")
+    for key, then in [("\r", "\nDegree X: "), ("1\r", "Coefficient: "), ("\r", "\nCoefficient: "),
+                      ("  \r", "\nCoefficient: "), ("7\r", "Degree X: "), ("=\r", ">")]:
+        s.type(key)
+        s.expect(then)
+    s.line("del 1", "Delete polynomial +7X ? (y)es/(n)o: ")
+    s.line("", "\nDelete polynomial +7X ? (y)es/(n)o: ")
+    s.line("n", "Deletion cancelled\n>")
+    # At the command prompt an empty line is skipped without a new prompt.
+    s.type("\r")
+    after = s.settle()
+    check(after == "\n", "an empty line at the prompt wrote %r" % after)
+    s.line("list", "There is 1 polynomial: \nPolinom 1: +7X\n")
+    s.end_with_ctrl_d()
+
+
+# --- the progress line ------------------------------------------------------
+
+# A zero result made of many products of degree 999999: seconds of work,
+# then the short "Result: ".
+LONG_PRODUCTS = "op " + "1*2-1*2+" * 60 + "1*2-1*2"
+
+
+def case_progress_line_on_long_work(s):
+    slow_gcd_setup(s)
+    s.line(LONG_PRODUCTS, "Formula : ")
+    s.expect(PROGRESS + "1 s (Ctrl-C stops)", timeout=3)
+    check("Result:" not in s.text()[s.mark:], "the products finished too soon: make them more")
+    s.expect("Result: >", timeout=60)
+    rows = s.screen()
+    check(rows[-1] == "Formula : Result: >", "the last row is %r" % rows[-1])
+    check(not any(PROGRESS in row for row in rows), "the progress line stayed: %r" % rows[-3:])
+    # Rewritten in place as the seconds go by, until Ctrl-C stops the work.
+    s.line("gcd 4 5 = y", "Polynomial number: Polynomial number: ")
+    s.expect(PROGRESS + "1 s (Ctrl-C stops)", timeout=3)
+    s.expect(PROGRESS + "2 s (Ctrl-C stops)", timeout=3)
+    shown = s.text()[s.text().rfind("gcd 4 5"):].count(PROGRESS)
+    s.type(CTRL_C)
+    s.expect("Interrupted\n>")
+    rows = s.screen()
+    check(rows[-3:] == ["Polynomial number: Polynomial number:", "Interrupted", ">"],
+          "the rows after Ctrl-C: %r" % rows[-3:])
+    check(not any(PROGRESS in row for row in rows), "the progress line stayed: %r" % rows[-4:])
+    check(shown <= 5, "the line was written %d times in 2 s" % shown)
+    s.end_with_ctrl_d()
+
+
+def case_no_progress_line_on_short_work(s):
+    store_two(s)
+    for command, end in [("op 1*2*1*2 y", "polynomial 3\n>"), ("gcd 1 2 3 = y", "polynomial 4\n>"),
+                         ("div 3 1 y n", "polynomial 5\n>")]:
+        s.line(command, end)
+    # Waiting for an answer is no work, however long.
+    s.line("add 1", "Degree X: ")
+    time.sleep(1.6)
+    s.line("=", ">")
+    s.settle()
+    check(PROGRESS not in s.text(), "a progress line: %r" % s.text()[-300:])
+    s.end_with_ctrl_d()
 
 
 # --- a terminal for input only: no line editor, Ctrl-C all the same ----------
 
 def case_plain_terminal_input(s):
-    interrupt_long_gcd(s)
+    # No progress line either where the output is no terminal.
+    interrupt_long_gcd(s, wait=1.6)
+    check(PROGRESS not in s.text(), "a progress line in the output: %r" % s.text()[-300:])
     s.line("del 5 y add 2 2 1 0 -1 = list", "Polinom 5: +X^2-1\n>")
     check("\x1b" not in s.raw.decode("latin-1"), "escape codes in the output: %r" % s.raw[-200:])
     s.end_with_ctrl_d()
@@ -367,6 +495,11 @@ CASES = {
     "ctrl_c_while_a_command_waits": (case_ctrl_c_while_a_command_waits, {}),
     "ctrl_d_ends_the_run": (case_ctrl_d_ends_the_run, {}),
     "ctrl_d_inside_a_command": (case_ctrl_d_inside_a_command, {}),
+    "interrupted_on_its_own_line_after_a_typed_line": (case_interrupted_on_its_own_line_after_a_typed_line, {}),
+    "interrupted_on_its_own_line_in_a_file": (case_interrupted_on_its_own_line_in_a_file, {"stdout_pipe": True}),
+    "empty_line_at_a_question_asks_again": (case_empty_line_at_a_question_asks_again, {}),
+    "progress_line_on_long_work": (case_progress_line_on_long_work, {}),
+    "no_progress_line_on_short_work": (case_no_progress_line_on_short_work, {}),
     "plain_terminal_input": (case_plain_terminal_input, {"stdout_pipe": True}),
 }
 LINE_EDITING_CASES = {"up_arrow_repeats_earlier_lines", "left_arrow_edits_the_line",

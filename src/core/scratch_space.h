@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// Working room for the transforms of a product. Rooms up to kKeptScratch
+// values come from a vector the caller keeps across calls, since fresh pages
+// cost their faults on every product; larger ones are allocated for the call
+// and freed with it, so that no large block stays held between commands.
+inline constexpr std::size_t kKeptScratch = std::size_t{1} << 18;
+
+class ScratchSpace {
+public:
+    ScratchSpace(std::vector<std::uint32_t>& kept, std::size_t size)
+    {
+        if (size <= kKeptScratch) {
+            if (kept.size() < size) {
+                kept.resize(size);
+            }
+            data_ = kept.data();
+        } else {
+            // Not zeroed: every user writes before it reads.
+            own_ = std::make_unique_for_overwrite<std::uint32_t[]>(size);
+            data_ = own_.get();
+        }
+    }
+
+    std::uint32_t* data() { return data_; }
+
+private:
+    std::unique_ptr<std::uint32_t[]> own_;
+    std::uint32_t* data_ = nullptr;
+};
