@@ -148,6 +148,20 @@ class Session:
                     raise Failure("did not see %r within %.1f s; after the last match:\n%r"
                                   % (wanted, timeout, self.text()[self.mark:][-1500:]))
 
+    def skip_to(self, wanted, timeout=30.0):
+        """Waits for wanted, which ends the output for now, and forgets what
+        came before it: megabytes that no check reads would make every later
+        look at the screen slow."""
+        kept, self.raw = self.raw, b""
+        deadline = time.monotonic() + timeout
+        while wanted not in ESCAPES.sub("", self.raw.decode("latin-1")):
+            self.raw = self.raw[-4096:]
+            if time.monotonic() > deadline or not self._pump(0.1):
+                raise Failure("did not see %r within %.1f s; the last output:\n%r"
+                              % (wanted, timeout, self.raw[-1500:]))
+        self.raw = kept + wanted.encode("latin-1")
+        self.mark = len(self.text())
+
     def settle(self, quiet=0.2, limit=3.0):
         """Reads until the program has written nothing for `quiet` seconds."""
         deadline = time.monotonic() + limit
@@ -284,12 +298,22 @@ def case_ctrl_z_stops_and_fg_goes_on_editing(s):
 
 # --- Ctrl-C and Ctrl-D ------------------------------------------------------
 
-# Two stored polynomials of degree near 1000000 with a common factor of degree
-# 500000: their gcd, folded again and again, takes far longer than the test.
-SLOW_GCD_SETUP = ["add 500000 500000 1 3 1 0 1 =", "add 499999 499999 1 1 2 0 1 =",
-                  "add 499998 499998 1 5 1 0 3 =", "op 1*2 y", "op 1*3 y"]
-SLOW_GCD_SETUP_ENDS = ["Degree X: >"] * 3 + ["polynomial 4\n>", "polynomial 5\n>"]
-SLOW_GCD = "gcd " + "4 5 " * 20 + "= y"
+# F = X^900000+2, H = X^4000+2 and cofactors C_j = X^e+2 of other degrees
+# (all irreducible), then F·H^20 and F·H^(20-j)·C_j for j = 1..20. Folded in
+# that order, the gcd loses one factor H at each of them: twenty full gcds
+# of degree near 1000000, many seconds of work. A single one of them takes
+# less than a second, and the prompt between them is output, so none of
+# them shows the progress line.
+CHAIN = 20
+SLOW_GCD_SETUP = (["add 900000 900000 1 0 2 =", "add 4000 4000 1 0 2 ="] +
+                  ["add %d %d 1 0 2 =" % (4001 * j + 1, 4001 * j + 1) for j in range(1, CHAIN + 1)] +
+                  ["op 1" + "*2" * CHAIN + " y"] +
+                  ["op 1" + "*2" * (CHAIN - j) + "*%d y" % (j + 2) for j in range(1, CHAIN + 1)])
+SLOW_GCD_SETUP_ENDS = (["Degree X: >"] * (CHAIN + 2) +
+                       ["polynomial %d\n>" % n for n in range(CHAIN + 3, 2 * CHAIN + 4)])
+SLOW_GCD_INPUTS = [str(n) for n in range(CHAIN + 3, 2 * CHAIN + 4)]
+LAST = len(SLOW_GCD_SETUP)
+SLOW_GCD = "gcd " + " ".join(SLOW_GCD_INPUTS) + " = y"
 
 
 def slow_gcd_setup(s):
@@ -299,7 +323,7 @@ def slow_gcd_setup(s):
 
 def interrupt_long_gcd(s, wait=0.5):
     slow_gcd_setup(s)
-    s.line("list", "Polinom 5: ")
+    s.line("list", "Polinom %d: " % LAST)
     listed = s.expect("\n>")
     s.type(SLOW_GCD + "\r")
     s.expect("Polynomial number: Polynomial number: ")
@@ -313,9 +337,9 @@ def interrupt_long_gcd(s, wait=0.5):
     # What was typed ahead is gone: no "Invalid command" for "4 5 ...", no question.
     after = s.settle()
     check(after.strip() == "", "output after the new prompt: %r" % after)
-    s.line("list", "Polinom 5: ")
+    s.line("list", "Polinom %d: " % LAST)
     check(s.expect("\n>") == listed, "the list changed")
-    check("Polinom 6" not in s.text(), "the gcd was stored")
+    check("Polinom %d" % (LAST + 1) not in s.text(), "the gcd was stored")
 
 
 def case_ctrl_c_stops_a_long_gcd(s):
@@ -387,8 +411,8 @@ def case_interrupted_on_its_own_line_after_a_typed_line(s):
     # the terminal's echo of its end puts the cursor at a line start, where
     # the terminal then echoes the Ctrl-C.
     slow_gcd_setup(s)
-    s.line("gcd 4", "Polynomial number: ")
-    s.line("5", "Polynomial number: ")
+    s.line("gcd " + SLOW_GCD_INPUTS[0], "Polynomial number: ")
+    s.line(" ".join(SLOW_GCD_INPUTS[1:]), "Polynomial number: ")
     s.settle(quiet=0.3, limit=0.5)
     s.type(CTRL_C)
     s.expect("Interrupted\n>")
@@ -401,12 +425,12 @@ def case_interrupted_on_its_own_line_in_a_file(s):
     # The output is a file, which the terminal's echo never reaches: a line
     # typed after a prompt leaves the file's line open.
     slow_gcd_setup(s)
-    s.line("gcd 4", "Polynomial number: ")
-    s.line("5", "Polynomial number: ")
+    s.line("gcd " + SLOW_GCD_INPUTS[0], "Polynomial number: ")
+    s.line(" ".join(SLOW_GCD_INPUTS[1:]), "Polynomial number: ")
     time.sleep(0.3)
     s.type(CTRL_C)
     seen = s.expect("Interrupted\n>")
-    check(seen == "\nInterrupted\n>", "after the last prompt: %r" % seen)
+    check(re.fullmatch("(Polynomial number: )*\nInterrupted\n>", seen), "after the last prompt: %r" % seen)
     s.end_with_ctrl_d()
 
 
@@ -429,30 +453,49 @@ def case_empty_line_at_a_question_asks_again(s):
 
 # --- the progress line ------------------------------------------------------
 
-# A zero result made of many products of degree 999999: seconds of work,
-# then the short "Result: ".
-LONG_PRODUCTS = "op " + "1*2-1*2+" * 60 + "1*2-1*2"
+# Two dense polynomials: the product of X^(2^i)+1 for i = 0..18 (all ones, of
+# degree 524287) and of X-16384 and -X^(2^i)+1 for i = 1..17. The binomials
+# are then deleted, so that the two are numbers 1 and 2 and the formula's
+# line can hold 248 of their products; they cancel to the short "Result: ".
+DENSE_BINOMIALS = (["add %d %d 1 0 1 =" % (2 ** i, 2 ** i) for i in range(19)] +
+                   ["add 1 1 1 0 -16384 ="] + ["add %d %d -1 0 1 =" % (2 ** i, 2 ** i) for i in range(1, 18)])
+DENSE_PRODUCTS = ["op " + "*".join(str(n) for n in range(1, 20)) + " y",
+                  "op " + "*".join(str(n) for n in range(20, 38)) + " y"]
+LONG_PRODUCTS = "op " + "+".join(["1*2-1*2"] * 124)
+
+
+def dense_setup(s):
+    for command in DENSE_BINOMIALS:
+        s.line(command, "Degree X: >")
+    # Each product is written twice, megabytes that no check reads.
+    for number, command in enumerate(DENSE_PRODUCTS, len(DENSE_BINOMIALS) + 1):
+        s.type(command + "\r")
+        s.skip_to("polynomial %d\n>" % number)
+    s.type("del 1 y " * len(DENSE_BINOMIALS) + "\r")
+    for _ in DENSE_BINOMIALS:
+        s.expect("The polynomial 1 has been deleted\n>")
 
 
 def case_progress_line_on_long_work(s):
-    slow_gcd_setup(s)
+    dense_setup(s)
     s.line(LONG_PRODUCTS, "Formula : ")
     s.expect(PROGRESS + "1 s (Ctrl-C stops)", timeout=3)
     check("Result:" not in s.text()[s.mark:], "the products finished too soon: make them more")
-    s.expect("Result: >", timeout=60)
+    s.expect("Result: >", timeout=120)
     rows = s.screen()
     check(rows[-1] == "Formula : Result: >", "the last row is %r" % rows[-1])
     check(not any(PROGRESS in row for row in rows), "the progress line stayed: %r" % rows[-3:])
     # Rewritten in place as the seconds go by, until Ctrl-C stops the work.
-    s.line("gcd 4 5 = y", "Polynomial number: Polynomial number: ")
+    start = len(s.text())
+    s.line(LONG_PRODUCTS, "Formula : ")
     s.expect(PROGRESS + "1 s (Ctrl-C stops)", timeout=3)
     s.expect(PROGRESS + "2 s (Ctrl-C stops)", timeout=3)
-    shown = s.text()[s.text().rfind("gcd 4 5"):].count(PROGRESS)
+    shown = s.text()[start:].count(PROGRESS)
+    check("Result:" not in s.text()[start:], "the products finished too soon: make them more")
     s.type(CTRL_C)
     s.expect("Interrupted\n>")
     rows = s.screen()
-    check(rows[-3:] == ["Polynomial number: Polynomial number:", "Interrupted", ">"],
-          "the rows after Ctrl-C: %r" % rows[-3:])
+    check(rows[-3:] == ["Formula :", "Interrupted", ">"], "the rows after Ctrl-C: %r" % rows[-3:])
     check(not any(PROGRESS in row for row in rows), "the progress line stayed: %r" % rows[-4:])
     check(shown <= 5, "the line was written %d times in 2 s" % shown)
     s.end_with_ctrl_d()
@@ -478,7 +521,7 @@ def case_plain_terminal_input(s):
     # No progress line either where the output is no terminal.
     interrupt_long_gcd(s, wait=1.6)
     check(PROGRESS not in s.text(), "a progress line in the output: %r" % s.text()[-300:])
-    s.line("del 5 y add 2 2 1 0 -1 = list", "Polinom 5: +X^2-1\n>")
+    s.line("del %d y add 2 2 1 0 -1 = list" % LAST, "Polinom %d: +X^2-1\n>" % LAST)
     check("\x1b" not in s.raw.decode("latin-1"), "escape codes in the output: %r" % s.raw[-200:])
     s.end_with_ctrl_d()
 
