@@ -301,9 +301,8 @@ def case_ctrl_z_stops_and_fg_goes_on_editing(s):
 # F = X^900000+2, H = X^4000+2 and cofactors C_j = X^e+2 of other degrees
 # (all irreducible), then F·H^20 and F·H^(20-j)·C_j for j = 1..20. Folded in
 # that order, the gcd loses one factor H at each of them: twenty full gcds
-# of degree near 1000000, many seconds of work. A single one of them takes
-# less than a second, and the prompt between them is output, so none of
-# them shows the progress line.
+# of degree near 1000000, many seconds of work, with a prompt written
+# between them.
 CHAIN = 20
 SLOW_GCD_SETUP = (["add 900000 900000 1 0 2 =", "add 4000 4000 1 0 2 ="] +
                   ["add %d %d 1 0 2 =" % (4001 * j + 1, 4001 * j + 1) for j in range(1, CHAIN + 1)] +
@@ -334,7 +333,7 @@ def interrupt_long_gcd(s, wait=0.5):
     s.expect("\nInterrupted\n>", timeout=5)
     delay = time.monotonic() - pressed
     check(delay < 1.0, "Interrupted came %.2f s after Ctrl-C" % delay)
-    # What was typed ahead is gone: no "Invalid command" for "4 5 ...", no question.
+    # What was typed ahead is gone: no "Invalid command" for the numbers, no question.
     after = s.settle()
     check(after.strip() == "", "output after the new prompt: %r" % after)
     s.line("list", "Polinom %d: " % LAST)
