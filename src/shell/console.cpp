@@ -131,16 +131,17 @@ bool Console::refillFromLineEditor()
     const std::string prompt(line.screenRow());
     const std::size_t rowLength = prompt.size();
     const bool rowPending = rowLength <= outputSize_;
-    if (rowPending) {
-        outputSize_ -= rowLength;
-    }
+    // When the row's start is on the screen already, its pending end (all of
+    // the pending output: it holds no line end) is held back all the same.
+    const std::string unshownEnd = rowPending ? std::string() : std::string(pending());
+    outputSize_ = rowPending ? outputSize_ - rowLength : 0;
     flush();
     // Copied into the room already reserved, which following output relies on.
     cursorLine_.length = line.length;
     cursorLine_.tail.assign(line.tail);
     std::optional<std::string> typed;
     try {
-        typed = readEditedLine(prompt, rowPending ? PromptShown::no : PromptShown::yes);
+        typed = readEditedLine(prompt, rowPending ? PromptShown::no : PromptShown::yes, unshownEnd);
         // An empty line at a question: the question again, below it.
         const std::string question(questionRow());
         while (typed && isQuestion(question) && isBlank(*typed)) {

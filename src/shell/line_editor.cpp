@@ -198,7 +198,7 @@ void startLineEditor(const std::vector<std::string_view>& commandWords)
     using_history();
 }
 
-std::optional<std::string> readEditedLine(std::string_view prompt, PromptShown shown)
+std::optional<std::string> readEditedLine(std::string_view prompt, PromptShown shown, std::string_view unshownEnd)
 {
     promptRow = prompt;
     rl_already_prompted = shown == PromptShown::yes;
@@ -212,6 +212,7 @@ std::optional<std::string> readEditedLine(std::string_view prompt, PromptShown s
         // Inside the try: the install may run out of memory after the
         // terminal was switched to editing mode, which must be undone.
         rl_callback_handler_install(promptRow.c_str(), takeLine);
+        std::fwrite(unshownEnd.data(), 1, unshownEnd.size(), rl_outstream);
         std::fflush(rl_outstream);
         while (!lineComplete) {
             if (waitForInput(fileno(rl_instream))) {
@@ -236,7 +237,7 @@ bool lineEditorAvailable()
 
 void startLineEditor(const std::vector<std::string_view>&) {}
 
-std::optional<std::string> readEditedLine(std::string_view, PromptShown)
+std::optional<std::string> readEditedLine(std::string_view, PromptShown, std::string_view)
 {
     return std::nullopt;
 }
