@@ -333,16 +333,16 @@ constexpr std::size_t kLanes = 8;
             const __m256i b = load(x1 + j);
             const __m256i c = load(x2 + j);
             const __m256i d = load(x3 + j);
-            const __m256i ac = reduceLanes(_mm256_add_epi32(a, c), p);
-            const __m256i bd = reduceLanes(_mm256_add_epi32(b, d), p);
+            const __m256i ac = sumLanes(a, c, p);
+            const __m256i bd = sumLanes(b, d, p);
             const __m256i acDifference =
                 multiplyLanes(_mm256_add_epi32(_mm256_sub_epi32(a, c), p), load(w + h + j), p, inverse);
             const __m256i bdDifference =
                 multiplyLanes(_mm256_add_epi32(_mm256_sub_epi32(b, d), p), load(w + h + q + j), p, inverse);
             const __m256i twiddle = load(w + q + j);
-            store(x0 + j, reduceLanes(_mm256_add_epi32(ac, bd), p));
+            store(x0 + j, sumLanes(ac, bd, p));
             store(x1 + j, multiplyLanes(_mm256_add_epi32(_mm256_sub_epi32(ac, bd), p), twiddle, p, inverse));
-            store(x2 + j, reduceLanes(_mm256_add_epi32(acDifference, bdDifference), p));
+            store(x2 + j, sumLanes(acDifference, bdDifference, p));
             store(x3 + j, multiplyLanes(_mm256_add_epi32(_mm256_sub_epi32(acDifference, bdDifference), p), twiddle,
                                         p, inverse));
         }
