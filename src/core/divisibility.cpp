@@ -3,7 +3,6 @@
 #include "core/big_integer.h"
 #include "core/chinese_remainder.h"
 #include "core/modular_arithmetic.h"
-#include "core/ntt.h"
 #include "core/series_quotient.h"
 #include "core/small_prime_ntt.h"
 #include "core/word_primes.h"
@@ -165,28 +164,6 @@ std::optional<std::vector<std::uint64_t>> cofactorModSmallPrime(std::span<const 
     return std::vector<std::uint64_t>(quotient.begin(), quotient.end());
 }
 
-std::optional<std::vector<std::uint64_t>> cofactorModWordPrime(std::span<const std::int64_t> a,
-                                                              std::span<const std::int64_t> g, std::uint64_t q)
-{
-    const std::vector<std::uint64_t> imageA = [&] {
-        std::vector<std::uint64_t> residues(a.size());
-        for (std::size_t i = 0; i < a.size(); ++i) {
-            residues[i] = reduceMod(a[i], q);
-        }
-        return residues;
-    }();
-    std::vector<std::uint64_t> imageG(g.size());
-    for (std::size_t i = 0; i < g.size(); ++i) {
-        imageG[i] = reduceMod(g[i], q);
-    }
-    std::vector<std::uint64_t> quotient = quotientModWordPrime(imageA, imageG, q);
-    if (productModPrime(std::span<const std::uint64_t>(quotient), std::span<const std::uint64_t>(imageG), q) !=
-        imageA) {
-        return std::nullopt;
-    }
-    return quotient;
-}
-
 // The cofactor's residues modulo the product of the primes taken so far.
 struct CofactorLift {
     UInt128 modulus = 1;
@@ -222,23 +199,41 @@ bool liftProves(const CofactorLift& lift, std::span<const std::int64_t> a, std::
     return products < lift.modulus && largestA < lift.modulus - products;
 }
 
-// A prime of the word sequence's form drawn at random, far below the ones the
-// gcd walks through from the top: no input can be made against it.
-std::uint64_t randomWordPrime(std::uint64_t& state)
+// The gcd's transform primes (all those above 2^30) other than kSmallPrimes,
+// from which the proof draws its random primes.
+const std::vector<std::uint32_t>& randomPrimePool()
 {
-    for (;;) {
-        // splitmix64
+    static const std::vector<std::uint32_t> pool = [] {
+        std::vector<std::uint32_t> primes;
+        GcdPrimeSequence sequence;
+        for (std::uint64_t p = nextGcdPrime(sequence); allowsTransforms(p); p = nextGcdPrime(sequence)) {
+            if (std::find(std::begin(kSmallPrimes), std::end(kSmallPrimes), p) == std::end(kSmallPrimes)) {
+                primes.push_back(static_cast<std::uint32_t>(p));
+            }
+        }
+        return primes;
+    }();
+    return pool;
+}
+
+// kRandomPrimes distinct primes of the pool, drawn with a seed from the clock.
+constexpr std::size_t kRandomPrimes = 4;
+
+std::vector<std::uint32_t> drawRandomPrimes()
+{
+    std::vector<std::uint32_t> pool = randomPrimePool();
+    std::uint64_t state = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    for (std::size_t i = 0; i < kRandomPrimes; ++i) {
+        // splitmix64, then a partial Fisher-Yates shuffle.
         state += 0x9e3779b97f4a7c15;
         std::uint64_t z = state;
         z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9;
         z = (z ^ (z >> 27)) * 0x94d049bb133111eb;
         z ^= z >> 31;
-        const std::uint64_t k = (std::uint64_t{1} << (kPrimeBitsAtLeast - kPrimeShift)) + (z >> 29);
-        const std::uint64_t candidate = (k << kPrimeShift) + 1;
-        if (isPrime(candidate)) {
-            return candidate;
-        }
+        std::swap(pool[i], pool[i + z % (pool.size() - i)]);
     }
+    pool.resize(kRandomPrimes);
+    return pool;
 }
 
 // Whether the lower bound on bits for a cofactor term holds: a factor of A
@@ -286,16 +281,16 @@ bool dividesExactly(std::span<const std::int64_t> dividend, std::span<const std:
         }
     }
     // A cofactor beyond 2^92 / (|G|·len), or a divisor made to divide A
-    // modulo the small primes: two random word primes reject the second
-    // and reach 2^122 for the first.
-    std::uint64_t state = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    // modulo the fixed primes: four primes drawn at random from the pool
+    // reach 2^120 for the first and reject the second unless it was made
+    // against every prime of the pool. Either way the answer is proven:
+    // yes only by the bound above, no only by a missing image.
     lift = CofactorLift{};
-    while (lift.modulus >> 64 == 0) {
-        const std::uint64_t q = randomWordPrime(state);
-        if (divisor.back() % static_cast<std::int64_t>(q) == 0) {
+    for (const std::uint32_t q : drawRandomPrimes()) {
+        if (divisor.back() % q == 0) {
             continue;
         }
-        const std::optional<std::vector<std::uint64_t>> image = cofactorModWordPrime(dividend, divisor, q);
+        const std::optional<std::vector<std::uint64_t>> image = cofactorModSmallPrime(dividend, divisor, q);
         if (!image) {
             return false;
         }

@@ -3,11 +3,13 @@
 #include "core/interruption.h"
 #include "core/modular_arithmetic.h"
 #include "core/polynomial_mod_prime.h"
+#include "core/small_prime_ntt.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cassert>
+#include <span>
 #include <utility>
 
 namespace {
@@ -62,21 +64,106 @@ struct Matrix {
 
 Matrix identity() { return Matrix{{Poly{1}, Poly{}, Poly{}, Poly{1}}}; }
 
+// Below this transform length the products go one by one (multiplyModPrime
+// picks the schoolbook product for the short ones).
+constexpr std::size_t kSharedTransformsMinLength = 256;
+
+// The images of the polynomials at transform length n: each operand of a
+// matrix product is transformed once, not once per product it enters. A zero
+// polynomial gets no image.
+std::vector<std::vector<std::uint32_t>> imagesOf(std::span<const Poly* const> polys, std::size_t n, std::uint64_t p)
+{
+    std::vector<std::vector<std::uint32_t>> images(polys.size());
+    std::vector<std::uint32_t> narrow;
+    for (std::size_t i = 0; i < polys.size(); ++i) {
+        if (polys[i]->empty()) {
+            continue;
+        }
+        narrow.assign(polys[i]->begin(), polys[i]->end());
+        images[i].resize(n);
+        forwardImageModSmallPrime(narrow, static_cast<std::uint32_t>(p), images[i]);
+    }
+    return images;
+}
+
+// x·y + z·w from their images (an empty image stands for zero): its first
+// `size` coefficients, which must be all of them when size < n.
+Poly sumOfProducts(const std::vector<std::uint32_t>& x, const std::vector<std::uint32_t>& y,
+                   const std::vector<std::uint32_t>& z, const std::vector<std::uint32_t>& w, std::size_t n,
+                   std::size_t size, std::uint64_t p)
+{
+    const auto prime = static_cast<std::uint32_t>(p);
+    std::vector<std::uint32_t> sum(n, 0);
+    bool zero = true;
+    if (!x.empty() && !y.empty()) {
+        addImageProductModSmallPrime(sum, x, y, prime);
+        zero = false;
+    }
+    if (!z.empty() && !w.empty()) {
+        addImageProductModSmallPrime(sum, z, w, prime);
+        zero = false;
+    }
+    if (zero) {
+        return {};
+    }
+    std::vector<std::uint32_t> coefficients(std::min(size, n));
+    inverseImageModSmallPrime(sum, prime, coefficients);
+    Poly result(coefficients.begin(), coefficients.end());
+    trim(result);
+    return result;
+}
+
+std::size_t sizeOfProduct(const Poly& a, const Poly& b)
+{
+    return a.empty() || b.empty() ? 0 : a.size() + b.size() - 1;
+}
+
 Matrix product(const Matrix& x, const Matrix& y, std::uint64_t p)
 {
     const auto& e = x.entries;
     const auto& f = y.entries;
-    return Matrix{{sum(product(e[0], f[0], p), product(e[1], f[2], p), p),
-                   sum(product(e[0], f[1], p), product(e[1], f[3], p), p),
-                   sum(product(e[2], f[0], p), product(e[3], f[2], p), p),
-                   sum(product(e[2], f[1], p), product(e[3], f[3], p), p)}};
+    std::size_t size = 0;
+    for (std::size_t i = 0; i < 2; ++i) {
+        for (std::size_t j = 0; j < 2; ++j) {
+            size = std::max({size, sizeOfProduct(e[2 * i], f[j]), sizeOfProduct(e[2 * i + 1], f[2 + j])});
+        }
+    }
+    const std::size_t n = std::bit_ceil(std::max<std::size_t>(size, 1));
+    if (n < kSharedTransformsMinLength) {
+        return Matrix{{sum(product(e[0], f[0], p), product(e[1], f[2], p), p),
+                       sum(product(e[0], f[1], p), product(e[1], f[3], p), p),
+                       sum(product(e[2], f[0], p), product(e[3], f[2], p), p),
+                       sum(product(e[2], f[1], p), product(e[3], f[3], p), p)}};
+    }
+    const std::array<const Poly*, 8> operands{&e[0], &e[1], &e[2], &e[3], &f[0], &f[1], &f[2], &f[3]};
+    const std::vector<std::vector<std::uint32_t>> images = imagesOf(operands, n, p);
+    const auto& l = images;
+    const auto* r = images.data() + 4;
+    return Matrix{{sumOfProducts(l[0], r[0], l[1], r[2], n, size, p),
+                   sumOfProducts(l[0], r[1], l[1], r[3], n, size, p),
+                   sumOfProducts(l[2], r[0], l[3], r[2], n, size, p),
+                   sumOfProducts(l[2], r[1], l[3], r[3], n, size, p)}};
 }
 
+// (a, b) <- m·(a, b). m is made of Euclidean steps of (a, b), so the results
+// are remainders, no longer than the longer operand: transforms of that
+// length suffice, as the longer parts of the products cancel in each sum.
 void apply(const Matrix& m, Poly& a, Poly& b, std::uint64_t p)
 {
     const auto& e = m.entries;
-    Poly first = sum(product(e[0], a, p), product(e[1], b, p), p);
-    Poly second = sum(product(e[2], a, p), product(e[3], b, p), p);
+    const std::size_t size = std::max(a.size(), b.size());
+    const std::size_t n = std::bit_ceil(std::max<std::size_t>(size, 1));
+    Poly first;
+    Poly second;
+    if (n < kSharedTransformsMinLength) {
+        first = sum(product(e[0], a, p), product(e[1], b, p), p);
+        second = sum(product(e[2], a, p), product(e[3], b, p), p);
+    } else {
+        const std::array<const Poly*, 6> operands{&e[0], &e[1], &e[2], &e[3], &a, &b};
+        const std::vector<std::vector<std::uint32_t>> images = imagesOf(operands, n, p);
+        first = sumOfProducts(images[0], images[4], images[1], images[5], n, size, p);
+        second = sumOfProducts(images[2], images[4], images[3], images[5], n, size, p);
+    }
     a = std::move(first);
     b = std::move(second);
 }

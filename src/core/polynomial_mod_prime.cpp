@@ -3,6 +3,7 @@
 #include "core/half_gcd.h"
 #include "core/interruption.h"
 #include "core/modular_arithmetic.h"
+#include "core/series_quotient.h"
 #include "core/small_prime_ntt.h"
 #include "core/vectorised.h"
 #include "core/word_primes.h"
@@ -83,39 +84,19 @@ std::vector<std::uint64_t> productBelow(std::span<const std::uint64_t> a, std::s
     return result;
 }
 
-// 1/f mod X^n for f(0) != 0, by Newton's iteration g <- g - g·(f·g - 1),
-// which doubles the number of correct coefficients each round.
-std::vector<std::uint64_t> inverseSeries(std::span<const std::uint64_t> f, std::size_t n, std::uint64_t p)
-{
-    std::vector<std::uint64_t> g{inverseMod(f[0], p)};
-    for (std::size_t known = 1; known < n;) {
-        throwIfInterrupted();
-        const std::size_t next = std::min(2 * known, n);
-        // f·g = 1 + X^known·t modulo X^next.
-        std::vector<std::uint64_t> t = productBelow(f, g, next, p);
-        t.erase(t.begin(), t.begin() + static_cast<std::ptrdiff_t>(std::min(known, t.size())));
-        const std::vector<std::uint64_t> correction = productBelow(g, t, next - known, p);
-        g.resize(next, 0);
-        for (std::size_t i = 0; i < correction.size(); ++i) {
-            g[known + i] = subMod(0, correction[i], p);
-        }
-        known = next;
-    }
-    return g;
-}
-
-// Division through the reversed polynomials: rev(Q) = rev(A)/rev(B) modulo
-// X^(deg A - deg B + 1), then R = A - B·Q below X^deg B.
+// Division through the reversed polynomials (series_quotient.h), then
+// R = A - B·Q below X^deg B.
 std::vector<std::uint64_t> divideByNewton(std::vector<std::uint64_t>& a, const std::vector<std::uint64_t>& b,
                                           std::uint64_t p)
 {
     const std::size_t m = b.size() - 1;
     const std::size_t k = a.size() - m;
-    const std::vector<std::uint64_t> reversedB(b.rbegin(), b.rend());
-    const std::vector<std::uint64_t> reversedA(a.rbegin(), a.rbegin() + static_cast<std::ptrdiff_t>(k));
-    std::vector<std::uint64_t> quotient = productBelow(reversedA, inverseSeries(reversedB, k, p), k, p);
-    quotient.resize(k, 0);
-    std::reverse(quotient.begin(), quotient.end());
+    // Only the top k coefficients of each operand take part.
+    const std::size_t topBSize = std::min(k, b.size());
+    const std::vector<std::uint32_t> topA(a.end() - static_cast<std::ptrdiff_t>(k + topBSize - 1), a.end());
+    const std::vector<std::uint32_t> topB(b.end() - static_cast<std::ptrdiff_t>(topBSize), b.end());
+    const std::vector<std::uint32_t> narrowQuotient = quotientModSmallPrime(topA, topB, static_cast<std::uint32_t>(p));
+    std::vector<std::uint64_t> quotient(narrowQuotient.begin(), narrowQuotient.end());
     dropLeadingZeros(quotient);
     const std::vector<std::uint64_t> lowProduct = productBelow(b, quotient, m, p);
     a.resize(m);

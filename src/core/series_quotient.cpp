@@ -3,7 +3,6 @@
 #include "core/int128.h"
 #include "core/interruption.h"
 #include "core/modular_arithmetic.h"
-#include "core/ntt.h"
 #include "core/small_prime_ntt.h"
 
 #include <algorithm>
@@ -15,31 +14,28 @@ namespace {
 // products of Newton's steps cost more than the quadratic loop there.
 constexpr std::size_t kPlainInverseLength = 48;
 
-template <typename Value>
-Value multiplyMod(Value a, Value b, std::uint64_t p)
+std::uint32_t multiplyMod(std::uint32_t a, std::uint32_t b, std::uint64_t p)
 {
-    return static_cast<Value>(UInt128{a} * b % p);
+    return static_cast<std::uint32_t>(UInt128{a} * b % p);
 }
 
-template <typename Value>
-Value negateMod(Value a, std::uint64_t p)
+std::uint32_t negateMod(std::uint32_t a, std::uint64_t p)
 {
-    return a == 0 ? Value{0} : static_cast<Value>(p - a);
+    return a == 0 ? 0u : static_cast<std::uint32_t>(p - a);
 }
 
 // The first `length` terms of 1/f, term by term. Requires f[0] a unit.
-template <typename Value>
-std::vector<Value> plainInverse(std::span<const Value> f, std::size_t length, std::uint64_t p)
+std::vector<std::uint32_t> plainInverse(std::span<const std::uint32_t> f, std::size_t length, std::uint64_t p)
 {
-    std::vector<Value> g(length);
-    const Value inverseLead = static_cast<Value>(inverseMod(f[0], p));
+    std::vector<std::uint32_t> g(length);
+    const std::uint32_t inverseLead = static_cast<std::uint32_t>(inverseMod(f[0], p));
     g[0] = inverseLead;
     for (std::size_t i = 1; i < length; ++i) {
         UInt128 sum = 0;
         for (std::size_t j = 1; j <= std::min(i, f.size() - 1); ++j) {
             sum += UInt128{f[j]} * g[i - j];
         }
-        g[i] = negateMod(multiplyMod(static_cast<Value>(sum % p), inverseLead, p), p);
+        g[i] = negateMod(multiplyMod(static_cast<std::uint32_t>(sum % p), inverseLead, p), p);
     }
     return g;
 }
@@ -47,23 +43,24 @@ std::vector<Value> plainInverse(std::span<const Value> f, std::size_t length, st
 // The first `length` terms of 1/f: each Newton step g <- g - g·(f·g - 1)
 // doubles the number of correct terms, and f·g - 1 vanishes below the old
 // precision h, so only its terms h..2h-1 are formed into the correction.
-template <typename Value, typename Multiply>
-std::vector<Value> inverseSeries(std::span<const Value> f, std::size_t length, std::uint64_t p, Multiply multiply)
+template <typename Multiply>
+std::vector<std::uint32_t> inverseSeries(std::span<const std::uint32_t> f, std::size_t length, std::uint64_t p,
+                                         Multiply multiply)
 {
     std::size_t h = std::min(length, kPlainInverseLength);
-    std::vector<Value> g = plainInverse(f, h, p);
+    std::vector<std::uint32_t> g = plainInverse(f, h, p);
     g.resize(length);
     while (h < length) {
         throwIfInterrupted();
         const std::size_t next = std::min(2 * h, length);
-        const std::span<const Value> known(g.data(), h);
-        const std::vector<Value> fg = multiply(f.first(std::min(next, f.size())), known);
+        const std::span<const std::uint32_t> known(g.data(), h);
+        const std::vector<std::uint32_t> fg = multiply(f.first(std::min(next, f.size())), known);
         if (fg.size() <= h) {
             h = next; // f is a constant: g is already exact.
             continue;
         }
-        const std::span<const Value> error(fg.data() + h, std::min(fg.size(), next) - h);
-        const std::vector<Value> correction = multiply(known, error);
+        const std::span<const std::uint32_t> error(fg.data() + h, std::min(fg.size(), next) - h);
+        const std::vector<std::uint32_t> correction = multiply(known, error);
         for (std::size_t i = 0; i < next - h && i < correction.size(); ++i) {
             g[h + i] = negateMod(correction[i], p);
         }
@@ -74,23 +71,23 @@ std::vector<Value> inverseSeries(std::span<const Value> f, std::size_t length, s
 
 // Reversed, A = Q·B + R reads rev A = rev Q · rev B + X^(k)·(...), with
 // k = deg A - deg B + 1 quotient terms: rev Q = rev A / rev B modulo X^k.
-template <typename Value, typename Multiply>
-std::vector<Value> seriesQuotient(std::span<const Value> a, std::span<const Value> b, std::uint64_t p,
-                                  Multiply multiply)
+template <typename Multiply>
+std::vector<std::uint32_t> seriesQuotient(std::span<const std::uint32_t> a, std::span<const std::uint32_t> b,
+                                          std::uint64_t p, Multiply multiply)
 {
     assert(a.size() >= b.size() && !b.empty() && b.back() % p != 0);
     const std::size_t k = a.size() - b.size() + 1;
-    std::vector<Value> reversedA(k);
-    std::vector<Value> reversedB(std::min(k, b.size()));
+    std::vector<std::uint32_t> reversedA(k);
+    std::vector<std::uint32_t> reversedB(std::min(k, b.size()));
     for (std::size_t i = 0; i < k; ++i) {
         reversedA[i] = a[a.size() - 1 - i];
     }
     for (std::size_t i = 0; i < reversedB.size(); ++i) {
         reversedB[i] = b[b.size() - 1 - i];
     }
-    const std::vector<Value> inverse = inverseSeries<Value>(reversedB, k, p, multiply);
-    const std::vector<Value> reversedQ = multiply(reversedA, inverse);
-    std::vector<Value> quotient(k);
+    const std::vector<std::uint32_t> inverse = inverseSeries(reversedB, k, p, multiply);
+    const std::vector<std::uint32_t> reversedQ = multiply(reversedA, inverse);
+    std::vector<std::uint32_t> quotient(k);
     for (std::size_t i = 0; i < k; ++i) {
         quotient[i] = reversedQ[k - 1 - i];
     }
@@ -107,14 +104,5 @@ std::vector<std::uint32_t> quotientModSmallPrime(std::span<const std::uint32_t> 
         return productModSmallPrime(std::span(reinterpret_cast<const std::int32_t*>(x.data()), x.size()),
                                     std::span(reinterpret_cast<const std::int32_t*>(y.data()), y.size()), p);
     };
-    return seriesQuotient<std::uint32_t>(a, b, p, multiply);
-}
-
-std::vector<std::uint64_t> quotientModWordPrime(std::span<const std::uint64_t> a, std::span<const std::uint64_t> b,
-                                                std::uint64_t p)
-{
-    const auto multiply = [p](std::span<const std::uint64_t> x, std::span<const std::uint64_t> y) {
-        return productModPrime(x, y, p);
-    };
-    return seriesQuotient<std::uint64_t>(a, b, p, multiply);
+    return seriesQuotient(a, b, p, multiply);
 }

@@ -872,3 +872,53 @@ std::vector<std::uint32_t> productModSmallPrime(std::span<const std::uint32_t> a
     productOfImages(a, b, p, result.data(), butterflies);
     return result;
 }
+
+// ---- Transforms kept across products ----
+// Images are plain transforms (no Montgomery factor); a point product divides
+// by R, and the inverse multiplies by n, so the way back scales by R^2/n.
+
+void forwardImageModSmallPrime(std::span<const std::uint32_t> values, std::uint32_t p, std::span<std::uint32_t> image,
+                               Butterflies butterflies)
+{
+    throwIfInterrupted();
+    const std::size_t n = image.size();
+    assert(std::has_single_bit(n) && values.size() <= n && n <= (std::size_t{1} << twoAdicity(p)));
+    const bool lanes = butterflies == Butterflies::vectorWhenAvailable && hasLanes();
+    SmallTwiddles& twiddles = twiddlesFor(p);
+    twiddles.growTo(n);
+    std::copy(values.begin(), values.end(), image.begin());
+    std::fill(image.begin() + static_cast<std::ptrdiff_t>(values.size()), image.end(), 0);
+    forwardTransform(twiddles.field, lanes, image.data(), n, twiddles.forward.data());
+}
+
+void addImageProductModSmallPrime(std::span<std::uint32_t> sum, std::span<const std::uint32_t> x,
+                                  std::span<const std::uint32_t> y, std::uint32_t p, Butterflies butterflies)
+{
+    assert(x.size() == sum.size() && y.size() == sum.size());
+    const bool lanes = butterflies == Butterflies::vectorWhenAvailable && hasLanes();
+    const SmallMontgomery& f = twiddlesFor(p).field;
+    thread_local std::vector<std::uint32_t> kept;
+    ScratchSpace space(kept, sum.size());
+    std::uint32_t* product = space.data();
+    std::copy(x.begin(), x.end(), product);
+    scale(f, lanes, product, y.data(), sum.size());
+    for (std::size_t i = 0; i < sum.size(); ++i) {
+        sum[i] = f.add(sum[i], product[i]);
+    }
+}
+
+void inverseImageModSmallPrime(std::span<std::uint32_t> image, std::uint32_t p, std::span<std::uint32_t> result,
+                               Butterflies butterflies)
+{
+    throwIfInterrupted();
+    const std::size_t n = image.size();
+    assert(result.size() <= n);
+    const bool lanes = butterflies == Butterflies::vectorWhenAvailable && hasLanes();
+    SmallTwiddles& twiddles = twiddlesFor(p);
+    twiddles.growTo(n);
+    const SmallMontgomery& f = twiddles.field;
+    inverseTransform(f, lanes, image.data(), n, twiddles.inverse.data());
+    const std::uint32_t rSquared = mulMod32(f.toForm(1), f.toForm(1), p);
+    const std::uint32_t unscale = mulMod32(rSquared, powMod32(static_cast<std::uint32_t>(n % p), p - 2, p), p);
+    scaleByConstant(f, lanes, result.data(), image.data(), unscale, result.size());
+}

@@ -40,3 +40,29 @@ void productModSmallPrimeInto(std::span<const std::int32_t> a, std::span<const s
 std::vector<std::uint32_t> productModSmallPrime(std::span<const std::uint32_t> a, std::span<const std::uint32_t> b,
                                                 std::uint32_t p,
                                                 Butterflies butterflies = Butterflies::vectorWhenAvailable);
+
+// ---- Transforms kept across products ----
+// For callers that multiply each of several operands by several others (the
+// 2x2 polynomial matrices of the half-gcd): every operand is transformed
+// once, products of transforms are summed point by point, and only the sums
+// are transformed back. p is a prime below 2^31 with n dividing p - 1 for the
+// transform length n, a power of two; all the images combined share p and n.
+
+// The image of values (residues in [0, p), at most image.size() of them,
+// zero-padded) under the transform of length image.size(), in the engine's
+// own order: meaningful only to the two functions below.
+void forwardImageModSmallPrime(std::span<const std::uint32_t> values, std::uint32_t p, std::span<std::uint32_t> image,
+                               Butterflies butterflies = Butterflies::vectorWhenAvailable);
+
+// sum[i] += x[i]·y[i] modulo p at every point: sum then holds the image of
+// (its polynomial) + X·Y modulo X^n - 1. Start sum at zero.
+void addImageProductModSmallPrime(std::span<std::uint32_t> sum, std::span<const std::uint32_t> x,
+                                  std::span<const std::uint32_t> y, std::uint32_t p,
+                                  Butterflies butterflies = Butterflies::vectorWhenAvailable);
+
+// The first result.size() coefficients (at most n) of the polynomial, reduced
+// modulo X^n - 1, whose image is a sum of addImageProductModSmallPrime; the
+// image is overwritten. A sum of products that has at most n coefficients is
+// found exactly, even when the products on their own are longer.
+void inverseImageModSmallPrime(std::span<std::uint32_t> image, std::uint32_t p, std::span<std::uint32_t> result,
+                               Butterflies butterflies = Butterflies::vectorWhenAvailable);

@@ -35,34 +35,6 @@ bool passesStrongTest(std::uint64_t n, std::uint64_t base, std::uint64_t odd, in
     return false;
 }
 
-// The largest prime of the sequence below the given bound. About one in 21
-// candidates is prime, and 2^37 of them lie above 2^61: no run nears the end.
-std::uint64_t sequencePrimeBelow(std::uint64_t bound)
-{
-    for (std::uint64_t k = (bound - 2) >> kPrimeShift;; --k) {
-        const std::uint64_t candidate = (k << kPrimeShift) + 1;
-        if (isPrime(candidate)) {
-            return candidate;
-        }
-    }
-}
-
-// Most calls need one or two primes: finding those once per process keeps
-// primality tests out of every small gcd.
-const std::vector<std::uint64_t>& firstSequencePrimes()
-{
-    static const std::vector<std::uint64_t> primes = [] {
-        std::vector<std::uint64_t> found;
-        std::uint64_t bound = std::uint64_t{1} << 62;
-        for (int i = 0; i < 8; ++i) {
-            bound = sequencePrimeBelow(bound);
-            found.push_back(bound);
-        }
-        return found;
-    }();
-    return primes;
-}
-
 constexpr std::uint64_t kLowest = std::uint64_t{1} << kGcdPrimeBitsAtLeast;
 
 // The primes k·2^21 + 1 between 2^30 and 2^31, largest first: 41 of them,
@@ -119,15 +91,6 @@ bool isPrime(std::uint64_t n)
         }
     }
     return true;
-}
-
-std::uint64_t nextPrime(PrimeSequence& sequence)
-{
-    const std::vector<std::uint64_t>& first = firstSequencePrimes();
-    sequence.last = sequence.taken < first.size() ? first[sequence.taken]
-                                                  : sequencePrimeBelow(sequence.last);
-    ++sequence.taken;
-    return sequence.last;
 }
 
 std::uint64_t nextGcdPrime(GcdPrimeSequence& sequence)

@@ -123,4 +123,56 @@ TEST(ProductModSmallPrime, MultipliesResiduesModuloAnyTransformPrime)
     }
 }
 
+// Images kept across products: X·Y + Z·W modulo X^n - 1 from one image per
+// operand, on both butterflies, for sums that fit n and for products longer
+// than n whose wrapped parts must land where the cyclic product puts them;
+// one operand may be the zero polynomial (no image).
+TEST(ImagesModSmallPrime, SumProductsModuloXToTheNMinusOne)
+{
+    struct Case {
+        std::uint32_t p;
+        std::size_t n;
+        std::size_t x, y, z, w; // sizes; 0 leaves the second product out
+    };
+    const Case cases[] = {
+        {2130706433, 1, 1, 1, 1, 1},        {2130706433, 8, 3, 4, 5, 2},     {2113929217, 64, 40, 25, 0, 0},
+        {2013265921, 512, 300, 200, 511, 1}, {2095054849, 4096, 3000, 3000, 2048, 2049},
+        {23068673, 16384, 9000, 7385, 100, 16000}, {2088763393, 256, 256, 256, 256, 256},
+    };
+    RandomPolynomials random(29);
+    for (const Case& c : cases) {
+        SCOPED_TRACE("p = " + std::to_string(c.p) + ", n = " + std::to_string(c.n));
+        const std::vector<std::uint32_t> x = randomResidues(random, c.x, c.p);
+        const std::vector<std::uint32_t> y = randomResidues(random, c.y, c.p);
+        const std::vector<std::uint32_t> z = randomResidues(random, c.z, c.p);
+        const std::vector<std::uint32_t> w = randomResidues(random, c.w, c.p);
+        std::vector<std::uint32_t> expected(c.n, 0);
+        const auto addCyclic = [&](const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
+            const std::vector<std::uint32_t> product = schoolbookOfResidues(a, b, c.p);
+            for (std::size_t i = 0; i < product.size(); ++i) {
+                expected[i % c.n] = static_cast<std::uint32_t>((std::uint64_t{expected[i % c.n]} + product[i]) % c.p);
+            }
+        };
+        addCyclic(x, y);
+        if (c.z != 0) {
+            addCyclic(z, w);
+        }
+        for (const Butterflies butterflies : {Butterflies::vectorWhenAvailable, Butterflies::scalar}) {
+            const auto image = [&](const std::vector<std::uint32_t>& values) {
+                std::vector<std::uint32_t> result(c.n);
+                forwardImageModSmallPrime(values, c.p, result, butterflies);
+                return result;
+            };
+            std::vector<std::uint32_t> sum(c.n, 0);
+            addImageProductModSmallPrime(sum, image(x), image(y), c.p, butterflies);
+            if (c.z != 0) {
+                addImageProductModSmallPrime(sum, image(z), image(w), c.p, butterflies);
+            }
+            std::vector<std::uint32_t> result(c.n);
+            inverseImageModSmallPrime(sum, c.p, result, butterflies);
+            EXPECT_EQ(result, expected);
+        }
+    }
+}
+
 } // namespace

@@ -25,33 +25,6 @@ TEST(IsPrime, SeparatesPrimesFromHardComposites)
     }
 }
 
-TEST(PrimeSequence, StartsWithTheLargestSuitablePrimes)
-{
-    // Found independently, by a general-purpose primality test.
-    const std::vector<std::uint64_t> expected{
-        4611686018326724609u, 4611686018309947393u, 4611686018058289153u, 4611686017974403073u,
-        4611686017773076481u, 4611686017554972673u, 4611686016867106817u, 4611686016649003009u,
-        4611686015709478913u, 4611686015004835841u,
-    };
-    PrimeSequence sequence;
-    for (const std::uint64_t prime : expected) {
-        EXPECT_EQ(nextPrime(sequence), prime);
-    }
-}
-
-TEST(PrimeSequence, KeepsItsShapeFarIntoTheSequence)
-{
-    PrimeSequence sequence;
-    std::uint64_t previous = std::uint64_t{1} << 62;
-    for (int i = 0; i < 300; ++i) {
-        const std::uint64_t p = nextPrime(sequence);
-        EXPECT_LT(p, previous);
-        EXPECT_GT(p, std::uint64_t{1} << kPrimeBitsAtLeast);
-        EXPECT_EQ((p - 1) % (std::uint64_t{1} << kPrimeShift), 0u);
-        previous = p;
-    }
-}
-
 bool isPrimeByTrialDivision(std::uint64_t n)
 {
     for (std::uint64_t d = 2; d * d <= n; ++d) {
