@@ -4,7 +4,9 @@
 // in 128 bits scaled in 256, integerDivide and divideByTransforms against a
 // step-by-step replay of its stopping rule plus the division identity, coefficientContent and
 // primitivePart against Euclid on 64-bit magnitudes, and polynomialGcd
-// against trial division and the degree of the gcd modulo three primes.
+// against trial division and the degree of the gcd modulo three primes; on
+// long inputs also the half-gcd and the Newton division modulo a prime
+// against Euclid and the schoolbook, and dividesExactly against long division.
 // CoefficientOverflow must be thrown exactly when a value leaves the signed
 // 32-bit range, and never otherwise.
 //
@@ -15,13 +17,17 @@
 #include "core/arithmetic_error.h"
 #include "core/combination.h"
 #include "core/content.h"
+#include "core/divisibility.h"
 #include "core/gcd.h"
+#include "core/half_gcd.h"
 #include "core/heuristic_gcd.h"
 #include "core/int128.h"
 #include "core/integer_division.h"
 #include "core/modular_gcd.h"
+#include "core/polynomial_mod_prime.h"
 #include "core/polynomial.h"
 #include "core/product.h"
+#include "core/word_primes.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -634,6 +640,61 @@ void checkGcd(const Coefficients& first, const Coefficients& second, bool exact)
     }
 }
 
+// The gcd's fast paths modulo its first prime against the plain ones, on
+// images long enough for the half-gcd's recursion and the Newton division:
+// X = A·B and Y = (A + B)·B share B·gcd(A, B), and X by A + 1 leaves a
+// remainder. Then dividesExactly against the plain long division, on a·b by
+// b (a true divisor) and on a by b.
+void checkModularPaths(const Coefficients& a, const Coefficients& b)
+{
+    GcdPrimeSequence primes;
+    const std::uint64_t p = nextGcdPrime(primes);
+    const auto wide = [](const Coefficients& values) { return std::vector<std::int64_t>(values.begin(), values.end()); };
+    const Residues imageA = reduceModPrime(wide(a), p);
+    const Residues imageB = reduceModPrime(wide(b), p);
+    if (imageA.empty() || imageB.empty()) {
+        return;
+    }
+    Residues sum(std::max(imageA.size(), imageB.size()), 0);
+    for (std::size_t i = 0; i < sum.size(); ++i) {
+        sum[i] = ((i < imageA.size() ? imageA[i] : 0) + (i < imageB.size() ? imageB[i] : 0)) % p;
+    }
+    const Residues x = multiplyModPrime(imageA, imageB, p);
+    while (!sum.empty() && sum.back() == 0) {
+        sum.pop_back();
+    }
+    const Residues y = multiplyModPrime(sum, imageB, p);
+    if (gcdByHalfGcd(x, y, p) != gcdByEuclid(x, y, p) || gcdModPrime(x, y, p) != gcdByEuclid(x, y, p)) {
+        fail("gcd modulo " + std::to_string(p) + " of images of " + show(a) + ", " + show(b) + " differs from Euclid's");
+    }
+    Residues plusOne = imageA;
+    plusOne[0] = (plusOne[0] + 1) % p;
+    while (!plusOne.empty() && plusOne.back() == 0) {
+        plusOne.pop_back();
+    }
+    for (const Residues* divisor : {&imageB, &plusOne}) {
+        if (divisor->empty()) {
+            continue;
+        }
+        Residues fast = x;
+        Residues plain = x;
+        if (divideModPrime(fast, *divisor, p) != divideModPrimeBySchoolbook(plain, *divisor, p) || fast != plain) {
+            fail("division modulo " + std::to_string(p) + " of images of " + show(a) + ", " + show(b) +
+                 " differs from the schoolbook's");
+        }
+    }
+    const Coefficients divisor = trimmed(b);
+    const std::vector<std::int64_t> dividend = wide(trimmed(a));
+    if (!dividend.empty() && divisor.size() > 1 &&
+        dividesExactly(dividend, wide(divisor)) != referenceDivides(dividend, wide(divisor))) {
+        fail("dividesExactly(" + show(a) + ", " + show(b) + ") differs from the long division");
+    }
+    const std::optional<Coefficients> product = referenceCombination(a, divisor, 1, 1, '*');
+    if (product && !product->empty() && !divisor.empty() && !dividesExactly(wide(*product), wide(divisor))) {
+        fail("dividesExactly(" + show(*product) + ", " + show(b) + ") denies a true divisor");
+    }
+}
+
 // factor·cofactor when it fits 32 bits, else the cofactor: pairs made so share
 // a factor, and their gcd is often nontrivial.
 Coefficients withFactor(const Coefficients& factor, const Coefficients& cofactor)
@@ -713,5 +774,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     checkDivision(a, divisor);
     checkContent(divisor);
     checkGcd(a, b, operands.exact);
+    if (isLong) {
+        checkModularPaths(a, b);
+    }
     return 0;
 }
