@@ -667,12 +667,12 @@ void checkModularPaths(const Coefficients& a, const Coefficients& b)
     if (gcdByHalfGcd(x, y, p) != gcdByEuclid(x, y, p) || gcdModPrime(x, y, p) != gcdByEuclid(x, y, p)) {
         fail("gcd modulo " + std::to_string(p) + " of images of " + show(a) + ", " + show(b) + " differs from Euclid's");
     }
-    Residues plusOne = imageA;
+    Residues plusOne = imageA; // A + 1
     plusOne[0] = (plusOne[0] + 1) % p;
     while (!plusOne.empty() && plusOne.back() == 0) {
         plusOne.pop_back();
     }
-    for (const Residues* divisor : {&imageB, &plusOne}) {
+    for (const Residues* divisor : {&imageB, static_cast<const Residues*>(&plusOne)}) {
         if (divisor->empty()) {
             continue;
         }
