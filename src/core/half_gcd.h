@@ -18,4 +18,4 @@ inline constexpr std::size_t kHalfGcdMinDegree = 3000;
 // Within the half-gcd, operands of at most this many coefficients have their
 // matrix built by Euclidean steps instead of recursion, and gcdByHalfGcd
 // finishes by Euclid's algorithm from there (measured likewise).
-inline constexpr std::size_t kHalfGcdEuclidSteps = 512;
+inline constexpr std::size_t kHalfGcdEuclidSteps = 256;
