@@ -5,9 +5,10 @@
 
 // The monic gcd of a and b modulo a prime p that allows transforms
 // (word_primes.h), by the half-gcd algorithm: recursive halving whose steps
-// are matrix products done with transforms (small_prime_ntt.h),
-// O(n log^2 n) instead of Euclid's n^2. Below a measured degree it runs Euclid. Requires a and b reduced and normalised; the result
-// is empty when both are zero.
+// are matrix products done with transforms (small_prime_ntt.h), each operand
+// transformed once per matrix product: O(n log^2 n) instead of Euclid's n^2.
+// Below a measured degree it runs Euclid. Requires a and b reduced and
+// normalised; the result is empty when both are zero.
 std::vector<std::uint64_t> gcdByHalfGcd(std::vector<std::uint64_t> a, std::vector<std::uint64_t> b,
                                         std::uint64_t p);
 

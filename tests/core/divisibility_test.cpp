@@ -1,5 +1,7 @@
 #include "core/divisibility.h"
 
+#include "core/small_prime_ntt.h"
+
 #include "exact_reference.h"
 #include "polynomial_notation.h"
 #include "random_polynomials.h"
@@ -144,6 +146,22 @@ TEST(DividesExactly, ProvesADivisorWithAHugeCofactor)
     EXPECT_TRUE(dividesExactly(narrow64(dividend), narrow64(divisor)));
     divisor = wideProduct(divisor, WidePolynomial{-1, 1}); // (X - 1)^(k+1) does not divide
     EXPECT_FALSE(dividesExactly(narrow64(dividend), narrow64(divisor)));
+}
+
+// A leading coefficient divisible by two of the three fixed primes leaves the
+// third alone, whose image cannot prove anything this large: the primes
+// drawn at random must settle it, both ways. A = G + q3 passes modulo q3
+// but is no multiple of G; G·(X + 1) is.
+TEST(DividesExactly, SettlesWhatTheFixedPrimesCannot)
+{
+    const std::int64_t lead = std::int64_t{kSmallPrimes[0]} * kSmallPrimes[1];
+    const std::vector<std::int64_t> divisor{1, lead};
+    const std::vector<std::int64_t> passesModuloTheThird{1 + std::int64_t{kSmallPrimes[2]}, lead};
+    const std::vector<std::int64_t> multiple{1, lead + 1, lead};
+    for (int round = 0; round < 8; ++round) {
+        EXPECT_FALSE(dividesExactly(passesModuloTheThird, divisor));
+        EXPECT_TRUE(dividesExactly(multiple, divisor));
+    }
 }
 
 } // namespace
