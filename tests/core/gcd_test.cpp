@@ -58,6 +58,39 @@ TEST(PolynomialGcd, MatchesTable)
     }
 }
 
+// Short operands are first tried modulo 2^31 - 1 alone, where only a gcd of
+// 1 may be answered. A factor whose leading coefficient is a multiple of that
+// prime vanishes from the images (2147483647X + 1 becomes 1), so coprime
+// images prove nothing then; images sharing a root must not be trusted
+// either way; operands of 9 and 10 coefficients sit on both sides of the
+// short path's limit.
+TEST(PolynomialGcd, ShortOperandsAreCalledCoprimeOnlyWhenTheyAre)
+{
+    const struct {
+        const char* first;
+        const char* second;
+        const char* gcd;
+    } cases[] = {
+        {"2147483647X^2+X", "2147483647X^2-2147483646X-1", "2147483647X+1"},
+        {"-2147483647X^2+X", "-2147483647X^2-2147483646X+1", "2147483647X-1"},
+        {"2147483647X^2+X", "X-1", "1"},
+        {"X+2147483647", "X", "1"},
+        {"X-2147483647", "3X", "1"},
+        {"X^8-1", "X^6-1", "X^2-1"},
+        {"X^8+X^7+2", "X^8+X^7+3", "1"},
+        {"X^8+X", "X^7+1", "X^7+1"},
+        {"X^9-1", "X^8+X^7+X^6+X^5+X^4+X^3+X^2+X+1", "X^8+X^7+X^6+X^5+X^4+X^3+X^2+X+1"},
+        {"X^9-1", "X^8-1", "X-1"},
+        {"3X^2+2", "2X+3", "1"},
+        {"6X^3-5X^2+11X-5", "2X-1", "2X-1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("gcd(") + c.first + ", " + c.second + ")");
+        EXPECT_EQ(gcdOf(P(c.first), P(c.second)), P(c.gcd));
+        EXPECT_EQ(gcdOf(P(c.second), P(c.first)), P(c.gcd));
+    }
+}
+
 // Each pair's resultant (after removing the planted factor) is a multiple of
 // the first one to four primes the modular gcd uses, so its images there
 // show a common factor of higher degree than the true gcd. Those images must
@@ -389,6 +422,11 @@ TEST(FoldGcd, GivesWhatPolynomialGcdGives)
         {"X+1", "2000000000X^2+2000000001X+1"},   // quotient 2000000000X+1: too wide to lift
         {"X+1", "-2147483647X^2-2147483647X"},
         {"3X-2", "-6X^3+4X^2+3X-2"},
+        {"X+2", "X^8-256"},           // 9 and 10 coefficients: both sides of the short path
+        {"X+2", "X^9+512"},
+        {"X+2", "X^8+256"},
+        {"X+2147483647", "X^8"},      // quotient terms past 2^62 before the division fails
+        {"X^2+X+1", "X^8+X^7+X^6-X^2-X-1"},
         // One degree: a constant multiple or not.
         {"X^2-1", "X^2-1"},
         {"X^2-1", "-3X^2+3"},
