@@ -217,17 +217,28 @@ bool readNumberInto(Console& console, TypedNumber& number)
     const bool negative = first == '-';
     if (first == '+' || first == '-') {
         console.advance(1);
+        if (!console.fill()) {
+            return false;
+        }
     }
-    if (!console.fill() || !isDigit(static_cast<unsigned char>(console.buffered().front()))) {
+    const std::string_view input = console.buffered();
+    if (!isDigit(static_cast<unsigned char>(input.front()))) {
         discardItem(console);
         return false;
     }
-    // The usual case: a short number without leading zeros, followed by more
-    // buffered input.
-    const std::string_view input = console.buffered();
-    const std::size_t length = digitRun(input);
-    if (length < input.size() &&
-        takeShortNumber(number, negative, std::string_view(input.data(), length))) {
+    // The usual case, digits and value in one pass: a short number without
+    // leading zeros, followed by more buffered input. (Beyond kSafeDigits
+    // the value wraps, unused.)
+    std::size_t length = 0;
+    std::uint64_t magnitude = 0;
+    while (length < input.size() && isDigit(static_cast<unsigned char>(input[length]))) {
+        magnitude = magnitude * 10 + static_cast<std::uint64_t>(input[length] - '0');
+        ++length;
+    }
+    if (length < input.size() && length <= kSafeDigits && (input.front() != '0' || length == 1)) {
+        const auto value = static_cast<std::int64_t>(magnitude);
+        number.value = negative ? -value : value;
+        number.longText.clear();
         console.advance(length);
     } else {
         gatherDigits(console, number, negative);
