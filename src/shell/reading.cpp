@@ -39,6 +39,26 @@ bool takeShortNumber(TypedNumber& number, bool negative, std::string_view digits
     return true;
 }
 
+// The digits that text begins with, their value worked out on the way
+// (beyond kSafeDigits it wraps, and is not used).
+std::size_t scanDigits(std::string_view text, std::uint64_t& magnitude)
+{
+    std::size_t n = 0;
+    magnitude = 0;
+    while (n < text.size() && isDigit(static_cast<unsigned char>(text[n]))) {
+        magnitude = magnitude * 10 + static_cast<std::uint64_t>(text[n] - '0');
+        ++n;
+    }
+    return n;
+}
+
+// Whether the first `digits` bytes of text make a number that
+// takeShortNumber would take.
+bool isShortNumber(std::string_view text, std::size_t digits)
+{
+    return digits > 0 && digits <= kSafeDigits && (text.front() != '0' || digits == 1);
+}
+
 void discardItem(Console& console)
 {
     while (console.fill()) {
@@ -227,15 +247,10 @@ bool readNumberInto(Console& console, TypedNumber& number)
         return false;
     }
     // The usual case, digits and value in one pass: a short number without
-    // leading zeros, followed by more buffered input. (Beyond kSafeDigits
-    // the value wraps, unused.)
-    std::size_t length = 0;
+    // leading zeros, followed by more buffered input.
     std::uint64_t magnitude = 0;
-    while (length < input.size() && isDigit(static_cast<unsigned char>(input[length]))) {
-        magnitude = magnitude * 10 + static_cast<std::uint64_t>(input[length] - '0');
-        ++length;
-    }
-    if (length < input.size() && length <= kSafeDigits && (input.front() != '0' || length == 1)) {
+    const std::size_t length = scanDigits(input, magnitude);
+    if (length < input.size() && isShortNumber(input, length)) {
         const auto value = static_cast<std::int64_t>(magnitude);
         number.value = negative ? -value : value;
         number.longText.clear();
@@ -283,11 +298,15 @@ TypedNumber wordToNumber(const Word& word)
     if (!rest.empty() && (rest.front() == '-' || rest.front() == '+')) {
         rest.remove_prefix(1);
     }
-    const std::size_t digits = digitRun(rest);
+    std::uint64_t magnitude = 0;
+    const std::size_t digits = scanDigits(rest, magnitude);
     // The digits were cut short when they run to the end of the kept text.
     const bool cut = digits == rest.size() && word.cutInDigits;
     TypedNumber number;
-    if (cut || !takeShortNumber(number, negative, std::string_view(rest.data(), digits))) {
+    if (!cut && isShortNumber(rest, digits)) {
+        const auto value = static_cast<std::int64_t>(magnitude);
+        number.value = negative ? -value : value;
+    } else {
         gatherWordDigits(number, negative, std::string_view(rest.data(), digits), cut);
     }
     return number;
