@@ -1,3 +1,4 @@
+#include "shell/messages.h"
 #include "shell/reading.h"
 
 #include <algorithm>
@@ -99,7 +100,7 @@ class DigitGatherer {
             number_.longText.clear();
         }
         if (cut) {
-            number_.longText += "...";
+            number_.longText += message::kNumberCut;
         }
     }
 
@@ -290,7 +291,7 @@ TypedNumber askNumber(Console& console, std::string_view prompt)
         if (readNumberInto(console, number)) {
             return number;
         }
-        console.writeLine("The number is invalid");
+        console.writeLine(message::kNumberInvalid);
     }
 }
 
