@@ -5,12 +5,18 @@
 #include "shell/questions.h"
 #include "shell/reading.h"
 
+namespace {
+
+constexpr std::size_t kMaxFormulaLength = 999;
+
+} // namespace
+
 void cmdFormula(Console& console, PolynomialStore& store)
 {
     console.write(message::kFormulaExplanation);
     console.write(message::kFormulaPrompt);
     const Word word = readWord(console);
-    if (word.length > message::kMaxFormulaLength) {
+    if (word.length > kMaxFormulaLength) {
         console.writeLine(message::kFormulaTooLong);
         return;
     }

@@ -10,6 +10,8 @@
 
 namespace {
 
+constexpr std::size_t kMaxGcdPolynomials = 1000;
+
 void writeGcdReport(Console& console, const PolynomialStore& store, std::span<const int> indices,
                     const Polynomial& gcd)
 {
@@ -33,7 +35,7 @@ void cmdGcd(Console& console, PolynomialStore& store)
 {
     console.writeLine(message::kGcdStart);
     // Room for every number the command can take, on the stack: no allocation.
-    std::array<int, message::kMaxGcdPolynomials> named;
+    std::array<int, kMaxGcdPolynomials> named;
     std::size_t count = 0;
     // The gcd so far is the first polynomial itself until a second one folds
     // in, so a stored polynomial is copied only when it stays alone.
@@ -63,7 +65,7 @@ void cmdGcd(Console& console, PolynomialStore& store)
             gcd = &polynomial;
         }
         named[count++] = index;
-        if (count == message::kMaxGcdPolynomials) {
+        if (count == kMaxGcdPolynomials) {
             console.writeLine(message::kGcdTooMany);
             break;
         }

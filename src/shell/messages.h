@@ -118,7 +118,7 @@ inline constexpr std::string_view kFormulaExplanation =
     "         (-Polynomial 1) * (-Polynomial 2) will be the forumla -1*-2\n"
     "         (Polynomial 1+Polynomial 2)*(Polynomial 3) will be the formula 1*3+2*3\n";
 inline constexpr std::string_view kFormulaPrompt = "Formula : ";
-inline constexpr std::size_t kMaxFormulaLength = 999;
+// States the longest formula cmd_formula.cpp takes.
 inline constexpr std::string_view kFormulaTooLong = "The formula is too long (at most 999 characters)";
 inline constexpr std::string_view kFormulaMissingBefore = "The polynomial ";
 inline constexpr std::string_view kFormulaMissingAfter = " doesn't exst";
@@ -148,7 +148,7 @@ inline constexpr std::string_view kGcdStart = "Gcd of some polynomials. Enter = 
 inline constexpr std::string_view kGcdPrompt = "Polynomial number: ";
 inline constexpr std::string_view kGcdMissingBefore = "The polynomial number ";
 inline constexpr std::string_view kGcdMissingAfter = " doesn't exist";
-inline constexpr std::size_t kMaxGcdPolynomials = 1000;
+// States how many polynomials cmd_gcd.cpp takes at most.
 inline constexpr std::string_view kGcdTooMany = "I can't do gcd for more than 1000 polynomials.";
 inline constexpr std::string_view kGcdNone = "No polynomial was entered.";
 inline constexpr std::string_view kGcdOfOne = "Gcd for polynomial:";
