@@ -306,6 +306,12 @@ void checkContent(const Coefficients& values)
 
 // ---- Reference: gcd
 
+// Whether divisor divides dividend over the integers, by exact trial division.
+bool referenceDivides(const std::vector<std::int64_t>& dividend, const std::vector<std::int64_t>& divisor)
+{
+    return exactQuotient(widen(dividend), widen(divisor)).has_value();
+}
+
 // Primes between 2^31 and 2^32: none divides a nonzero 32-bit coefficient.
 constexpr std::array<std::uint64_t, 3> kCheckPrimes{4294967291u, 4294967279u, 4294967231u};
 
@@ -322,17 +328,14 @@ void checkIsGcd(const std::vector<std::int64_t>& g, const std::vector<std::int64
     if (referenceContent<std::int64_t>(g) != 1) {
         fail(call + ": content is not 1");
     }
-    const WidePolynomial wideA = widen(a);
-    const WidePolynomial wideB = widen(b);
-    const WidePolynomial wideG = widen(g);
-    if (exact && (!exactQuotient(wideA, wideG) || !exactQuotient(wideB, wideG))) {
+    if (exact && (!referenceDivides(a, g) || !referenceDivides(b, g))) {
         fail(call + ": the result does not divide both");
     }
     int degree = std::numeric_limits<int>::max();
     for (const std::uint64_t p : kCheckPrimes) {
-        const Residues image = residuesModulo(wideG, p);
-        const Residues imageA = residuesModulo(wideA, p);
-        const Residues imageB = residuesModulo(wideB, p);
+        const Residues image = residuesModulo(widen(g), p);
+        const Residues imageA = residuesModulo(widen(a), p);
+        const Residues imageB = residuesModulo(widen(b), p);
         if (!remainderModulo(imageA, image, p).empty() || !remainderModulo(imageB, image, p).empty()) {
             fail(call + ": the result does not divide both modulo " + std::to_string(p));
         }
