@@ -1,3 +1,4 @@
+#include "shell/messages.h"
 #include "shell/reading.h"
 
 #include <algorithm>
@@ -119,7 +120,7 @@ class DigitGatherer {
             number_.longText.clear();
         }
         if (cut) {
-            number_.longText += "...";
+            number_.longText += message::kNumberCut;
         }
     }
 
@@ -320,7 +321,7 @@ TypedNumber askNumber(Console& console, std::string_view prompt)
         if (readNumberInto(console, number)) {
             return number;
         }
-        console.writeLine("The number is invalid");
+        console.writeLine(message::kNumberInvalid);
     }
 }
 

@@ -7,9 +7,10 @@
 #include "core/integer_division.h"
 #include "core/modular_gcd.h"
 #include "core/word_primes.h"
-#include "exact_reference.h"
 #include "polynomial_notation.h"
 #include "random_polynomials.h"
+#include "reference/exact_reference.h"
+#include "reference/modular_reference.h"
 
 #include <gtest/gtest.h>
 
@@ -189,60 +190,16 @@ std::optional<Polynomial> referenceLoop(const Polynomial& first, const Polynomia
     }
 }
 
-// Polynomials modulo a prime, written independently of the core, to confirm
-// that cofactors share no factor. Above 2^31, so that no coefficient of 32 bits
-// vanishes; below 2^31.5, so that products of residues fit int64.
-constexpr std::int64_t kCheckPrime = 3037000493;
-
-std::vector<std::int64_t> modCheckPrime(const WidePolynomial& p)
-{
-    std::vector<std::int64_t> image;
-    for (const Int128 value : p) {
-        image.push_back(static_cast<std::int64_t>((value % kCheckPrime + kCheckPrime) % kCheckPrime));
-    }
-    while (!image.empty() && image.back() == 0) {
-        image.pop_back();
-    }
-    return image;
-}
-
-std::int64_t inverseModCheckPrime(std::int64_t a)
-{
-    std::int64_t result = 1;
-    for (std::int64_t e = kCheckPrime - 2; e > 0; e >>= 1, a = a * a % kCheckPrime) {
-        if (e & 1) {
-            result = result * a % kCheckPrime;
-        }
-    }
-    return result;
-}
-
-int gcdDegreeModCheckPrime(std::vector<std::int64_t> a, std::vector<std::int64_t> b)
-{
-    while (!b.empty()) {
-        const std::int64_t inverse = inverseModCheckPrime(b.back());
-        while (a.size() >= b.size()) {
-            const std::int64_t q = a.back() * inverse % kCheckPrime;
-            const std::size_t shift = a.size() - b.size();
-            for (std::size_t i = 0; i < b.size(); ++i) {
-                a[shift + i] = ((a[shift + i] - q * b[i]) % kCheckPrime + kCheckPrime) % kCheckPrime;
-            }
-            while (!a.empty() && a.back() == 0) {
-                a.pop_back();
-            }
-        }
-        std::swap(a, b);
-    }
-    return static_cast<int>(a.size()) - 1;
-}
+// Above 2^31, so that no coefficient of 32 bits vanishes.
+constexpr std::uint64_t kCheckPrime = 3037000493;
 
 // Coprime modulo a prime that keeps both degrees implies coprime.
 bool coprime(const WidePolynomial& a, const WidePolynomial& b)
 {
-    const std::vector<std::int64_t> imageA = modCheckPrime(a);
-    const std::vector<std::int64_t> imageB = modCheckPrime(b);
+    const Residues imageA = residuesModulo(a, kCheckPrime);
+    const Residues imageB = residuesModulo(b, kCheckPrime);
     EXPECT_TRUE(imageA.size() == a.size() && imageB.size() == b.size()) << "unlucky check prime";
-    return gcdDegreeModCheckPrime(imageA, imageB) == 0;
+    return gcdDegreeModulo(imageA, imageB, kCheckPrime) == 0;
 }
 
 void expectTrueGcd(const Polynomial& first, const Polynomial& second)
