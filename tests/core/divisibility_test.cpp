@@ -2,7 +2,7 @@
 
 #include "core/small_prime_ntt.h"
 
-#include "exact_reference.h"
+#include "reference/exact_reference.h"
 #include "polynomial_notation.h"
 #include "random_polynomials.h"
 
