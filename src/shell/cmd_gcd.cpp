@@ -75,7 +75,7 @@ void cmdGcd(Console& console, PolynomialStore& store)
         return;
     }
     writeGcdReport(console, store, std::span<const int>(named.data(), count), *gcd);
-    Polynomial result = gcd == &folded ? std::move(folded) : *gcd;
+    Polynomial result = gcd == &folded ? std::move(folded) : Polynomial(*gcd);
     offerToStore(console, store, message::kStoreGcdQuestion, std::move(result),
                  message::kGcdStored);
 }
