@@ -2,18 +2,18 @@
 
 #include "core/big_integer.h"
 #include "core/chinese_remainder.h"
+#include "core/int128.h"
+#include "core/interruption.h"
 #include "core/modular_arithmetic.h"
 #include "core/series_quotient.h"
 #include "core/small_prime_ntt.h"
-#include "core/word_primes.h"
-#include "core/int128.h"
-#include "core/interruption.h"
 #include "core/vectorised.h"
+#include "core/word_primes.h"
 
 #include <algorithm>
+#include <cassert>
 #include <chrono>
 #include <cmath>
-#include <cassert>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -31,7 +31,8 @@ struct WordSteps {
     static bool inRange(Value value) { return value >= -kLimit && value < kLimit; }
 
     // row[i] -= q·divisor[i]; whether every result stayed in range.
-    POLYCALC_VECTORISED static bool subtractMultiple(Value* row, std::span<const Term> divisor, Term q)
+    POLYCALC_VECTORISED static bool subtractMultiple(Value* row, std::span<const Term> divisor,
+                                                     Term q)
     {
         std::uint64_t outside = 0;
         for (std::size_t i = 0; i < divisor.size(); ++i) {
@@ -44,8 +45,7 @@ struct WordSteps {
     static constexpr Value kLimit = std::int64_t{1} << 62;
 };
 
-template <typename Term>
-bool fitsTerm(Int128 value)
+template <typename Term> bool fitsTerm(Int128 value)
 {
     return value >= std::numeric_limits<Term>::min() && value <= std::numeric_limits<Term>::max();
 }
@@ -59,7 +59,8 @@ Verdict divideWithin(std::span<const std::int64_t> dividend, std::span<const std
     using Value = typename Steps::Value;
     using Term = typename Steps::Term;
     if (!std::all_of(divisor.begin(), divisor.end(), fitsTerm<Term>) ||
-        !std::all_of(dividend.begin(), dividend.end(), [](std::int64_t v) { return Steps::inRange(v); })) {
+        !std::all_of(dividend.begin(), dividend.end(),
+                     [](std::int64_t v) { return Steps::inRange(v); })) {
         return Verdict::leavesRange;
     }
     const std::vector<Term> terms(divisor.begin(), divisor.end());
@@ -75,20 +76,22 @@ Verdict divideWithin(std::span<const std::int64_t> dividend, std::span<const std
             return Verdict::doesNotDivide;
         }
         const Value q = remainder[top] / lead;
-        if (!fitsTerm<Term>(q) || !Steps::subtractMultiple(remainder.data() + (top - m), terms, static_cast<Term>(q))) {
+        if (!fitsTerm<Term>(q) ||
+            !Steps::subtractMultiple(remainder.data() + (top - m), terms, static_cast<Term>(q))) {
             return Verdict::leavesRange;
         }
     }
     const auto low = remainder.begin() + static_cast<std::ptrdiff_t>(std::min(m, remainder.size()));
-    return std::all_of(remainder.begin(), low, [](Value value) { return value == 0; }) ? Verdict::divides
-                                                                                        : Verdict::doesNotDivide;
+    return std::all_of(remainder.begin(), low, [](Value value) { return value == 0; })
+               ? Verdict::divides
+               : Verdict::doesNotDivide;
 }
 
 // The same division on integers of any size, for a divisor whose cofactor is
 // too large for the images below. A cofactor term beyond `limitBits` bits
 // proves that the divisor does not divide.
-bool divideInBigIntegers(std::span<const std::int64_t> dividend, std::span<const std::int64_t> divisor,
-                         std::size_t limitBits)
+bool divideInBigIntegers(std::span<const std::int64_t> dividend,
+                         std::span<const std::int64_t> divisor, std::size_t limitBits)
 {
     std::vector<BigInteger> remainder;
     remainder.reserve(dividend.size());
@@ -110,9 +113,9 @@ bool divideInBigIntegers(std::span<const std::int64_t> dividend, std::span<const
         }
     }
     const auto low = remainder.begin() + static_cast<std::ptrdiff_t>(std::min(m, remainder.size()));
-    return std::all_of(remainder.begin(), low, [](const BigInteger& value) { return isZero(value); });
+    return std::all_of(remainder.begin(), low,
+                       [](const BigInteger& value) { return isZero(value); });
 }
-
 
 // Small divisions run the steps in words: their cost is bounded by this many
 // multiply-adds, and the images below cost more up to about there.
@@ -120,7 +123,8 @@ constexpr std::size_t kStepsWork = 1 << 14;
 
 UInt128 magnitude(std::int64_t value)
 {
-    return value < 0 ? UInt128{0} - static_cast<UInt128>(Int128{value}) : static_cast<UInt128>(value);
+    return value < 0 ? UInt128{0} - static_cast<UInt128>(Int128{value})
+                     : static_cast<UInt128>(value);
 }
 
 UInt128 largestMagnitude(std::span<const std::int64_t> values)
@@ -142,7 +146,8 @@ UInt128 saturatingProduct(UInt128 a, UInt128 b)
 // its product with G compared with A, term by term. Nothing otherwise, which
 // proves that G does not divide A over the integers (lc G is a unit mod q).
 std::optional<std::vector<std::uint64_t>> cofactorModSmallPrime(std::span<const std::int64_t> a,
-                                                               std::span<const std::int64_t> g, std::uint32_t q)
+                                                                std::span<const std::int64_t> g,
+                                                                std::uint32_t q)
 {
     const auto image = [q](std::span<const std::int64_t> values) {
         std::vector<std::uint32_t> residues(values.size());
@@ -186,15 +191,18 @@ void extendLift(CofactorLift& lift, const std::vector<std::uint64_t>& image, std
 // With C the cofactor's representative in the symmetric range, G·C ≡ A
 // modulo the primes' product M; when |A| + |G|·|C|·min(len G, len C) < M
 // coefficient by coefficient, the two sides are equal over the integers.
-bool liftProves(const CofactorLift& lift, std::span<const std::int64_t> a, std::span<const std::int64_t> g)
+bool liftProves(const CofactorLift& lift, std::span<const std::int64_t> a,
+                std::span<const std::int64_t> g)
 {
     UInt128 largestC = 0;
     for (const UInt128 residue : lift.residues) {
         const Int128 value = symmetricResidue(residue, lift.modulus);
-        largestC = std::max(largestC, value < 0 ? UInt128{0} - static_cast<UInt128>(value) : static_cast<UInt128>(value));
+        largestC = std::max(largestC, value < 0 ? UInt128{0} - static_cast<UInt128>(value)
+                                                : static_cast<UInt128>(value));
     }
     const UInt128 terms = std::min(g.size(), lift.residues.size());
-    const UInt128 products = saturatingProduct(saturatingProduct(largestMagnitude(g), largestC), terms);
+    const UInt128 products =
+        saturatingProduct(saturatingProduct(largestMagnitude(g), largestC), terms);
     const UInt128 largestA = largestMagnitude(a);
     return products < lift.modulus && largestA < lift.modulus - products;
 }
@@ -206,8 +214,10 @@ const std::vector<std::uint32_t>& randomPrimePool()
     static const std::vector<std::uint32_t> pool = [] {
         std::vector<std::uint32_t> primes;
         GcdPrimeSequence sequence;
-        for (std::uint64_t p = nextGcdPrime(sequence); allowsTransforms(p); p = nextGcdPrime(sequence)) {
-            if (std::find(std::begin(kSmallPrimes), std::end(kSmallPrimes), p) == std::end(kSmallPrimes)) {
+        for (std::uint64_t p = nextGcdPrime(sequence); allowsTransforms(p);
+             p = nextGcdPrime(sequence)) {
+            if (std::find(std::begin(kSmallPrimes), std::end(kSmallPrimes), p) ==
+                std::end(kSmallPrimes)) {
                 primes.push_back(static_cast<std::uint32_t>(p));
             }
         }
@@ -222,7 +232,8 @@ constexpr std::size_t kRandomPrimes = 4;
 std::vector<std::uint32_t> drawRandomPrimes()
 {
     std::vector<std::uint32_t> pool = randomPrimePool();
-    std::uint64_t state = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    std::uint64_t state =
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     for (std::size_t i = 0; i < kRandomPrimes; ++i) {
         // splitmix64, then a partial Fisher-Yates shuffle.
         state += 0x9e3779b97f4a7c15;
@@ -271,7 +282,8 @@ bool dividesExactly(std::span<const std::int64_t> dividend, std::span<const std:
         if (divisor.back() % q == 0) {
             continue;
         }
-        const std::optional<std::vector<std::uint64_t>> image = cofactorModSmallPrime(dividend, divisor, q);
+        const std::optional<std::vector<std::uint64_t>> image =
+            cofactorModSmallPrime(dividend, divisor, q);
         if (!image) {
             return false;
         }
@@ -290,7 +302,8 @@ bool dividesExactly(std::span<const std::int64_t> dividend, std::span<const std:
         if (divisor.back() % q == 0) {
             continue;
         }
-        const std::optional<std::vector<std::uint64_t>> image = cofactorModSmallPrime(dividend, divisor, q);
+        const std::optional<std::vector<std::uint64_t>> image =
+            cofactorModSmallPrime(dividend, divisor, q);
         if (!image) {
             return false;
         }

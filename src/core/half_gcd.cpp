@@ -16,7 +16,10 @@ namespace {
 
 using Poly = std::vector<std::uint64_t>;
 
-int degreeOf(const Poly& a) { return static_cast<int>(a.size()) - 1; }
+int degreeOf(const Poly& a)
+{
+    return static_cast<int>(a.size()) - 1;
+}
 
 void trim(Poly& a)
 {
@@ -25,7 +28,10 @@ void trim(Poly& a)
     }
 }
 
-Poly product(const Poly& a, const Poly& b, std::uint64_t p) { return multiplyModPrime(a, b, p); }
+Poly product(const Poly& a, const Poly& b, std::uint64_t p)
+{
+    return multiplyModPrime(a, b, p);
+}
 
 Poly sum(const Poly& a, const Poly& b, std::uint64_t p)
 {
@@ -55,14 +61,20 @@ Poly shiftedDown(const Poly& a, std::size_t k)
 
 // The quotient of a by a nonzero b, a left as the remainder: usually of
 // degree one, but a large drop in degree costs a few products.
-Poly divideInPlace(Poly& a, const Poly& b, std::uint64_t p) { return divideModPrime(a, b, p); }
+Poly divideInPlace(Poly& a, const Poly& b, std::uint64_t p)
+{
+    return divideModPrime(a, b, p);
+}
 
 // A 2x2 matrix of polynomials acting on pairs (a, b) as column vectors.
 struct Matrix {
     std::array<Poly, 4> entries; // row-major: [0] [1] / [2] [3]
 };
 
-Matrix identity() { return Matrix{{Poly{1}, Poly{}, Poly{}, Poly{1}}}; }
+Matrix identity()
+{
+    return Matrix{{Poly{1}, Poly{}, Poly{}, Poly{1}}};
+}
 
 // Below this transform length the products go one by one (multiplyModPrime
 // picks the schoolbook product for the short ones).
@@ -71,7 +83,8 @@ constexpr std::size_t kSharedTransformsMinLength = 256;
 // The images of the polynomials at transform length n: each operand of a
 // matrix product is transformed once, not once per product it enters. A zero
 // polynomial gets no image.
-std::vector<std::vector<std::uint32_t>> imagesOf(std::span<const Poly* const> polys, std::size_t n, std::uint64_t p)
+std::vector<std::vector<std::uint32_t>> imagesOf(std::span<const Poly* const> polys, std::size_t n,
+                                                 std::uint64_t p)
 {
     std::vector<std::vector<std::uint32_t>> images(polys.size());
     std::vector<std::uint32_t> narrow;
@@ -86,13 +99,15 @@ std::vector<std::vector<std::uint32_t>> imagesOf(std::span<const Poly* const> po
     return images;
 }
 
-// x·y + z·w from their images (an empty image stands for zero): its first
-// `size` coefficients, which must be all of them when size < n.
+// x·y + z·w from their images (an empty image stands for zero), all of one
+// transform length n: its first `size` coefficients, which must be all of
+// them when size < n.
 Poly sumOfProducts(const std::vector<std::uint32_t>& x, const std::vector<std::uint32_t>& y,
-                   const std::vector<std::uint32_t>& z, const std::vector<std::uint32_t>& w, std::size_t n,
+                   const std::vector<std::uint32_t>& z, const std::vector<std::uint32_t>& w,
                    std::size_t size, std::uint64_t p)
 {
     const auto prime = static_cast<std::uint32_t>(p);
+    const std::size_t n = std::max({x.size(), y.size(), z.size(), w.size()});
     std::vector<std::uint32_t> sum(n, 0);
     bool zero = true;
     if (!x.empty() && !y.empty()) {
@@ -125,7 +140,8 @@ Matrix product(const Matrix& x, const Matrix& y, std::uint64_t p)
     std::size_t size = 0;
     for (std::size_t i = 0; i < 2; ++i) {
         for (std::size_t j = 0; j < 2; ++j) {
-            size = std::max({size, sizeOfProduct(e[2 * i], f[j]), sizeOfProduct(e[2 * i + 1], f[2 + j])});
+            size = std::max(
+                {size, sizeOfProduct(e[2 * i], f[j]), sizeOfProduct(e[2 * i + 1], f[2 + j])});
         }
     }
     const std::size_t n = std::bit_ceil(std::max<std::size_t>(size, 1));
@@ -135,14 +151,15 @@ Matrix product(const Matrix& x, const Matrix& y, std::uint64_t p)
                        sum(product(e[2], f[0], p), product(e[3], f[2], p), p),
                        sum(product(e[2], f[1], p), product(e[3], f[3], p), p)}};
     }
-    const std::array<const Poly*, 8> operands{&e[0], &e[1], &e[2], &e[3], &f[0], &f[1], &f[2], &f[3]};
+    const std::array<const Poly*, 8> operands{&e[0], &e[1], &e[2], &e[3],
+                                              &f[0], &f[1], &f[2], &f[3]};
     const std::vector<std::vector<std::uint32_t>> images = imagesOf(operands, n, p);
     const auto& l = images;
     const auto* r = images.data() + 4;
-    return Matrix{{sumOfProducts(l[0], r[0], l[1], r[2], n, size, p),
-                   sumOfProducts(l[0], r[1], l[1], r[3], n, size, p),
-                   sumOfProducts(l[2], r[0], l[3], r[2], n, size, p),
-                   sumOfProducts(l[2], r[1], l[3], r[3], n, size, p)}};
+    return Matrix{{sumOfProducts(l[0], r[0], l[1], r[2], size, p),
+                   sumOfProducts(l[0], r[1], l[1], r[3], size, p),
+                   sumOfProducts(l[2], r[0], l[3], r[2], size, p),
+                   sumOfProducts(l[2], r[1], l[3], r[3], size, p)}};
 }
 
 // (a, b) <- m·(a, b). m is made of Euclidean steps of (a, b), so the results
@@ -161,8 +178,8 @@ void apply(const Matrix& m, Poly& a, Poly& b, std::uint64_t p)
     } else {
         const std::array<const Poly*, 6> operands{&e[0], &e[1], &e[2], &e[3], &a, &b};
         const std::vector<std::vector<std::uint32_t>> images = imagesOf(operands, n, p);
-        first = sumOfProducts(images[0], images[4], images[1], images[5], n, size, p);
-        second = sumOfProducts(images[2], images[4], images[3], images[5], n, size, p);
+        first = sumOfProducts(images[0], images[4], images[1], images[5], size, p);
+        second = sumOfProducts(images[2], images[4], images[3], images[5], size, p);
     }
     a = std::move(first);
     b = std::move(second);
@@ -173,7 +190,8 @@ void apply(const Matrix& m, Poly& a, Poly& b, std::uint64_t p)
 Matrix euclideanStep(const Matrix& m, const Poly& q, std::uint64_t p)
 {
     const auto& e = m.entries;
-    return Matrix{{e[2], e[3], difference(e[0], product(q, e[2], p), p), difference(e[1], product(q, e[3], p), p)}};
+    return Matrix{{e[2], e[3], difference(e[0], product(q, e[2], p), p),
+                   difference(e[1], product(q, e[3], p), p)}};
 }
 
 // A matrix M of Euclidean steps with (c, d) = M·(a, b) where deg c >= m >
@@ -237,7 +255,8 @@ Poly monic(Poly a, std::uint64_t p)
 
 } // namespace
 
-std::vector<std::uint64_t> gcdByHalfGcd(std::vector<std::uint64_t> a, std::vector<std::uint64_t> b, std::uint64_t p)
+std::vector<std::uint64_t> gcdByHalfGcd(std::vector<std::uint64_t> a, std::vector<std::uint64_t> b,
+                                        std::uint64_t p)
 {
     trim(a);
     trim(b);

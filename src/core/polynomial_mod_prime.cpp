@@ -32,8 +32,9 @@ void makeMonic(std::vector<std::uint64_t>& values, std::uint64_t p)
 // row[i] <- row[i] - w·values[i] modulo p < 2^31 on 32-bit arithmetic, four
 // lanes at a time with AVX2: Shoup's estimate with ws = floor(w·2^32 / p)
 // leaves the product in [0, 2p), and 2p < 2^32. Values in [0, p).
-POLYCALC_VECTORISED void subtractMultipleNarrow(std::uint64_t* row, const std::uint64_t* values, std::size_t n,
-                                                std::uint32_t w, std::uint32_t ws, std::uint32_t p)
+POLYCALC_VECTORISED void subtractMultipleNarrow(std::uint64_t* row, const std::uint64_t* values,
+                                                std::size_t n, std::uint32_t w, std::uint32_t ws,
+                                                std::uint32_t p)
 {
     for (std::size_t i = 0; i < n; ++i) {
         const auto x = static_cast<std::uint32_t>(values[i]);
@@ -46,12 +47,13 @@ POLYCALC_VECTORISED void subtractMultipleNarrow(std::uint64_t* row, const std::u
 }
 
 // row[i] <- row[i] - w·values[i] modulo p, for any p below 2^62.
-void subtractMultiple(std::uint64_t* row, const std::uint64_t* values, std::size_t n, std::uint64_t w,
-                      std::uint64_t p)
+void subtractMultiple(std::uint64_t* row, const std::uint64_t* values, std::size_t n,
+                      std::uint64_t w, std::uint64_t p)
 {
     if (p < (std::uint64_t{1} << 31)) {
         const auto ws = static_cast<std::uint32_t>((w << 32) / p);
-        subtractMultipleNarrow(row, values, n, static_cast<std::uint32_t>(w), ws, static_cast<std::uint32_t>(p));
+        subtractMultipleNarrow(row, values, n, static_cast<std::uint32_t>(w), ws,
+                               static_cast<std::uint32_t>(p));
         return;
     }
     const FixedMultiplier factor = fixedMultiplier(w, p);
@@ -63,7 +65,8 @@ void subtractMultiple(std::uint64_t* row, const std::uint64_t* values, std::size
 // Whether products of n coefficients modulo p may run by transforms.
 bool transformsReach(std::uint64_t p, std::size_t n)
 {
-    return p < (std::uint64_t{1} << 31) && allowsTransforms(p) && n <= (std::size_t{1} << kTransformPrimeShift);
+    return p < (std::uint64_t{1} << 31) && allowsTransforms(p) &&
+           n <= (std::size_t{1} << kTransformPrimeShift);
 }
 
 // Below this many quotient or divisor coefficients the schoolbook pass beats
@@ -71,11 +74,14 @@ bool transformsReach(std::uint64_t p, std::size_t n)
 constexpr std::size_t kNewtonDivisionMinLength = 192;
 
 // a·b mod X^n, normalised.
-std::vector<std::uint64_t> productBelow(std::span<const std::uint64_t> a, std::span<const std::uint64_t> b,
-                                        std::size_t n, std::uint64_t p)
+std::vector<std::uint64_t> productBelow(std::span<const std::uint64_t> a,
+                                        std::span<const std::uint64_t> b, std::size_t n,
+                                        std::uint64_t p)
 {
-    const std::vector<std::uint64_t> low(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(std::min(n, a.size())));
-    const std::vector<std::uint64_t> high(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(std::min(n, b.size())));
+    const std::vector<std::uint64_t> low(
+        a.begin(), a.begin() + static_cast<std::ptrdiff_t>(std::min(n, a.size())));
+    const std::vector<std::uint64_t> high(
+        b.begin(), b.begin() + static_cast<std::ptrdiff_t>(std::min(n, b.size())));
     std::vector<std::uint64_t> result = multiplyModPrime(low, high, p);
     if (result.size() > n) {
         result.resize(n);
@@ -86,16 +92,18 @@ std::vector<std::uint64_t> productBelow(std::span<const std::uint64_t> a, std::s
 
 // Division through the reversed polynomials (series_quotient.h), then
 // R = A - B·Q below X^deg B.
-std::vector<std::uint64_t> divideByNewton(std::vector<std::uint64_t>& a, const std::vector<std::uint64_t>& b,
-                                          std::uint64_t p)
+std::vector<std::uint64_t> divideByNewton(std::vector<std::uint64_t>& a,
+                                          const std::vector<std::uint64_t>& b, std::uint64_t p)
 {
     const std::size_t m = b.size() - 1;
     const std::size_t k = a.size() - m;
     // Only the top k coefficients of each operand take part.
     const std::size_t topBSize = std::min(k, b.size());
-    const std::vector<std::uint32_t> topA(a.end() - static_cast<std::ptrdiff_t>(k + topBSize - 1), a.end());
+    const std::vector<std::uint32_t> topA(a.end() - static_cast<std::ptrdiff_t>(k + topBSize - 1),
+                                          a.end());
     const std::vector<std::uint32_t> topB(b.end() - static_cast<std::ptrdiff_t>(topBSize), b.end());
-    const std::vector<std::uint32_t> narrowQuotient = quotientModSmallPrime(topA, topB, static_cast<std::uint32_t>(p));
+    const std::vector<std::uint32_t> narrowQuotient =
+        quotientModSmallPrime(topA, topB, static_cast<std::uint32_t>(p));
     std::vector<std::uint64_t> quotient(narrowQuotient.begin(), narrowQuotient.end());
     dropLeadingZeros(quotient);
     const std::vector<std::uint64_t> lowProduct = productBelow(b, quotient, m, p);
@@ -109,8 +117,8 @@ std::vector<std::uint64_t> divideByNewton(std::vector<std::uint64_t>& a, const s
 
 } // namespace
 
-std::vector<std::uint64_t> multiplyModPrime(const std::vector<std::uint64_t>& a, const std::vector<std::uint64_t>& b,
-                                            std::uint64_t p)
+std::vector<std::uint64_t> multiplyModPrime(const std::vector<std::uint64_t>& a,
+                                            const std::vector<std::uint64_t>& b, std::uint64_t p)
 {
     if (a.empty() || b.empty()) {
         return {};
@@ -121,7 +129,8 @@ std::vector<std::uint64_t> multiplyModPrime(const std::vector<std::uint64_t>& a,
     if (transformsReach(p, n) && a.size() * b.size() > n * levels) {
         const std::vector<std::uint32_t> narrowA(a.begin(), a.end());
         const std::vector<std::uint32_t> narrowB(b.begin(), b.end());
-        const std::vector<std::uint32_t> product = productModSmallPrime(narrowA, narrowB, static_cast<std::uint32_t>(p));
+        const std::vector<std::uint32_t> product =
+            productModSmallPrime(narrowA, narrowB, static_cast<std::uint32_t>(p));
         result.assign(product.begin(), product.end());
     } else {
         result.assign(a.size() + b.size() - 1, 0);
@@ -137,7 +146,8 @@ std::vector<std::uint64_t> multiplyModPrime(const std::vector<std::uint64_t>& a,
 }
 
 std::vector<std::uint64_t> divideModPrimeBySchoolbook(std::vector<std::uint64_t>& a,
-                                                      const std::vector<std::uint64_t>& b, std::uint64_t p)
+                                                      const std::vector<std::uint64_t>& b,
+                                                      std::uint64_t p)
 {
     dropLeadingZeros(a);
     if (a.size() < b.size()) {
@@ -162,8 +172,8 @@ std::vector<std::uint64_t> divideModPrimeBySchoolbook(std::vector<std::uint64_t>
     return quotient;
 }
 
-std::vector<std::uint64_t> divideModPrime(std::vector<std::uint64_t>& a, const std::vector<std::uint64_t>& b,
-                                          std::uint64_t p)
+std::vector<std::uint64_t> divideModPrime(std::vector<std::uint64_t>& a,
+                                          const std::vector<std::uint64_t>& b, std::uint64_t p)
 {
     dropLeadingZeros(a);
     if (a.size() >= b.size() + kNewtonDivisionMinLength && b.size() > kNewtonDivisionMinLength &&
@@ -173,7 +183,8 @@ std::vector<std::uint64_t> divideModPrime(std::vector<std::uint64_t>& a, const s
     return divideModPrimeBySchoolbook(a, b, p);
 }
 
-std::vector<std::uint64_t> reduceModPrime(std::span<const std::int64_t> coefficients, std::uint64_t p)
+std::vector<std::uint64_t> reduceModPrime(std::span<const std::int64_t> coefficients,
+                                          std::uint64_t p)
 {
     std::vector<std::uint64_t> image(coefficients.size());
     const auto sp = static_cast<std::int64_t>(p);
@@ -193,9 +204,11 @@ std::vector<std::uint64_t> reduceModPrime(std::span<const std::int64_t> coeffici
     return image;
 }
 
-std::vector<std::uint64_t> gcdModPrime(std::vector<std::uint64_t> a, std::vector<std::uint64_t> b, std::uint64_t p)
+std::vector<std::uint64_t> gcdModPrime(std::vector<std::uint64_t> a, std::vector<std::uint64_t> b,
+                                       std::uint64_t p)
 {
-    if (std::max(a.size(), b.size()) > kHalfGcdMinDegree && transformsReach(p, 2 * std::max(a.size(), b.size()))) {
+    if (std::max(a.size(), b.size()) > kHalfGcdMinDegree &&
+        transformsReach(p, 2 * std::max(a.size(), b.size()))) {
         return gcdByHalfGcd(std::move(a), std::move(b), p);
     }
     dropLeadingZeros(a);
@@ -211,7 +224,8 @@ std::vector<std::uint64_t> gcdModPrime(std::vector<std::uint64_t> a, std::vector
     return gcdByEuclid(std::move(a), std::move(b), p);
 }
 
-std::vector<std::uint64_t> gcdByEuclid(std::vector<std::uint64_t> a, std::vector<std::uint64_t> b, std::uint64_t p)
+std::vector<std::uint64_t> gcdByEuclid(std::vector<std::uint64_t> a, std::vector<std::uint64_t> b,
+                                       std::uint64_t p)
 {
     dropLeadingZeros(a);
     dropLeadingZeros(b);

@@ -8,24 +8,26 @@
 // first, normalised (no zero highest coefficient; empty for zero).
 
 // The image of an integer polynomial modulo p, normalised. The input is not changed.
-std::vector<std::uint64_t> reduceModPrime(std::span<const std::int64_t> coefficients, std::uint64_t p);
+std::vector<std::uint64_t> reduceModPrime(std::span<const std::int64_t> coefficients,
+                                          std::uint64_t p);
 
 // A·B modulo p, normalised: schoolbook for short operands, transforms
 // (small_prime_ntt.h) for long ones when p allows them (word_primes.h).
-std::vector<std::uint64_t> multiplyModPrime(const std::vector<std::uint64_t>& a, const std::vector<std::uint64_t>& b,
-                                            std::uint64_t p);
+std::vector<std::uint64_t> multiplyModPrime(const std::vector<std::uint64_t>& a,
+                                            const std::vector<std::uint64_t>& b, std::uint64_t p);
 
 // The quotient of a by a nonzero normalised b modulo p; a is left holding the
 // remainder, normalised. A long quotient over a long divisor costs a few
 // products (Newton inversion of the reversed divisor), not the quadratic
 // schoolbook pass, so a large drop in degree is cheap, when p allows
 // transforms (word_primes.h). Throws Interrupted when asked to.
-std::vector<std::uint64_t> divideModPrime(std::vector<std::uint64_t>& a, const std::vector<std::uint64_t>& b,
-                                          std::uint64_t p);
+std::vector<std::uint64_t> divideModPrime(std::vector<std::uint64_t>& a,
+                                          const std::vector<std::uint64_t>& b, std::uint64_t p);
 
 // The same by the schoolbook pass alone, at any size and for any prime.
 std::vector<std::uint64_t> divideModPrimeBySchoolbook(std::vector<std::uint64_t>& a,
-                                                      const std::vector<std::uint64_t>& b, std::uint64_t p);
+                                                      const std::vector<std::uint64_t>& b,
+                                                      std::uint64_t p);
 
 // The monic gcd of a and b modulo p (empty when both are zero). Requires p
 // prime and both operands reduced; they may carry zero highest coefficients.

@@ -25,7 +25,8 @@ std::uint32_t negateMod(std::uint32_t a, std::uint64_t p)
 }
 
 // The first `length` terms of 1/f, term by term. Requires f[0] a unit.
-std::vector<std::uint32_t> plainInverse(std::span<const std::uint32_t> f, std::size_t length, std::uint64_t p)
+std::vector<std::uint32_t> plainInverse(std::span<const std::uint32_t> f, std::size_t length,
+                                        std::uint64_t p)
 {
     std::vector<std::uint32_t> g(length);
     const std::uint32_t inverseLead = static_cast<std::uint32_t>(inverseMod(f[0], p));
@@ -44,8 +45,8 @@ std::vector<std::uint32_t> plainInverse(std::span<const std::uint32_t> f, std::s
 // doubles the number of correct terms, and f·g - 1 vanishes below the old
 // precision h, so only its terms h..2h-1 are formed into the correction.
 template <typename Multiply>
-std::vector<std::uint32_t> inverseSeries(std::span<const std::uint32_t> f, std::size_t length, std::uint64_t p,
-                                         Multiply multiply)
+std::vector<std::uint32_t> inverseSeries(std::span<const std::uint32_t> f, std::size_t length,
+                                         std::uint64_t p, Multiply multiply)
 {
     std::size_t h = std::min(length, kPlainInverseLength);
     std::vector<std::uint32_t> g = plainInverse(f, h, p);
@@ -72,8 +73,9 @@ std::vector<std::uint32_t> inverseSeries(std::span<const std::uint32_t> f, std::
 // Reversed, A = Q·B + R reads rev A = rev Q · rev B + X^(k)·(...), with
 // k = deg A - deg B + 1 quotient terms: rev Q = rev A / rev B modulo X^k.
 template <typename Multiply>
-std::vector<std::uint32_t> seriesQuotient(std::span<const std::uint32_t> a, std::span<const std::uint32_t> b,
-                                          std::uint64_t p, Multiply multiply)
+std::vector<std::uint32_t> seriesQuotient(std::span<const std::uint32_t> a,
+                                          std::span<const std::uint32_t> b, std::uint64_t p,
+                                          Multiply multiply)
 {
     assert(a.size() >= b.size() && !b.empty() && b.back() % p != 0);
     const std::size_t k = a.size() - b.size() + 1;
@@ -96,13 +98,14 @@ std::vector<std::uint32_t> seriesQuotient(std::span<const std::uint32_t> a, std:
 
 } // namespace
 
-std::vector<std::uint32_t> quotientModSmallPrime(std::span<const std::uint32_t> a, std::span<const std::uint32_t> b,
-                                                 std::uint32_t p)
+std::vector<std::uint32_t> quotientModSmallPrime(std::span<const std::uint32_t> a,
+                                                 std::span<const std::uint32_t> b, std::uint32_t p)
 {
     // Residues below p < 2^31 read the same as signed 32-bit values.
     const auto multiply = [p](std::span<const std::uint32_t> x, std::span<const std::uint32_t> y) {
-        return productModSmallPrime(std::span(reinterpret_cast<const std::int32_t*>(x.data()), x.size()),
-                                    std::span(reinterpret_cast<const std::int32_t*>(y.data()), y.size()), p);
+        return productModSmallPrime(
+            std::span(reinterpret_cast<const std::int32_t*>(x.data()), x.size()),
+            std::span(reinterpret_cast<const std::int32_t*>(y.data()), y.size()), p);
     };
     return seriesQuotient(a, b, p, multiply);
 }
