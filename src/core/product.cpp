@@ -316,15 +316,19 @@ POLYCALC_VECTORISED bool combineImages(const std::uint32_t* low, const std::uint
     return overflow == 0;
 }
 
-// (1 + X + ... + X^(lengthX - 1))·y·middle: window sums of y, by prefix sums.
-std::vector<std::int64_t> centredPart(std::size_t lengthX, std::span<const std::int32_t> y, std::int32_t middle)
+// (1 + X + ... + X^(lengthX - 1))·y·middle: window sums of y, by prefix sums,
+// in new storage of lengthX + y.size() - 1 values.
+std::unique_ptr<std::int64_t[]> centredPart(std::size_t lengthX, std::span<const std::int32_t> y,
+                                            std::int32_t middle)
 {
-    std::vector<std::int64_t> prefix(y.size() + 1);
+    const auto prefix = std::make_unique_for_overwrite<std::int64_t[]>(y.size() + 1);
+    prefix[0] = 0;
     for (std::size_t j = 0; j < y.size(); ++j) {
         prefix[j + 1] = prefix[j] + y[j];
     }
-    std::vector<std::int64_t> part(lengthX + y.size() - 1);
-    for (std::size_t k = 0; k < part.size(); ++k) {
+    const std::size_t size = lengthX + y.size() - 1;
+    auto part = std::make_unique_for_overwrite<std::int64_t[]>(size);
+    for (std::size_t k = 0; k < size; ++k) {
         const std::size_t top = std::min(k, y.size() - 1) + 1;
         const std::size_t bottom = k + 1 > lengthX ? k + 1 - lengthX : 0;
         part[k] = middle * (prefix[top] - prefix[bottom]);
@@ -422,23 +426,29 @@ std::optional<std::vector<std::int32_t>> productByOnePrime(std::span<const std::
     }
     const std::span<const std::int32_t> x = centreFirst ? a : b;
     const std::span<const std::int32_t> y = centreFirst ? b : a;
-    std::vector<std::int32_t> rest(x.size());
+    const auto rest = std::make_unique_for_overwrite<std::int32_t[]>(x.size());
+    std::int32_t anyLeft = 0;
     for (std::size_t i = 0; i < x.size(); ++i) {
         rest[i] = x[i] - centre->middle;
+        anyLeft |= rest[i];
     }
-    const std::vector<std::int64_t> offsets = centredPart(x.size(), y, centre->middle);
-    if (std::all_of(rest.begin(), rest.end(), [](std::int32_t v) { return v == 0; })) {
-        std::vector<std::int32_t> coefficients(offsets.size());
-        std::vector<std::uint32_t> zeros(offsets.size());
-        if (!combineImages(zeros.data(), nullptr, 0, offsets.data(), scale, coefficients.data(), zeros.size())) {
+    const std::unique_ptr<std::int64_t[]> offsets = centredPart(x.size(), y, centre->middle);
+    const std::span<const std::int32_t> left(rest.get(), x.size());
+    if (anyLeft == 0) {
+        const std::size_t size = x.size() + y.size() - 1;
+        std::vector<std::int32_t> coefficients(size);
+        const std::vector<std::uint32_t> zeros(size);
+        if (!combineImages(zeros.data(), nullptr, 0, offsets.get(), scale, coefficients.data(), size)) {
             throw CoefficientOverflow{};
         }
         return coefficients;
     }
-    // The exact magnitudes of what is left may allow a cheaper method still.
-    const Magnitudes ofRest = magnitudesOf(rest);
-    const Method method = methodFor(ofRest, rest.size(), centreFirst ? ofB : ofA, y.size());
-    return onePrimeProduct(rest, y, method.primes <= 1 ? method : best, offsets.data(), scale);
+    if (best.primes == 0) {
+        // The exact magnitudes of what is left may allow one image.
+        const Method method = methodFor(magnitudesOf(left), x.size(), centreFirst ? ofB : ofA, y.size());
+        best = method.primes <= 1 ? method : best;
+    }
+    return onePrimeProduct(left, y, best, offsets.get(), scale);
 }
 
 // The exact coefficients recovered from their images modulo the first few
