@@ -387,14 +387,13 @@ std::vector<std::int32_t> onePrimeProduct(std::span<const std::int32_t> a, std::
 // exists: the digits of one operand, or one operand less the middle of its
 // range (its part middle·(1 + ... + X^(len - 1))·y found by window sums).
 std::optional<std::vector<std::int32_t>> productByOnePrime(std::span<const std::int32_t> a,
-                                                           std::span<const std::int32_t> b, std::int64_t scale)
+                                                           std::span<const std::int32_t> b, const Magnitudes& ofA,
+                                                           const Magnitudes& ofB, std::int64_t scale)
 {
     constexpr std::int64_t kLimit = std::int64_t{1} << 31;
     if (scale > kLimit || scale < -kLimit) {
         return std::nullopt;
     }
-    const Magnitudes ofA = magnitudesOf(a);
-    const Magnitudes ofB = magnitudesOf(b);
     const Method plain = methodFor(ofA, a.size(), ofB, b.size());
     if (plain.primes == 1) {
         return std::nullopt; // the general path already takes one prime
@@ -459,10 +458,12 @@ std::optional<std::vector<std::int32_t>> productByOnePrime(std::span<const std::
 std::vector<std::int32_t> transformProduct(std::span<const std::int32_t> a, std::span<const std::int32_t> b,
                                            std::int64_t scale)
 {
-    if (std::optional<std::vector<std::int32_t>> product = productByOnePrime(a, b, scale)) {
+    const Magnitudes ofA = magnitudesOf(a);
+    const Magnitudes ofB = magnitudesOf(b);
+    if (std::optional<std::vector<std::int32_t>> product = productByOnePrime(a, b, ofA, ofB, scale)) {
         return std::move(*product);
     }
-    const UInt128 bound = productBound(a, b);
+    const UInt128 bound = productBound(ofA, ofB);
     std::size_t count = 0;
     UInt128 modulus = 1;
     while (modulus <= 2 * bound) {
