@@ -410,7 +410,8 @@ std::optional<std::vector<std::int32_t>> productByOnePrime(std::span<const std::
                 (UInt128{1} << 61)) {
             continue;
         }
-        const Method m = first ? methodFor(c.rest, a.size(), ofB, b.size()) : methodFor(ofA, a.size(), c.rest, b.size());
+        // In the order of the product made below: what is left first.
+        const Method m = methodFor(c.rest, first ? a.size() : b.size(), other, first ? b.size() : a.size());
         if (m.primes <= 1 && m.transforms < best.transforms) {
             best = m;
             centre = c;

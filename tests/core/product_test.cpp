@@ -127,6 +127,7 @@ TEST(MultiplyExact, OnePrimeWaysAgreeWithSchoolbook)
         {"digits: limits by -1..1", 400, 30},     {"digits: limits by -1..1", 5000, 12},
         {"middle: near 2^30 by 0/1 sums", 4000, 4001},  {"middle: near 2^30 by 0/1 sums", 9000, 300},
         {"middle: near -2^31 by 0/1 sums", 2000, 2000}, {"middle: near 2^30 by -1..1", 3000, 3000},
+        {"middle, then digits: near 2^24 by alternating 64s", 5000, 8000},
     };
     RandomPolynomials random(1618);
     const auto draw = [&random](int length, std::int64_t low, std::int64_t high) {
@@ -167,9 +168,19 @@ TEST(MultiplyExact, OnePrimeWaysAgreeWithSchoolbook)
         } else if (shape == "middle: near -2^31 by 0/1 sums") {
             a = draw(c.lengthA, kMin, kMin + 5000);
             b = alternating(c.lengthB);
-        } else {
+        } else if (shape == "middle: near 2^30 by -1..1") {
             a = draw(c.lengthA, std::int64_t{1} << 30, (std::int64_t{1} << 30) + 1000);
             b = draw(c.lengthB, -1, 1);
+        } else {
+            // Too wide for the digits of either operand as it stands; less its
+            // middle, a's digits fit. An even length of a makes the middle's
+            // window sums of b vanish inside, so most products fit.
+            a = draw(c.lengthA, std::int64_t{1} << 24, (std::int64_t{1} << 24) + (1 << 16));
+            std::vector<std::int32_t> alternating(static_cast<std::size_t>(c.lengthB));
+            for (std::size_t i = 0; i < alternating.size(); ++i) {
+                alternating[i] = i % 2 == 0 ? 64 : -64;
+            }
+            b = Polynomial{alternating};
         }
         for (const std::int64_t scale : {std::int64_t{1}, std::int64_t{-1}, std::int64_t{2}}) {
             expectMethodsAgree(a, b, scale);
