@@ -1,5 +1,6 @@
 // Decodes polynomials from the fuzzer's bytes and checks every operation of
-// the core against a plain exact reference written here: combinePolynomials
+// the core against plain exact references, most of them the unit tests' own
+// (tests/reference): combinePolynomials
 // and both product methods (schoolbook and transforms) against a schoolbook
 // in 128 bits scaled in 256, integerDivide and divideByTransforms against a
 // step-by-step replay of its stopping rule plus the division identity, coefficientContent and
@@ -23,6 +24,10 @@
 #include "core/polynomial.h"
 #include "core/product.h"
 
+#include "reference/exact_reference.h"
+#include "reference/modular_reference.h"
+#include "reference/wide_integer.h"
+
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -41,76 +46,6 @@
 namespace {
 
 using Coefficients = std::vector<std::int32_t>;
-
-// ---- A signed 256-bit integer in two's complement: 8 limbs of 32 bits, lowest first.
-
-struct Wide {
-    std::array<std::uint32_t, 8> limb{};
-
-    static Wide of(Int128 value)
-    {
-        Wide w;
-        const auto bits = static_cast<UInt128>(value);
-        for (std::size_t i = 0; i < 4; ++i) {
-            w.limb[i] = static_cast<std::uint32_t>(bits >> (32 * i));
-        }
-        const std::uint32_t fill = value < 0 ? 0xffffffffu : 0u;
-        for (std::size_t i = 4; i < w.limb.size(); ++i) {
-            w.limb[i] = fill;
-        }
-        return w;
-    }
-
-    friend bool operator==(const Wide&, const Wide&) = default;
-};
-
-Wide operator+(const Wide& a, const Wide& b)
-{
-    Wide sum;
-    std::uint64_t carry = 0;
-    for (std::size_t i = 0; i < sum.limb.size(); ++i) {
-        carry += std::uint64_t{a.limb[i]} + b.limb[i];
-        sum.limb[i] = static_cast<std::uint32_t>(carry);
-        carry >>= 32;
-    }
-    return sum;
-}
-
-Wide operator-(const Wide& a)
-{
-    Wide complement;
-    for (std::size_t i = 0; i < a.limb.size(); ++i) {
-        complement.limb[i] = ~a.limb[i];
-    }
-    return complement + Wide::of(1);
-}
-
-Wide operator-(const Wide& a, const Wide& b) { return a + -b; }
-
-// The product modulo 2^256: exact for every product used here (below 2^140).
-Wide operator*(const Wide& a, const Wide& b)
-{
-    Wide product;
-    for (std::size_t i = 0; i < a.limb.size(); ++i) {
-        std::uint64_t carry = 0;
-        for (std::size_t j = 0; i + j < product.limb.size(); ++j) {
-            const std::uint64_t t =
-                std::uint64_t{a.limb[i]} * b.limb[j] + product.limb[i + j] + carry;
-            product.limb[i + j] = static_cast<std::uint32_t>(t);
-            carry = t >> 32;
-        }
-    }
-    return product;
-}
-
-std::optional<std::int32_t> asCoefficient(const Wide& w)
-{
-    const auto low = static_cast<std::int32_t>(w.limb[0]);
-    if (Wide::of(low) == w) {
-        return low;
-    }
-    return std::nullopt;
-}
 
 // ---- Reporting
 
@@ -169,58 +104,7 @@ Coefficients trimmed(Coefficients values)
     return values;
 }
 
-// ---- Reference: combination
-
-// The exact coefficients, or nullopt when one leaves the 32-bit range.
-std::optional<Coefficients> narrowed(const std::vector<Wide>& values)
-{
-    Coefficients result(values.size());
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        const auto c = asCoefficient(values[i]);
-        if (!c) {
-            return std::nullopt;
-        }
-        result[i] = *c;
-    }
-    return trimmed(std::move(result));
-}
-
-// The exact coefficients of the combination, untrimmed.
-std::vector<Wide> wideCombination(const Coefficients& a, const Coefficients& b, std::int32_t fa,
-                                  std::int32_t fb, char op)
-{
-    const Wide wa = Wide::of(fa);
-    const Wide wb = Wide::of(fb);
-    std::vector<Wide> values;
-    if (op == '+' || op == '-') {
-        values.resize(std::max(a.size(), b.size()));
-        for (std::size_t i = 0; i < values.size(); ++i) {
-            const Wide left = wa * Wide::of(i < a.size() ? a[i] : 0);
-            const Wide right = wb * Wide::of(i < b.size() ? b[i] : 0);
-            values[i] = op == '+' ? left + right : left - right;
-        }
-    } else if (op == '*' && !a.empty() && !b.empty()) {
-        // Each sum of products is below 1200·2^62 in size: 128 bits hold it.
-        std::vector<Int128> sums(a.size() + b.size() - 1);
-        for (std::size_t i = 0; i < a.size(); ++i) {
-            for (std::size_t j = 0; j < b.size(); ++j) {
-                sums[i + j] += Int128{a[i]} * b[j];
-            }
-        }
-        const Wide scale = wa * wb;
-        values.resize(sums.size());
-        for (std::size_t k = 0; k < sums.size(); ++k) {
-            values[k] = Wide::of(sums[k]) * scale;
-        }
-    }
-    return values;
-}
-
-std::optional<Coefficients> referenceCombination(const Coefficients& a, const Coefficients& b,
-                                                 std::int32_t fa, std::int32_t fb, char op)
-{
-    return narrowed(wideCombination(a, b, fa, fb, op));
-}
+// ---- Combination and the product methods
 
 // Runs compute and compares with the reference: expected is the result, or
 // nullopt where CoefficientOverflow is due; DegreeOverflow is due exactly
@@ -290,53 +174,12 @@ void checkProductMethods(const Coefficients& a, const Coefficients& b, std::int3
     check("multiplyByTransforms", multiplyByTransforms);
 }
 
-// ---- Reference: integer division
+// ---- Integer division
 
 bool fits32(Int128 value)
 {
     return value >= std::numeric_limits<std::int32_t>::min() &&
            value <= std::numeric_limits<std::int32_t>::max();
-}
-
-std::int64_t highestNonzero(const std::vector<Int128>& values)
-{
-    auto index = static_cast<std::int64_t>(values.size()) - 1;
-    while (index >= 0 && values[static_cast<std::size_t>(index)] == 0) {
-        --index;
-    }
-    return index;
-}
-
-// Replays the stopping rule one leading term at a time: nullopt as soon as a
-// quotient term or a remainder value leaves the 32-bit range.
-std::optional<Division> referenceDivision(const Coefficients& dividend, const Coefficients& divisor)
-{
-    std::vector<Int128> remainder(dividend.begin(), dividend.end());
-    std::vector<Int128> quotient(dividend.size());
-    const auto m = static_cast<std::int64_t>(divisor.size()) - 1;
-    const Int128 lead = divisor.back();
-    for (std::int64_t n = highestNonzero(remainder); n >= m; n = highestNonzero(remainder)) {
-        const Int128 top = remainder[static_cast<std::size_t>(n)];
-        if (top % lead != 0) {
-            break;
-        }
-        const Int128 q = top / lead;
-        if (!fits32(q)) {
-            return std::nullopt;
-        }
-        for (std::int64_t i = 0; i <= m; ++i) {
-            Int128& value = remainder[static_cast<std::size_t>(n - m + i)];
-            value -= q * divisor[static_cast<std::size_t>(i)];
-            if (!fits32(value)) {
-                return std::nullopt;
-            }
-        }
-        quotient[static_cast<std::size_t>(n - m)] = q;
-    }
-    const auto narrow = [](const std::vector<Int128>& values) {
-        return Polynomial{trimmed(Coefficients(values.begin(), values.end()))};
-    };
-    return Division{narrow(quotient), narrow(remainder)};
 }
 
 void checkDivision(const Coefficients& dividend, const Coefficients& divisor)
@@ -463,90 +306,14 @@ void checkContent(const Coefficients& values)
 
 // ---- Reference: gcd
 
-// Whether divisor divides dividend over the integers, by plain long division
-// in 128 bits. When it does, every value met stays far below 2^127 for these
-// sizes, so a value that would leave 128 bits proves that it does not.
+// Whether divisor divides dividend over the integers, by exact trial division.
 bool referenceDivides(const std::vector<std::int64_t>& dividend, const std::vector<std::int64_t>& divisor)
 {
-    std::vector<Int128> remainder(dividend.begin(), dividend.end());
-    const std::size_t m = divisor.size() - 1;
-    const Int128 lead = divisor.back();
-    for (std::size_t top = remainder.size(); top-- > m;) {
-        if (remainder[top] % lead != 0) {
-            return false;
-        }
-        const Int128 q = remainder[top] / lead;
-        for (std::size_t i = 0; i <= m; ++i) {
-            Int128 product;
-            if (__builtin_mul_overflow(q, Int128{divisor[i]}, &product) ||
-                __builtin_sub_overflow(remainder[top - m + i], product, &remainder[top - m + i])) {
-                return false;
-            }
-        }
-    }
-    return std::all_of(remainder.begin(), remainder.end(), [](Int128 v) { return v == 0; });
+    return exactQuotient(widen(dividend), widen(divisor)).has_value();
 }
 
-// Polynomials modulo a prime between 2^31 and 2^32: such a prime divides no
-// nonzero coefficient of 32 bits, and products of residues fit 64 bits.
+// Primes between 2^31 and 2^32: none divides a nonzero 32-bit coefficient.
 constexpr std::array<std::uint64_t, 3> kCheckPrimes{4294967291u, 4294967279u, 4294967231u};
-
-using Residues = std::vector<std::uint64_t>;
-
-Residues reduceModulo(const std::vector<std::int64_t>& values, std::uint64_t p)
-{
-    Residues image(values.size());
-    const auto q = static_cast<std::int64_t>(p);
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        const std::int64_t r = values[i] % q;
-        image[i] = static_cast<std::uint64_t>(r < 0 ? r + q : r);
-    }
-    while (!image.empty() && image.back() == 0) {
-        image.pop_back();
-    }
-    return image;
-}
-
-std::uint64_t inverseModulo(std::uint64_t x, std::uint64_t p)
-{
-    std::uint64_t result = 1;
-    for (std::uint64_t e = p - 2; e != 0; e >>= 1, x = x * x % p) {
-        if (e & 1) {
-            result = result * x % p;
-        }
-    }
-    return result;
-}
-
-// u mod v, for a nonzero v.
-Residues remainderModulo(Residues u, const Residues& v, std::uint64_t p)
-{
-    const std::uint64_t inv = inverseModulo(v.back(), p);
-    while (u.size() >= v.size()) {
-        const std::uint64_t q = u.back() * inv % p;
-        const std::size_t shift = u.size() - v.size();
-        for (std::size_t i = 0; i < v.size(); ++i) {
-            u[shift + i] = (u[shift + i] + p - q * v[i] % p) % p;
-        }
-        while (!u.empty() && u.back() == 0) {
-            u.pop_back();
-        }
-    }
-    return u;
-}
-
-// The degree of the gcd modulo p, by Euclid. For a prime that divides neither
-// leading coefficient it is at least the degree of the gcd over the integers.
-int degreeOfGcdModulo(const std::vector<std::int64_t>& a, const std::vector<std::int64_t>& b, std::uint64_t p)
-{
-    Residues u = reduceModulo(a, p);
-    Residues v = reduceModulo(b, p);
-    while (!v.empty()) {
-        u = remainderModulo(std::move(u), v, p);
-        std::swap(u, v);
-    }
-    return static_cast<int>(u.size()) - 1;
-}
 
 // Checks that g is the primitive gcd of the primitive a and b: positive
 // leading coefficient, content 1, divides both (exactly, by trial division,
@@ -566,12 +333,13 @@ void checkIsGcd(const std::vector<std::int64_t>& g, const std::vector<std::int64
     }
     int degree = std::numeric_limits<int>::max();
     for (const std::uint64_t p : kCheckPrimes) {
-        const Residues image = reduceModulo(g, p);
-        if (!remainderModulo(reduceModulo(a, p), image, p).empty() ||
-            !remainderModulo(reduceModulo(b, p), image, p).empty()) {
+        const Residues image = residuesModulo(widen(g), p);
+        const Residues imageA = residuesModulo(widen(a), p);
+        const Residues imageB = residuesModulo(widen(b), p);
+        if (!remainderModulo(imageA, image, p).empty() || !remainderModulo(imageB, image, p).empty()) {
             fail(call + ": the result does not divide both modulo " + std::to_string(p));
         }
-        degree = std::min(degree, degreeOfGcdModulo(a, b, p));
+        degree = std::min(degree, gcdDegreeModulo(imageA, imageB, p));
     }
     if (static_cast<int>(g.size()) - 1 != degree) {
         fail(call + ": degree " + std::to_string(g.size() - 1) + ", expected " + std::to_string(degree));

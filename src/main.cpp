@@ -2,6 +2,7 @@
 #include "shell/console.h"
 #include "shell/interrupt_key.h"
 #include "shell/line_editor.h"
+#include "shell/messages.h"
 
 #include <csignal>
 #include <cstddef>
@@ -30,7 +31,7 @@ int main()
 try {
     if (!roomToStart()) {
         // Said with no memory of its own, if standard output takes it.
-        constexpr std::string_view kNoMemory = "Not enough memory\n";
+        constexpr std::string_view kNoMemory = message::kNoMemoryLine;
         [[maybe_unused]] const auto written = write(STDOUT_FILENO, kNoMemory.data(), kNoMemory.size());
         return 1;
     }
@@ -45,7 +46,7 @@ try {
         catchInterruptKey();
         const bool lineEditing = lineEditorAvailable() && isatty(STDOUT_FILENO);
         if (lineEditing) {
-            startLineEditor(commandWords());
+            startLineEditor();
         }
         console.useTerminal(lineEditing);
     }

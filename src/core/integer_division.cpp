@@ -74,6 +74,9 @@ bool makeSteps(WorkingDivision& work, std::span<const std::int32_t> divisor, std
         }
         const std::int32_t q = toCoefficient(r / b);
         const std::int64_t shift = work.n - m;
+        if (work.quotient.empty()) { // the first term: no step was made before
+            work.quotient.resize(static_cast<std::size_t>(shift + 1));
+        }
         if (!subtractMultiple(work.remainder.data() + shift, divisor, q)) {
             throw CoefficientOverflow{};
         }
@@ -355,16 +358,20 @@ Division divide(std::span<const std::int32_t> dividend, std::span<const std::int
     const std::span<const std::int32_t> start = withoutLeadingZeros(dividend);
     const std::int64_t n = static_cast<std::int64_t>(start.size()) - 1;
     const std::int64_t m = static_cast<std::int64_t>(divisor.size()) - 1;
-    WorkingDivision work{{start.begin(), start.end()},
-                         std::vector<std::int32_t>(static_cast<std::size_t>(std::max<std::int64_t>(n - m + 1, 0))),
-                         n};
+    // The quotient's room is made by the first step that finds a term (or
+    // here, before the transforms): a division that stops at once, as most
+    // short ones do, allocates none.
+    const auto quotientRoom = static_cast<std::size_t>(std::max<std::int64_t>(n - m + 1, 0));
+    WorkingDivision work{{start.begin(), start.end()}, {}, n};
     if (method == Method::transforms && n >= m) {
+        work.quotient.resize(quotientRoom);
         finishByTransforms(work, divisor);
     } else if (method == Method::automatic && transformsArePaying(n, m)) {
         // A few steps first: a division that stops or overflows at once
         // costs no transforms.
         const std::int64_t firstSteps = transformCost(n + 1) / (64 * (m + 1)) + 1;
         if (!makeSteps(work, divisor, firstSteps) && transformsArePaying(work.n, m)) {
+            work.quotient.resize(quotientRoom);
             finishByTransforms(work, divisor);
         }
     }

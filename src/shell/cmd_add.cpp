@@ -1,5 +1,6 @@
 #include "shell/coefficient_entry.h"
 #include "shell/commands.h"
+#include "shell/messages.h"
 #include "shell/reading.h"
 
 void cmdAdd(Console& console, PolynomialStore& store)
@@ -7,7 +8,7 @@ void cmdAdd(Console& console, PolynomialStore& store)
     // Room is made before the dialogue, and kept even if nothing is stored.
     storeGrowIfFull(store);
     const std::int64_t declaredDegree =
-        askNumberWithin(console, "Degree of polynomial: ", -1, kMaxDegree, "The degree is invalid");
+        askNumberWithin(console, message::kDegreePrompt, -1, kMaxDegree, message::kDegreeInvalid);
     std::vector<std::int32_t> coefficients(static_cast<std::size_t>(declaredDegree + 1));
     enterCoefficients(console, coefficients);
     Polynomial polynomial = trimDegree(std::move(coefficients));

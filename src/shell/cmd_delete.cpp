@@ -1,23 +1,22 @@
 #include "shell/commands.h"
+#include "shell/messages.h"
 #include "shell/printing.h"
 #include "shell/questions.h"
 #include "shell/stored_number.h"
 
-#include <string>
-
 void cmdDelete(Console& console, PolynomialStore& store)
 {
     const auto index = askStoredIndex(
-        console, store, "Number of the deleted polynomial: ", "The polynomial ", " doesn't exist.");
+        console, store, message::kDeletePrompt, message::kMissingBefore, message::kMissingAfter);
     if (!index) {
         return;
     }
-    if (!askYesNoAbout(console, "Delete polynomial ", storeAt(store, *index))) {
-        console.writeLine("Deletion cancelled");
+    if (!askYesNoAbout(console, message::kDeleteQuestion, storeAt(store, *index))) {
+        console.writeLine(message::kDeletionCancelled);
         return;
     }
     storeRemoveAt(store, *index);
-    console.write("The polynomial ");
+    console.write(message::kDeletedBefore);
     console.writeNumber(*index + 1);
-    console.writeLine(" has been deleted");
+    console.writeLine(message::kDeletedAfter);
 }

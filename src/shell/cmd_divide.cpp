@@ -1,5 +1,6 @@
 #include "core/integer_division.h"
 #include "shell/commands.h"
+#include "shell/messages.h"
 #include "shell/printing.h"
 #include "shell/questions.h"
 #include "shell/stored_number.h"
@@ -10,7 +11,7 @@ void writeResultLine(Console& console, std::string_view label, const Polynomial&
 {
     console.write(label);
     if (polynomial.isZero()) {
-        console.write('0');
+        console.write(message::kZero);
     } else {
         printPolynomial(console, polynomial);
     }
@@ -22,26 +23,26 @@ void writeResultLine(Console& console, std::string_view label, const Polynomial&
 void cmdDivide(Console& console, PolynomialStore& store)
 {
     const auto dividend = askStoredIndex(
-        console, store, "Divide polynomial number: ", "Polynomial nr ", " doesn't exist");
+        console, store, message::kDividendPrompt, message::kDivisionMissingBefore, message::kDivisionMissingAfter);
     if (!dividend) {
         return;
     }
     const auto divisor = askStoredIndex(
-        console, store, "With polynomial number: ", "Polynomial nr ", " doesn't exist");
+        console, store, message::kDivisorPrompt, message::kDivisionMissingBefore, message::kDivisionMissingAfter);
     if (!divisor) {
         return;
     }
     console.flushAtTerminal();
     Division division = integerDivide(storeAt(store, *dividend).coefficients,
                                       storeAt(store, *divisor).coefficients);
-    writeResultLine(console, "Quotient: ", division.quotient);
-    writeResultLine(console, "Remainder: ", division.remainder);
+    writeResultLine(console, message::kQuotient, division.quotient);
+    writeResultLine(console, message::kRemainder, division.remainder);
     if (!division.quotient.isZero()) {
-        offerToStore(console, store, "Store quotient ", std::move(division.quotient),
-                     "Quotient has been stored as polynomial ");
+        offerToStore(console, store, message::kStoreQuotientQuestion, std::move(division.quotient),
+                     message::kQuotientStored);
     }
     if (!division.remainder.isZero()) {
-        offerToStore(console, store, "Store remainder ", std::move(division.remainder),
-                     "Remainder has been stored as polynomial ");
+        offerToStore(console, store, message::kStoreRemainderQuestion, std::move(division.remainder),
+                     message::kRemainderStored);
     }
 }

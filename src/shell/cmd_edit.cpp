@@ -1,5 +1,6 @@
 #include "shell/coefficient_entry.h"
 #include "shell/commands.h"
+#include "shell/messages.h"
 #include "shell/printing.h"
 #include "shell/questions.h"
 #include "shell/stored_number.h"
@@ -10,22 +11,22 @@ void offerReplacement(Console& console, PolynomialStore& store, int index, Polyn
 {
     // Printed straight to the console, as every polynomial: no text of
     // their length is built.
-    if (askYesNoAbout(console, "Replace polynomial ", storeAt(store, index), " with ", edited)) {
+    if (askYesNoAbout(console, message::kReplaceQuestion, storeAt(store, index), message::kReplaceWith, edited)) {
         storeReplaceAt(store, index, std::move(edited));
     } else {
-        console.writeLine("Replacing cancelled");
+        console.writeLine(message::kReplacingCancelled);
     }
 }
 
 void offerDeletion(Console& console, PolynomialStore& store, int index)
 {
-    if (askYesNoAbout(console, "Delte polynomial ", storeAt(store, index))) {
+    if (askYesNoAbout(console, message::kEditDeleteQuestion, storeAt(store, index))) {
         storeRemoveAt(store, index);
-        console.write("Polynomial ");
+        console.write(message::kEditDeletedBefore);
         console.writeNumber(index + 1);
-        console.writeLine(" has been deleted");
+        console.writeLine(message::kEditDeletedAfter);
     } else {
-        console.writeLine("Deleteion cancelled");
+        console.writeLine(message::kEditDeletionCancelled);
     }
 }
 
@@ -34,14 +35,14 @@ void offerDeletion(Console& console, PolynomialStore& store, int index)
 void cmdEdit(Console& console, PolynomialStore& store)
 {
     const auto index = askStoredIndex(
-        console, store, "Number of edited polynomial: ", "The polynomial ", " doesn't exist.");
+        console, store, message::kEditPrompt, message::kMissingBefore, message::kMissingAfter);
     if (!index) {
         return;
     }
     const Polynomial& stored = storeAt(store, *index);
-    console.write("The polynomial ");
+    console.write(message::kEditedBefore);
     console.writeNumber(*index + 1);
-    console.write(" is: ");
+    console.write(message::kEditedAfter);
     printPolynomial(console, stored);
     console.endLine();
 

@@ -1,5 +1,6 @@
 #include "shell/commands.h"
 #include "shell/formula.h"
+#include "shell/messages.h"
 #include "shell/printing.h"
 #include "shell/questions.h"
 #include "shell/reading.h"
@@ -8,22 +9,15 @@ namespace {
 
 constexpr std::size_t kMaxFormulaLength = 999;
 
-constexpr std::string_view kExplanation =
-    "The calculation formula must be in the form (S) N (O (S) N) ...\n"
-    "Allowd operations are  - (difference), + (addition), * (multiplication)\n"
-    "Examples: Polynomial 1 + Polynomial 2 will be the formula 1 +2\n"
-    "         (-Polynomial 1) * (-Polynomial 2) will be the forumla -1*-2\n"
-    "         (Polynomial 1+Polynomial 2)*(Polynomial 3) will be the formula 1*3+2*3\n";
-
 } // namespace
 
 void cmdFormula(Console& console, PolynomialStore& store)
 {
-    console.write(kExplanation);
-    console.write("Formula : ");
+    console.write(message::kFormulaExplanation);
+    console.write(message::kFormulaPrompt);
     const Word word = readWord(console);
     if (word.length > kMaxFormulaLength) {
-        console.writeLine("The formula is too long (at most 999 characters)");
+        console.writeLine(message::kFormulaTooLong);
         return;
     }
     // Read once to check every number, once more to evaluate: the text is
@@ -36,21 +30,21 @@ void cmdFormula(Console& console, PolynomialStore& store)
     }
     do {
         if (!namesStoredPolynomial(number, store)) {
-            console.write("The polynomial ");
+            console.write(message::kFormulaMissingBefore);
             console.write(number.text());
-            console.writeLine(" doesn't exst");
+            console.writeLine(message::kFormulaMissingAfter);
             return;
         }
     } while (reader.next(number, joiner));
     console.flushAtTerminal();
     Polynomial result = evaluateFormula(word.text, store);
-    console.write("Result: ");
+    console.write(message::kResult);
     if (result.isZero()) {
-        // "Result: " stands alone and the prompt follows on the same line.
+        // message::kResult stands alone and the prompt follows on the same line.
         return;
     }
     printPolynomial(console, result);
     console.endLine();
-    offerToStore(console, store, "Store result ", std::move(result),
-                 "The result has been stored as polynomial ");
+    offerToStore(console, store, message::kStoreResultQuestion, std::move(result),
+                 message::kResultStored);
 }

@@ -1,5 +1,6 @@
 #include "core/gcd.h"
 #include "shell/commands.h"
+#include "shell/messages.h"
 #include "shell/printing.h"
 #include "shell/questions.h"
 #include "shell/reading.h"
@@ -14,16 +15,16 @@ constexpr std::size_t kMaxGcdPolynomials = 1000;
 void writeGcdReport(Console& console, const PolynomialStore& store, std::span<const int> indices,
                     const Polynomial& gcd)
 {
-    console.writeLine(indices.size() == 1 ? "Gcd for polynomial:" : "Gcd for polynomials:");
+    console.writeLine(indices.size() == 1 ? message::kGcdOfOne : message::kGcdOfSeveral);
     for (std::size_t i = 0; i < indices.size(); ++i) {
         if (i > 0) {
-            console.write(',');
+            console.write(message::kGcdSeparator);
             console.endLine();
         }
         printPolynomial(console, storeAt(store, indices[i]));
     }
     console.endLine();
-    console.write("is:");
+    console.write(message::kGcdIs);
     printPolynomial(console, gcd);
     console.endLine();
 }
@@ -32,7 +33,7 @@ void writeGcdReport(Console& console, const PolynomialStore& store, std::span<co
 
 void cmdGcd(Console& console, PolynomialStore& store)
 {
-    console.writeLine("Gcd of some polynomials. Enter = to finish.");
+    console.writeLine(message::kGcdStart);
     // Room for every number the command can take, on the stack: no allocation.
     std::array<int, kMaxGcdPolynomials> named;
     std::size_t count = 0;
@@ -41,16 +42,16 @@ void cmdGcd(Console& console, PolynomialStore& store)
     const Polynomial* gcd = nullptr;
     Polynomial folded;
     for (;;) {
-        console.write("Polynomial number: ");
+        console.write(message::kGcdPrompt);
         const Word word = readWord(console);
         if (word.hasEquals) {
             break;
         }
         const TypedNumber number = wordToNumber(word);
         if (!number.isWithin(1, store.count())) {
-            console.write("The polynomial number ");
+            console.write(message::kGcdMissingBefore);
             console.write(number.text());
-            console.writeLine(" doesn't exist");
+            console.writeLine(message::kGcdMissingAfter);
             continue;
         }
         const int index = static_cast<int>(*number.value) - 1;
@@ -65,16 +66,16 @@ void cmdGcd(Console& console, PolynomialStore& store)
         }
         named[count++] = index;
         if (count == kMaxGcdPolynomials) {
-            console.writeLine("I can't do gcd for more than 1000 polynomials.");
+            console.writeLine(message::kGcdTooMany);
             break;
         }
     }
     if (count == 0) {
-        console.writeLine("No polynomial was entered.");
+        console.writeLine(message::kGcdNone);
         return;
     }
     writeGcdReport(console, store, std::span<const int>(named.data(), count), *gcd);
     Polynomial result = gcd == &folded ? std::move(folded) : *gcd;
-    offerToStore(console, store, "Store gcd ", std::move(result),
-                 "The gcd has been stored as polynomial ");
+    offerToStore(console, store, message::kStoreGcdQuestion, std::move(result),
+                 message::kGcdStored);
 }

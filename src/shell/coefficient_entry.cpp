@@ -1,5 +1,6 @@
 #include "shell/coefficient_entry.h"
 
+#include "shell/messages.h"
 #include "shell/reading.h"
 
 #include <limits>
@@ -7,22 +8,22 @@
 void enterCoefficients(Console& console, std::vector<std::int32_t>& coefficients)
 {
     const auto maxPower = static_cast<std::int64_t>(coefficients.size()) - 1;
-    console.writeLine("Enter = to finish when asked for degree");
+    console.writeLine(message::kEntryStart);
     for (;;) {
-        console.write("Degree X: ");
+        console.write(message::kPowerPrompt);
         const Word word = readWord(console);
         if (word.hasEquals) {
             return;
         }
         const TypedNumber power = wordToNumber(word);
         if (!power.isWithin(0, maxPower)) {
-            console.writeLine("The degree is invalid");
+            console.writeLine(message::kDegreeInvalid);
             continue;
         }
         const std::int64_t coefficient =
-            askNumberWithin(console, "Coefficient: ", std::numeric_limits<std::int32_t>::min(),
+            askNumberWithin(console, message::kCoefficientPrompt, std::numeric_limits<std::int32_t>::min(),
                             std::numeric_limits<std::int32_t>::max(),
-                            "The coefficient must be between -2147483648 and 2147483647");
+                            message::kCoefficientInvalid);
         coefficients[static_cast<std::size_t>(*power.value)] =
             static_cast<std::int32_t>(coefficient);
     }

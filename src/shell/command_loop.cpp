@@ -3,70 +3,28 @@
 #include "core/arithmetic_error.h"
 #include "core/interruption.h"
 #include "shell/commands.h"
+#include "shell/messages.h"
 #include "shell/printing.h"
 #include "shell/reading.h"
 
-#include <array>
 #include <new>
 #include <optional>
-#include <utility>
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, CommandCode>, 9> kCommandWords{{
-    {"exit", CommandCode::Exit},
-    {"help", CommandCode::Help},
-    {"list", CommandCode::List},
-    {"add", CommandCode::Add},
-    {"del", CommandCode::Delete},
-    {"edit", CommandCode::Edit},
-    {"op", CommandCode::Formula},
-    {"div", CommandCode::Divide},
-    {"gcd", CommandCode::Gcd},
-}};
+// Every command word has 2 to 4 letters: longer and shorter words are
+// refused at once, without a look at the table.
+constexpr std::size_t kShortestWord = 2;
+constexpr std::size_t kLongestWord = 4;
 
-constexpr std::string_view kHelpText =
-    "This program can do operations with polynomials with integer values\n"
-    "Command   Description\n"
-    " help     show this menu\n"
-    " list     list all polynomials\n"
-    " add      add a polynomial\n"
-    " del      delete a polynomials\n"
-    " edit     edit a polynomials\n"
-    " op       do operations with polynomials\n"
-    " div      do integer division of two polynomials\n"
-    " gcd      find greatest common divizor of some polynomials\n"
-    " exit     exit\n";
-
-using CommandHandler = void (*)(Console&, PolynomialStore&);
-
-CommandHandler handlerFor(CommandCode code)
-{
-    switch (code) {
-    case CommandCode::Add: return cmdAdd;
-    case CommandCode::Delete: return cmdDelete;
-    case CommandCode::Edit: return cmdEdit;
-    case CommandCode::Formula: return cmdFormula;
-    case CommandCode::Divide: return cmdDivide;
-    case CommandCode::Gcd: return cmdGcd;
-    default: return nullptr;
+static_assert([] {
+    for (const Command& command : message::kCommands) {
+        if (command.word.size() < kShortestWord || command.word.size() > kLongestWord) {
+            return false;
+        }
     }
-}
-
-// A command that cannot finish exactly ends with one message; since results
-// are stored only once complete, the store is as it was before the command.
-void runHandler(CommandHandler handler, Console& console, PolynomialStore& store)
-{
-    try {
-        handler(console, store);
-    } catch (const CoefficientOverflow&) {
-        console.writeLine("Overflow: a coefficient does not fit in 32 bits");
-    } catch (const DegreeOverflow&) {
-        console.write("Overflow: the degree would exceed ");
-        console.writeNumber(kMaxDegree);
-        console.endLine();
-    }
-}
+    return true;
+}());
 
 // Writes only into the console's reserved buffer, so it needs no fresh memory.
 void reportNoMemory(Console& console)
@@ -74,7 +32,7 @@ void reportNoMemory(Console& console)
     if (!console.atLineStart()) {
         console.endLine();
     }
-    console.writeLine("Not enough memory");
+    console.writeLine(message::kNoMemory);
 }
 
 enum class Abandoned { commandWord, command };
@@ -89,73 +47,50 @@ void abandon(Console& console, Abandoned what)
         console.endLine();
     }
     if (what == Abandoned::command) {
-        console.writeLine("Interrupted");
-    }
-}
-
-void runCommand(CommandCode code, Console& console, PolynomialStore& store)
-{
-    switch (code) {
-    case CommandCode::Invalid: console.writeLine("Invalid command"); break;
-    case CommandCode::Help: printHelp(console); break;
-    case CommandCode::List: cmdList(console, store); break;
-    default: runHandler(handlerFor(code), console, store); break;
+        console.writeLine(message::kInterrupted);
     }
 }
 
 } // namespace
 
-std::vector<std::string_view> commandWords()
+const Command* parseCommand(std::string_view word)
 {
-    std::vector<std::string_view> words;
-    for (const auto& [text, code] : kCommandWords) {
-        words.push_back(text);
+    if (word.size() < kShortestWord || word.size() > kLongestWord) {
+        return nullptr;
     }
-    return words;
-}
-
-CommandCode parseCommand(std::string_view word)
-{
-    // Every command word has 2 to 4 letters: longer and shorter words are
-    // refused at once.
-    if (word.size() < 2 || word.size() > 4) {
-        return CommandCode::Invalid;
-    }
-    for (const auto& [text, code] : kCommandWords) {
-        if (word == text) {
-            return code;
+    for (const Command& command : message::kCommands) {
+        if (word == command.word) {
+            return &command;
         }
     }
-    return CommandCode::Invalid;
+    return nullptr;
 }
 
-void printHelp(Console& console)
+// A command that cannot finish exactly ends with one message; since results
+// are stored only once complete, the store is as it was before the command.
+void runHandler(CommandHandler handler, Console& console, PolynomialStore& store)
 {
-    console.write(kHelpText);
-}
-
-void cmdList(Console& console, const PolynomialStore& store)
-{
-    if (store.count() == 0) {
-        console.writeLine("There is no polynomial.");
-        return;
+    try {
+        handler(console, store);
+    } catch (const CoefficientOverflow&) {
+        console.writeLine(message::kCoefficientOverflow);
+    } catch (const DegreeOverflow&) {
+        console.write(message::kDegreeOverflowBefore);
+        console.writeNumber(kMaxDegree);
+        console.endLine();
+    } catch (const ArithmeticError&) {
+        // A kind the shell has no words of its own for: the same for all of
+        // them, so that none can end the program.
+        console.writeLine(message::kArithmeticFailed);
     }
-    if (store.count() == 1) {
-        console.writeLine("There is 1 polynomial: ");
-    } else {
-        console.write("There are ");
-        console.writeNumber(store.count());
-        console.writeLine(" polynomials: ");
-    }
-    listPolynomials(console, store);
 }
 
 bool runOneCommand(Console& console, PolynomialStore& store)
 {
-    console.write('>');
-    CommandCode code = CommandCode::Invalid;
+    console.write(message::kCommandPrompt);
+    const Command* command = nullptr;
     try {
-        code = parseCommand(readWord(console).text);
+        command = parseCommand(readWord(console).text);
     } catch (const Interrupted&) {
         abandon(console, Abandoned::commandWord);
         return true;
@@ -165,11 +100,15 @@ bool runOneCommand(Console& console, PolynomialStore& store)
         reportNoMemory(console);
         return true;
     }
-    if (code == CommandCode::Exit) {
+    if (command != nullptr && command->handler == nullptr) {
         return false;
     }
     try {
-        runCommand(code, console, store);
+        if (command == nullptr) {
+            console.writeLine(message::kInvalidCommand);
+        } else {
+            runHandler(command->handler, console, store);
+        }
     } catch (const Interrupted&) {
         abandon(console, Abandoned::command);
     } catch (const EndOfInput&) {

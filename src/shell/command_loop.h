@@ -1,32 +1,19 @@
 #pragma once
 
 #include "core/polynomial_store.h"
+#include "shell/commands.h"
 #include "shell/console.h"
 
 #include <string_view>
-#include <vector>
 
-enum class CommandCode {
-    Invalid = 0,
-    Exit = 1,
-    Help = 2,
-    List = 3,
-    Add = 4,
-    Delete = 5,
-    Edit = 6,
-    Formula = 7,
-    Divide = 8,
-    Gcd = 9,
-};
+// The row of the command table for a command word, or nullptr when none has
+// it; only the whole word, in lower case, matches.
+const Command* parseCommand(std::string_view word);
 
-// The code of a command word; only the whole word, in lower case, matches.
-CommandCode parseCommand(std::string_view word);
-
-// Every command word, as help lists them.
-std::vector<std::string_view> commandWords();
-
-void printHelp(Console& console);
-void cmdList(Console& console, const PolynomialStore& store);
+// Carries out the command's handler. A computation that cannot be done
+// exactly (any ArithmeticError) ends the command with one message on a line
+// of its own, and the session goes on with the store as before.
+void runHandler(CommandHandler handler, Console& console, PolynomialStore& store);
 
 // Writes the prompt ">", reads one command word and carries the command out.
 // Returns false after "exit". Throws EndOfInput when the input ends and

@@ -190,10 +190,18 @@ void Console::writeBeyondRoom(std::string_view text)
     }
 }
 
-void Console::writeLine(std::string_view text)
+void Console::writeLineBeyondRoom(std::string_view text)
 {
     write(text);
     endLine();
+}
+
+void Console::flushFullRoom()
+{
+    if (outputFd_ >= 0) {
+        flush();
+        throwIfInterrupted();
+    }
 }
 
 void Console::flush()

@@ -115,7 +115,17 @@ class Console {
     void writeNumber(std::int64_t value);
     void endLine() { write('\n'); }
     // Writes text followed by an end of line.
-    void writeLine(std::string_view text);
+    void writeLine(std::string_view text)
+    {
+        if (text.size() >= output_.size() - outputSize_) {
+            writeLineBeyondRoom(text);
+            return;
+        }
+        std::char_traits<char>::copy(output_.data() + outputSize_, text.data(), text.size());
+        outputSize_ += text.size();
+        output_[outputSize_++] = '\n';
+        flushIfFull();
+    }
     void flush();
 
     // Output written in place: room for `count` bytes at the end of the
@@ -160,13 +170,16 @@ class Console {
 
   private:
     std::string_view pending() const { return {output_.data(), outputSize_}; }
+    // Over file descriptors the room is exactly kOutputHighWater, so a full
+    // room is the one test the writes make.
     void flushIfFull()
     {
-        if (outputFd_ >= 0 && outputSize_ >= kOutputHighWater) {
-            flush();
-            throwIfInterrupted();
+        if (outputSize_ == output_.size()) [[unlikely]] {
+            flushFullRoom();
         }
     }
+    void flushFullRoom();
+    void writeLineBeyondRoom(std::string_view text);
     // Over file descriptors: fills the buffer, writes it out, and so on (it
     // never grows). In memory: makes more room.
     void writeBeyondRoom(std::string_view text);

@@ -16,6 +16,7 @@ std::size_t screenRowLength(std::size_t lineLength)
 #include "core/interruption.h"
 #include "shell/console.h"
 #include "shell/interrupt_key.h"
+#include "shell/messages.h"
 
 #include <algorithm>
 #include <csignal>
@@ -29,7 +30,6 @@ std::size_t screenRowLength(std::size_t lineLength)
 
 namespace {
 
-std::vector<std::string> completionWords;
 // The row readline shows as its prompt for the line being read.
 std::string promptRow;
 
@@ -64,10 +64,10 @@ char* nextCommandWord(const char* text, int state)
         next = 0;
     }
     const std::string_view prefix(text);
-    while (next < completionWords.size()) {
-        const std::string& word = completionWords[next++];
+    while (next < message::kCommands.size()) {
+        const std::string_view word = message::kCommands[next++].word;
         if (word.starts_with(prefix)) {
-            return strdup(word.c_str());
+            return strndup(word.data(), word.size());
         }
     }
     return nullptr;
@@ -77,7 +77,7 @@ char** completeCommandWord(const char* text, int start, int)
 {
     // Never file names, readline's default.
     rl_attempted_completion_over = 1;
-    const bool commandPrompt = promptRow.ends_with('>');
+    const bool commandPrompt = promptRow.ends_with(message::kCommandPrompt);
     const bool firstWord = isBlank(std::string_view(rl_line_buffer, static_cast<std::size_t>(start)));
     if (!commandPrompt || !firstWord) {
         return nullptr;
@@ -174,9 +174,8 @@ bool lineEditorAvailable()
     return true;
 }
 
-void startLineEditor(const std::vector<std::string_view>& commandWords)
+void startLineEditor()
 {
-    completionWords.assign(commandWords.begin(), commandWords.end());
     // No init file (~/.inputrc): the keys work the same for everyone, and a
     // faulty one cannot make readline complain on standard error.
     setenv("INPUTRC", "/dev/null", 1);
@@ -235,7 +234,7 @@ bool lineEditorAvailable()
     return false;
 }
 
-void startLineEditor(const std::vector<std::string_view>&) {}
+void startLineEditor() {}
 
 std::optional<std::string> readEditedLine(std::string_view, PromptShown, std::string_view)
 {

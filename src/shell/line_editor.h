@@ -4,7 +4,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 // Line editing for a person at a terminal, through GNU readline when the
 // build found it: the arrow keys move in the line and through the earlier
@@ -15,8 +14,9 @@
 bool lineEditorAvailable();
 
 // Sets the line editor up, once, before the first line. Tab completes the
-// given words as the first word of a line at a prompt that ends with '>'.
-void startLineEditor(const std::vector<std::string_view>& commandWords);
+// command words (message::kCommands) as the first word of a line at the
+// command prompt.
+void startLineEditor();
 
 // How many bytes of a line of the given length are on the screen row the
 // cursor is on: what follows the line's last wrap.

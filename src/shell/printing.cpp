@@ -1,3 +1,4 @@
+#include "shell/messages.h"
 #include "shell/printing.h"
 
 #include <charconv>
@@ -115,9 +116,9 @@ void listPolynomials(Console& console, const PolynomialStore& store)
 {
     for (int i = 0; i < store.count(); ++i) {
         char number[kDecimalRoom];
-        console.write("Polinom ");
+        console.write(message::kListedBefore);
         console.write(std::string_view(number, static_cast<std::size_t>(writeDecimal(number, i + 1) - number)));
-        console.write(": ");
+        console.write(message::kListedAfter);
         printPolynomial(console, storeAt(store, i));
         console.endLine();
     }

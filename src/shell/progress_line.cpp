@@ -1,6 +1,7 @@
 #include "shell/progress_line.h"
 
 #include "core/interruption.h"
+#include "shell/messages.h"
 
 #include <cerrno>
 #include <csignal>
@@ -103,8 +104,8 @@ void ProgressLine::show(int fd, std::string_view row) noexcept
     try {
         // Within the row, so that it never wraps onto a second one.
         const std::size_t width = screenColumns(fd) - 1;
-        std::string text("working... ");
-        text.append(std::to_string(seconds)).append(" s (Ctrl-C stops)");
+        std::string text(message::kProgressBefore);
+        text.append(std::to_string(seconds)).append(message::kProgressAfter);
         text.resize(std::min(text.size(), width));
         // Blanks over the whole row: the row's own text, and anything the
         // terminal echoed after it, whether keys or an earlier line.

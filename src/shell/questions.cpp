@@ -1,3 +1,4 @@
+#include "shell/messages.h"
 #include "shell/questions.h"
 
 #include "shell/printing.h"
@@ -13,7 +14,7 @@ bool askUntilAnswered(Console& console, WriteLeadIn writeLeadIn)
 {
     for (;;) {
         writeLeadIn();
-        console.write(" ? (y)es/(n)o: ");
+        console.write(message::kYesNoChoices);
         const char answer = readAnswer(console);
         if (answer == 'y' || answer == 'n') {
             return answer == 'y';

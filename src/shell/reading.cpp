@@ -1,3 +1,4 @@
+#include "shell/messages.h"
 #include "shell/reading.h"
 
 #include <algorithm>
@@ -37,6 +38,26 @@ bool takeShortNumber(TypedNumber& number, bool negative, std::string_view digits
     number.value = negative ? -magnitude : magnitude;
     number.longText.clear();
     return true;
+}
+
+// The digits that text begins with, their value worked out on the way
+// (beyond kSafeDigits it wraps, and is not used).
+std::size_t scanDigits(std::string_view text, std::uint64_t& magnitude)
+{
+    std::size_t n = 0;
+    magnitude = 0;
+    while (n < text.size() && isDigit(static_cast<unsigned char>(text[n]))) {
+        magnitude = magnitude * 10 + static_cast<std::uint64_t>(text[n] - '0');
+        ++n;
+    }
+    return n;
+}
+
+// Whether the first `digits` bytes of text make a number that
+// takeShortNumber would take.
+bool isShortNumber(std::string_view text, std::size_t digits)
+{
+    return digits > 0 && digits <= kSafeDigits && (text.front() != '0' || digits == 1);
 }
 
 void discardItem(Console& console)
@@ -99,7 +120,7 @@ class DigitGatherer {
             number_.longText.clear();
         }
         if (cut) {
-            number_.longText += "...";
+            number_.longText += message::kNumberCut;
         }
     }
 
@@ -217,17 +238,23 @@ bool readNumberInto(Console& console, TypedNumber& number)
     const bool negative = first == '-';
     if (first == '+' || first == '-') {
         console.advance(1);
+        if (!console.fill()) {
+            return false;
+        }
     }
-    if (!console.fill() || !isDigit(static_cast<unsigned char>(console.buffered().front()))) {
+    const std::string_view input = console.buffered();
+    if (!isDigit(static_cast<unsigned char>(input.front()))) {
         discardItem(console);
         return false;
     }
-    // The usual case: a short number without leading zeros, followed by more
-    // buffered input.
-    const std::string_view input = console.buffered();
-    const std::size_t length = digitRun(input);
-    if (length < input.size() &&
-        takeShortNumber(number, negative, std::string_view(input.data(), length))) {
+    // The usual case, digits and value in one pass: a short number without
+    // leading zeros, followed by more buffered input.
+    std::uint64_t magnitude = 0;
+    const std::size_t length = scanDigits(input, magnitude);
+    if (length < input.size() && isShortNumber(input, length)) {
+        const auto value = static_cast<std::int64_t>(magnitude);
+        number.value = negative ? -value : value;
+        number.longText.clear();
         console.advance(length);
     } else {
         gatherDigits(console, number, negative);
@@ -272,11 +299,15 @@ TypedNumber wordToNumber(const Word& word)
     if (!rest.empty() && (rest.front() == '-' || rest.front() == '+')) {
         rest.remove_prefix(1);
     }
-    const std::size_t digits = digitRun(rest);
+    std::uint64_t magnitude = 0;
+    const std::size_t digits = scanDigits(rest, magnitude);
     // The digits were cut short when they run to the end of the kept text.
     const bool cut = digits == rest.size() && word.cutInDigits;
     TypedNumber number;
-    if (cut || !takeShortNumber(number, negative, std::string_view(rest.data(), digits))) {
+    if (!cut && isShortNumber(rest, digits)) {
+        const auto value = static_cast<std::int64_t>(magnitude);
+        number.value = negative ? -value : value;
+    } else {
         gatherWordDigits(number, negative, std::string_view(rest.data(), digits), cut);
     }
     return number;
@@ -290,7 +321,7 @@ TypedNumber askNumber(Console& console, std::string_view prompt)
         if (readNumberInto(console, number)) {
             return number;
         }
-        console.writeLine("The number is invalid");
+        console.writeLine(message::kNumberInvalid);
     }
 }
 

@@ -1,13 +1,14 @@
 #include "core/combination.h"
 
 #include "core/arithmetic_error.h"
-#include "exact_reference.h"
 #include "polynomial_notation.h"
 #include "random_polynomials.h"
+#include "reference/exact_reference.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -143,33 +144,15 @@ TEST(CombinePolynomials, ProductDegreeIsCappedAtTheMaximum)
     EXPECT_TRUE(combinePolynomials(monomial(half), monomial(half + 1), 0, 1, '*').isZero());
 }
 
-// factorA·A ± factorB·B or (factorA·A)·(factorB·B), coefficient by coefficient
-// in 128 bits: at most seven products of 2^62·2^62 when deg <= 6.
-WidePolynomial referenceCombination(const Polynomial& a, const Polynomial& b, std::int32_t factorA,
-                                    std::int32_t factorB, char op)
-{
-    const WidePolynomial left = wideScaled(widen(a.coefficients), factorA);
-    const WidePolynomial right = wideScaled(widen(b.coefficients), factorB);
-    switch (op) {
-    case '+':
-        return wideSum(left, right);
-    case '-':
-        return wideSum(left, wideScaled(right, -1));
-    case '*':
-        return wideProduct(left, right);
-    default:
-        return {};
-    }
-}
-
 void expectMatchesReference(const Polynomial& a, const Polynomial& b, std::int32_t factorA, std::int32_t factorB,
                             char op)
 {
     SCOPED_TRACE("(" + notation(a) + ") " + op + " (" + notation(b) + ") with factors " + std::to_string(factorA) +
                  ", " + std::to_string(factorB));
-    const WidePolynomial expected = referenceCombination(a, b, factorA, factorB, op);
-    if (fitsCoefficients(expected)) {
-        EXPECT_EQ(combine(a, b, factorA, factorB, op), narrow(expected));
+    const std::optional<std::vector<std::int32_t>> expected =
+        referenceCombination(a.coefficients, b.coefficients, factorA, factorB, op);
+    if (expected) {
+        EXPECT_EQ(combine(a, b, factorA, factorB, op), trimDegree(std::vector<std::int32_t>(*expected)));
     } else {
         EXPECT_THROW(combine(a, b, factorA, factorB, op), CoefficientOverflow);
     }

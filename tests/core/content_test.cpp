@@ -1,7 +1,7 @@
 #include "core/content.h"
 
 #include "core/arithmetic_error.h"
-#include "exact_reference.h"
+#include "reference/exact_reference.h"
 #include "polynomial_notation.h"
 #include "random_polynomials.h"
 

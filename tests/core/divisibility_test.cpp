@@ -1,6 +1,6 @@
 #include "core/divisibility.h"
 
-#include "exact_reference.h"
+#include "reference/exact_reference.h"
 #include "polynomial_notation.h"
 #include "random_polynomials.h"
 

@@ -7,9 +7,10 @@
 #include "core/integer_division.h"
 #include "core/modular_gcd.h"
 #include "core/word_primes.h"
-#include "exact_reference.h"
 #include "polynomial_notation.h"
 #include "random_polynomials.h"
+#include "reference/exact_reference.h"
+#include "reference/modular_reference.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,39 @@ TEST(PolynomialGcd, MatchesTable)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("gcd(") + c.first + ", " + c.second + ")");
         EXPECT_EQ(gcdOf(P(c.first), P(c.second)), P(c.gcd));
+    }
+}
+
+// Short operands are first tried modulo 2^31 - 1 alone, where only a gcd of
+// 1 may be answered. A factor whose leading coefficient is a multiple of that
+// prime vanishes from the images (2147483647X + 1 becomes 1), so coprime
+// images prove nothing then; images sharing a root must not be trusted
+// either way; operands of 9 and 10 coefficients sit on both sides of the
+// short path's limit.
+TEST(PolynomialGcd, ShortOperandsAreCalledCoprimeOnlyWhenTheyAre)
+{
+    const struct {
+        const char* first;
+        const char* second;
+        const char* gcd;
+    } cases[] = {
+        {"2147483647X^2+X", "2147483647X^2-2147483646X-1", "2147483647X+1"},
+        {"-2147483647X^2+X", "-2147483647X^2-2147483646X+1", "2147483647X-1"},
+        {"2147483647X^2+X", "X-1", "1"},
+        {"X+2147483647", "X", "1"},
+        {"X-2147483647", "3X", "1"},
+        {"X^8-1", "X^6-1", "X^2-1"},
+        {"X^8+X^7+2", "X^8+X^7+3", "1"},
+        {"X^8+X", "X^7+1", "X^7+1"},
+        {"X^9-1", "X^8+X^7+X^6+X^5+X^4+X^3+X^2+X+1", "X^8+X^7+X^6+X^5+X^4+X^3+X^2+X+1"},
+        {"X^9-1", "X^8-1", "X-1"},
+        {"3X^2+2", "2X+3", "1"},
+        {"6X^3-5X^2+11X-5", "2X-1", "2X-1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("gcd(") + c.first + ", " + c.second + ")");
+        EXPECT_EQ(gcdOf(P(c.first), P(c.second)), P(c.gcd));
+        EXPECT_EQ(gcdOf(P(c.second), P(c.first)), P(c.gcd));
     }
 }
 
@@ -156,60 +190,16 @@ std::optional<Polynomial> referenceLoop(const Polynomial& first, const Polynomia
     }
 }
 
-// Polynomials modulo a prime, written independently of the core, to confirm
-// that cofactors share no factor. Above 2^31, so that no coefficient of 32 bits
-// vanishes; below 2^31.5, so that products of residues fit int64.
-constexpr std::int64_t kCheckPrime = 3037000493;
-
-std::vector<std::int64_t> modCheckPrime(const WidePolynomial& p)
-{
-    std::vector<std::int64_t> image;
-    for (const Int128 value : p) {
-        image.push_back(static_cast<std::int64_t>((value % kCheckPrime + kCheckPrime) % kCheckPrime));
-    }
-    while (!image.empty() && image.back() == 0) {
-        image.pop_back();
-    }
-    return image;
-}
-
-std::int64_t inverseModCheckPrime(std::int64_t a)
-{
-    std::int64_t result = 1;
-    for (std::int64_t e = kCheckPrime - 2; e > 0; e >>= 1, a = a * a % kCheckPrime) {
-        if (e & 1) {
-            result = result * a % kCheckPrime;
-        }
-    }
-    return result;
-}
-
-int gcdDegreeModCheckPrime(std::vector<std::int64_t> a, std::vector<std::int64_t> b)
-{
-    while (!b.empty()) {
-        const std::int64_t inverse = inverseModCheckPrime(b.back());
-        while (a.size() >= b.size()) {
-            const std::int64_t q = a.back() * inverse % kCheckPrime;
-            const std::size_t shift = a.size() - b.size();
-            for (std::size_t i = 0; i < b.size(); ++i) {
-                a[shift + i] = ((a[shift + i] - q * b[i]) % kCheckPrime + kCheckPrime) % kCheckPrime;
-            }
-            while (!a.empty() && a.back() == 0) {
-                a.pop_back();
-            }
-        }
-        std::swap(a, b);
-    }
-    return static_cast<int>(a.size()) - 1;
-}
+// Above 2^31, so that no coefficient of 32 bits vanishes.
+constexpr std::uint64_t kCheckPrime = 3037000493;
 
 // Coprime modulo a prime that keeps both degrees implies coprime.
 bool coprime(const WidePolynomial& a, const WidePolynomial& b)
 {
-    const std::vector<std::int64_t> imageA = modCheckPrime(a);
-    const std::vector<std::int64_t> imageB = modCheckPrime(b);
+    const Residues imageA = residuesModulo(a, kCheckPrime);
+    const Residues imageB = residuesModulo(b, kCheckPrime);
     EXPECT_TRUE(imageA.size() == a.size() && imageB.size() == b.size()) << "unlucky check prime";
-    return gcdDegreeModCheckPrime(imageA, imageB) == 0;
+    return gcdDegreeModulo(imageA, imageB, kCheckPrime) == 0;
 }
 
 void expectTrueGcd(const Polynomial& first, const Polynomial& second)
@@ -389,6 +379,11 @@ TEST(FoldGcd, GivesWhatPolynomialGcdGives)
         {"X+1", "2000000000X^2+2000000001X+1"},   // quotient 2000000000X+1: too wide to lift
         {"X+1", "-2147483647X^2-2147483647X"},
         {"3X-2", "-6X^3+4X^2+3X-2"},
+        {"X+2", "X^8-256"},           // 9 and 10 coefficients: both sides of the short path
+        {"X+2", "X^9+512"},
+        {"X+2", "X^8+256"},
+        {"X+2147483647", "X^8"},      // quotient terms past 2^62 before the division fails
+        {"X^2+X+1", "X^8+X^7+X^6-X^2-X-1"},
         // One degree: a constant multiple or not.
         {"X^2-1", "X^2-1"},
         {"X^2-1", "-3X^2+3"},

@@ -1,9 +1,9 @@
 #include "core/integer_division.h"
 
 #include "core/arithmetic_error.h"
-#include "exact_reference.h"
 #include "polynomial_notation.h"
 #include "random_polynomials.h"
+#include "reference/exact_reference.h"
 
 #include <gtest/gtest.h>
 
@@ -96,33 +96,10 @@ void expectValidDivision(const Polynomial& dividend, const Polynomial& divisor)
     }
 }
 
-// The stepwise rule in 128 bits, without shortcuts: nothing on overflow.
-std::optional<Division> referenceDivision(const Polynomial& dividend, const Polynomial& divisor)
-{
-    WidePolynomial remainder = widen(dividend.coefficients);
-    WidePolynomial quotient(remainder.size());
-    const std::size_t m = divisor.coefficients.size() - 1;
-    const Int128 b = divisor.leading();
-    while (remainder.size() > m && remainder.back() % b == 0) {
-        const Int128 q = remainder.back() / b;
-        const std::size_t shift = remainder.size() - 1 - m;
-        for (std::size_t i = 0; i <= m; ++i) {
-            remainder[shift + i] -= q * divisor.coefficients[i];
-        }
-        quotient[shift] = q;
-        if (!fitsCoefficients({q}) || !fitsCoefficients(remainder)) {
-            return std::nullopt;
-        }
-        trimWide(remainder);
-    }
-    trimWide(quotient);
-    return Division{narrow(quotient), narrow(remainder)};
-}
-
 void expectMatchesReference(const Polynomial& dividend, const Polynomial& divisor)
 {
     SCOPED_TRACE("(" + notation(dividend) + ") / (" + notation(divisor) + ")");
-    const std::optional<Division> expected = referenceDivision(dividend, divisor);
+    const std::optional<Division> expected = referenceDivision(dividend.coefficients, divisor.coefficients);
     if (!expected) {
         EXPECT_THROW(divide(dividend, divisor), CoefficientOverflow);
         return;

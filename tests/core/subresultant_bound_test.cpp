@@ -1,6 +1,6 @@
 #include "core/subresultant_bound.h"
 
-#include "exact_reference.h"
+#include "reference/exact_reference.h"
 #include "polynomial_notation.h"
 #include "random_polynomials.h"
 

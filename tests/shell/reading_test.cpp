@@ -80,7 +80,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, WordToNumberTest,
                                          WordNumberCase{"x4", "0"}, WordNumberCase{"-0", "0"}, WordNumberCase{"+12", "12"},
                                          WordNumberCase{"-x", "0"}, WordNumberCase{"-", "0"},
                                          WordNumberCase{"007", "7"},
-                                         WordNumberCase{"-4294967297", "-4294967297"}));
+                                         WordNumberCase{"-4294967297", "-4294967297"},
+                                         WordNumberCase{"999999999999999999=", "999999999999999999"},
+                                         WordNumberCase{"-99999999999999999999", "-99999999999999999999"}));
 
 TEST(ReadWordTest, JudgesTheWholeWordButKeepsOnlyItsStart)
 {
