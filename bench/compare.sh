@@ -2,7 +2,7 @@
 # Side-by-side timings of polycalc against FLINT and PARI/GP on the same
 # inputs, run alternately, medians of ROUNDS rounds. Prints one table.
 #
-#   bash bench/compare.sh            (ROUNDS=5 by default)
+#   bash bench/compare.sh            (ROUNDS=5 by default; ONLY=products for the product rows)
 #
 # Kernel rows: polycalc's core through bench/kernel_timer.cpp, FLINT through
 # bench/peers/flint_timer.c, gp through bench/peers/gp_timer.gp; each reports
@@ -81,6 +81,13 @@ kernel_row mul "$work/mulwide_100000" "multiply d=10^5, near 2^30 by -1..1 (two 
 kernel_row mul "$work/mulhuge_10000" "multiply d=10^4, both near ±2^31 (three primes; polycalc: overflow)" "<= 0.8x FLINT 3.6"
 kernel_row chain "$work/chain50" "chain of 50 factors 1 - X^d" "<= 0.8x FLINT 3.6"
 kernel_row chain "$work/chain499" "chain of 499 factors (monomials after one dense)" "<= 0.8x FLINT 3.6" skip_gp
+# ONLY=products stops after the product rows.
+if [ "${ONLY:-}" = products ]; then
+  echo "| case | polycalc ms | FLINT 3.6 ms | FLINT 2.9 ms | gp ms | polycalc/FLINT 3.6 | polycalc/FLINT 2.9 | polycalc/gp | target |"
+  echo "| --- | --- | --- | --- | --- | --- | --- | --- | --- |"
+  printf '%s\n' "${rows[@]}"
+  exit 0
+fi
 kernel_row gcd "$work/gcd_1000" "gcd d=1000" "<= 1.0x FLINT"
 kernel_row gcd "$work/gcd_10000" "gcd d=10^4" "<= 10x FLINT, < 1x gp"
 # The gcd rows (coefficients in -9..9): g·a and g·b with deg g = a = b = d;

@@ -349,6 +349,33 @@ constexpr std::size_t kLanes = 8;
     }
 }
 
+// The top two levels of a transform of n points whose upper half is zero:
+// the same butterflies with c = d = 0, the upper half written, never read.
+[[gnu::target("avx2")]] void forwardPairFromLowerHalfLanes(const SmallMontgomery& f, std::uint32_t* x, std::size_t n,
+                                                           const std::uint32_t* w)
+{
+    const __m256i p = _mm256_set1_epi32(static_cast<int>(f.p));
+    const __m256i inverse = _mm256_set1_epi32(static_cast<int>(f.inverse));
+    const std::size_t h = n / 2;
+    const std::size_t q = n / 4;
+    std::uint32_t* x0 = x;
+    std::uint32_t* x1 = x0 + q;
+    std::uint32_t* x2 = x0 + h;
+    std::uint32_t* x3 = x2 + q;
+    for (std::size_t j = 0; j < q; j += kLanes) {
+        const __m256i a = load(x0 + j);
+        const __m256i b = load(x1 + j);
+        const __m256i aTwisted = multiplyLanes(a, load(w + h + j), p, inverse);
+        const __m256i bTwisted = multiplyLanes(b, load(w + h + q + j), p, inverse);
+        const __m256i twiddle = load(w + q + j);
+        store(x0 + j, sumLanes(a, b, p));
+        store(x1 + j, multiplyLanes(_mm256_add_epi32(_mm256_sub_epi32(a, b), p), twiddle, p, inverse));
+        store(x2 + j, sumLanes(aTwisted, bTwisted, p));
+        store(x3 + j, multiplyLanes(_mm256_add_epi32(_mm256_sub_epi32(aTwisted, bTwisted), p), twiddle, p,
+                                    inverse));
+    }
+}
+
 [[gnu::target("avx2")]] void inversePairLanes(const SmallMontgomery& f, std::uint32_t* x, std::size_t n,
                                               std::size_t h, const std::uint32_t* w)
 {
@@ -555,6 +582,7 @@ void halveSumsLanes(const SmallMontgomery&, std::uint32_t*, std::size_t, std::si
 void doubleLessLanes(const SmallMontgomery&, std::uint32_t*, std::size_t, std::size_t) {}
 void forwardPairLanes(const SmallMontgomery&, std::uint32_t*, std::size_t, std::size_t, const std::uint32_t*) {}
 void inversePairLanes(const SmallMontgomery&, std::uint32_t*, std::size_t, std::size_t, const std::uint32_t*) {}
+void forwardPairFromLowerHalfLanes(const SmallMontgomery&, std::uint32_t*, std::size_t, const std::uint32_t*) {}
 void residuesLanes(const std::int32_t*, std::uint32_t*, std::size_t, std::uint32_t) {}
 void scaleByConstantLanes(const SmallMontgomery&, std::uint32_t*, const std::uint32_t*, std::uint32_t, std::size_t) {}
 
@@ -680,19 +708,42 @@ void inverseTransform(const SmallMontgomery& f, bool lanes, std::uint32_t* x, st
 // one half whole and recurses into the other, so the work follows m rather
 // than n. m stays a multiple of the blocks of 64 on the lanes.
 
+// Whether forwardTruncated, for input values nonzero only in [0, filled),
+// never reads x[n/2, n): then that half needs no zeros. Its first pass then
+// reads the lower half only (two levels on the lanes, or the fold when no more
+// than half the outputs are wanted).
+bool upperHalfUnread(bool lanes, std::size_t n, std::size_t m, std::size_t filled)
+{
+    if (filled > n / 2 || m == 0) {
+        return false;
+    }
+    if (m == n) {
+        return lanes && n > kCacheBlock;
+    }
+    return m <= n / 2 || (lanes && n / 4 >= kLanes);
+}
+
 // Outputs [0, m) of the forward transform of length n, for input values
-// that may be nonzero only in [0, filled).
+// that may be nonzero only in [0, filled), zero in [filled, n) (only up to
+// n/2 when upperHalfUnread).
 void forwardTruncated(const SmallMontgomery& f, bool lanes, std::uint32_t* x, std::size_t n, std::size_t m,
                       std::size_t filled, const std::uint32_t* w, const std::uint32_t* times = nullptr)
 {
     if (m == 0) {
         return;
     }
+    const std::size_t half = n / 2;
     if (m == n) {
+        if (upperHalfUnread(lanes, n, m, filled)) {
+            forwardPairFromLowerHalfLanes(f, x, n, w);
+            for (std::size_t quarter = 0; quarter < 4; ++quarter) {
+                forwardTransform(f, lanes, x + quarter * (n / 4), n / 4, w, offset(times, quarter * (n / 4)));
+            }
+            return;
+        }
         forwardTransform(f, lanes, x, n, w, times);
         return;
     }
-    const std::size_t half = n / 2;
     if (m <= half) {
         // Only the half congruent modulo X^half - 1 is wanted.
         std::size_t j = 0;
@@ -709,7 +760,11 @@ void forwardTruncated(const SmallMontgomery& f, bool lanes, std::uint32_t* x, st
     const std::size_t quarter = n / 4;
     if (lanes && quarter >= kLanes) {
         // Two levels in one pass, then the quarters as needed.
-        forwardPairLanes(f, x, n, half, w);
+        if (filled <= half) {
+            forwardPairFromLowerHalfLanes(f, x, n, w);
+        } else {
+            forwardPairLanes(f, x, n, half, w);
+        }
         forwardTransform(f, lanes, x, quarter, w, times);
         forwardTransform(f, lanes, x + quarter, quarter, w, offset(times, quarter));
         if (m - half > quarter) {
@@ -776,9 +831,11 @@ void inverseTruncated(const SmallMontgomery& f, bool lanes, std::uint32_t* x, st
     }
 }
 
-// The operand's residues in image[0, n), zero-padded.
+// The operand's residues in image[0, n), zero-padded as far as the forward
+// transform of m outputs reads.
 template <typename Value>
-void loadResidues(std::span<const Value> values, std::uint32_t* image, std::size_t n, std::uint32_t p, bool lanes)
+void loadResidues(std::span<const Value> values, std::uint32_t* image, std::size_t n, std::size_t m, std::uint32_t p,
+                  bool lanes)
 {
     if constexpr (std::is_same_v<Value, std::int32_t>) {
         if (lanes && p > (std::uint32_t{1} << 30)) {
@@ -791,7 +848,27 @@ void loadResidues(std::span<const Value> values, std::uint32_t* image, std::size
     } else {
         std::copy(values.begin(), values.end(), image);
     }
-    std::fill(image + values.size(), image + n, 0);
+    std::fill(image + values.size(), image + (upperHalfUnread(lanes, n, m, values.size()) ? n / 2 : n), 0);
+}
+
+// The values a transform of length n computes for a product of resultSize
+// values: the size rounded up to a 32nd of n (at least a block of 64), which
+// bounds the depth of the truncation. Near n, the unpaired levels that the
+// truncation takes cost more than it saves: then the whole transform runs.
+std::size_t truncatedLength(std::size_t n, std::size_t resultSize)
+{
+    const std::size_t granule = std::max(n / 32, kTailBlock);
+    const std::size_t rounded = (resultSize + granule - 1) / granule * granule;
+    return n <= kTailBlock || rounded > n - n / 8 ? n : rounded;
+}
+
+// R^2/n in Montgomery form's terms: a Montgomery product by it undoes the
+// division by R of the pointwise product and the factor n of the inverse.
+std::uint32_t unscaleFactor(const SmallMontgomery& f, std::size_t n)
+{
+    const std::uint32_t p = f.p;
+    const std::uint32_t rSquared = mulMod32(f.toForm(1), f.toForm(1), p);
+    return mulMod32(rSquared, powMod32(static_cast<std::uint32_t>(n % p), p - 2, p), p);
 }
 
 template <typename Value>
@@ -811,31 +888,24 @@ void productOfImages(std::span<const Value> a, std::span<const Value> b, std::ui
     twiddles.growTo(n);
     const SmallMontgomery& f = twiddles.field;
 
-    // The values needed: the product's size rounded up to a 32nd of n (at
-    // least a block of 64), which bounds the depth of the truncation.
-    // Near n, the unpaired levels that the truncation takes cost more than it
-    // saves: then the whole transform runs.
-    const std::size_t granule = std::max(n / 32, kTailBlock);
-    const std::size_t rounded = (resultSize + granule - 1) / granule * granule;
-    const std::size_t m = n <= kTailBlock || rounded > n - n / 8 ? n : rounded;
+    const std::size_t m = truncatedLength(n, resultSize);
     // The pointwise product divides by R and the inverse transform multiplies
     // by n: a Montgomery product by R^2/n undoes both, applied to the shorter
     // operand B before its transform, or to the result of a square.
-    const std::uint32_t rSquared = mulMod32(f.toForm(1), f.toForm(1), p);
-    const std::uint32_t unscale = mulMod32(rSquared, powMod32(static_cast<std::uint32_t>(n % p), p - 2, p), p);
+    const std::uint32_t unscale = unscaleFactor(f, n);
     thread_local std::vector<std::uint32_t> kept;
     ScratchSpace space(kept, 2 * n);
     // The second forward transform leaves the pointwise product in place.
     std::uint32_t* product = space.data();
     const bool square = a.data() == b.data() && a.size() == b.size();
     if (square) {
-        loadResidues(a, product, n, p, lanes);
+        loadResidues(a, product, n, m, p, lanes);
         forwardTruncated(f, lanes, product, n, m, a.size(), twiddles.forward.data(), product);
     } else {
         std::uint32_t* left = product + n;
-        loadResidues(a, left, n, p, lanes);
+        loadResidues(a, left, n, m, p, lanes);
         forwardTruncated(f, lanes, left, n, m, a.size(), twiddles.forward.data());
-        loadResidues(b, product, n, p, lanes);
+        loadResidues(b, product, n, m, p, lanes);
         scaleByConstant(f, lanes, product, product, unscale, b.size());
         forwardTruncated(f, lanes, product, n, m, b.size(), twiddles.forward.data(), left);
     }
@@ -848,7 +918,48 @@ void productOfImages(std::span<const Value> a, std::span<const Value> b, std::ui
     }
 }
 
+// Each operand times the shared one, whose transform (scaled as in
+// productOfImages) is made once and kept beside the rooms; each operand's
+// transform runs in its own room and leaves the pointwise product there.
+void productsInRooms(std::span<const std::span<std::uint32_t>> rooms, std::size_t length,
+                     std::span<const std::int32_t> shared, std::uint32_t p, Butterflies butterflies)
+{
+    throwIfInterrupted();
+    assert(!rooms.empty() && length != 0 && !shared.empty());
+    const bool lanes = butterflies == Butterflies::vectorWhenAvailable && hasLanes();
+    const std::size_t resultSize = length + shared.size() - 1;
+    assert(resultSize <= (std::size_t{1} << twoAdicity(p)));
+    const std::size_t n = std::bit_ceil(resultSize);
+    SmallTwiddles& twiddles = twiddlesFor(p);
+    twiddles.growTo(n);
+    const SmallMontgomery& f = twiddles.field;
+    const std::size_t m = truncatedLength(n, resultSize);
+    thread_local std::vector<std::uint32_t> kept;
+    ScratchSpace space(kept, n);
+    std::uint32_t* transformed = space.data();
+    loadResidues(shared, transformed, n, m, p, lanes);
+    scaleByConstant(f, lanes, transformed, transformed, unscaleFactor(f, n), shared.size());
+    forwardTruncated(f, lanes, transformed, n, m, shared.size(), twiddles.forward.data());
+    for (const std::span<std::uint32_t> room : rooms) {
+        throwIfInterrupted();
+        assert(room.size() >= n);
+        std::uint32_t* x = room.data();
+        std::fill(x + length, x + (upperHalfUnread(lanes, n, m, length) ? n / 2 : n), 0);
+        forwardTruncated(f, lanes, x, n, m, length, twiddles.forward.data(), transformed);
+        std::fill(x + m, x + n, 0);
+        inverseTruncated(f, lanes, x, n, m, twiddles.forward.data(), twiddles.inverse.data());
+    }
+}
+
 } // namespace
+
+std::size_t smallPrimeTransformRoom(std::size_t productSize) { return std::bit_ceil(productSize); }
+
+void productsModSmallPrimeInRooms(std::span<const std::span<std::uint32_t>> rooms, std::size_t length,
+                                  std::span<const std::int32_t> shared, std::uint32_t p, Butterflies butterflies)
+{
+    productsInRooms(rooms, length, shared, p, butterflies);
+}
 
 std::vector<std::uint32_t> productModSmallPrime(std::span<const std::int32_t> a, std::span<const std::int32_t> b,
                                                 std::uint32_t p, Butterflies butterflies)

@@ -8,6 +8,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <tuple>
 
 // multiplyExact picks schoolbook or transforms by size; both must give the
 // same exact answer, or both refuse it, on every input.
@@ -105,6 +106,142 @@ TEST(MultiplyExact, TransformsRefuseExactlyTheSumsBeyond32Bits)
             EXPECT_THROW(multiplyByTransforms(ones.coefficients, other.coefficients, c.scale), CoefficientOverflow);
         }
         expectMethodsAgree(ones, other, c.scale);
+    }
+}
+
+// Products whose bound asks for two primes but which one prime finds: by
+// cutting one operand into two digits whose products with the other share its
+// transform, or by taking the middle of a narrow range out of one operand
+// (values near 2^30 times a sparse -1..1 operand whose partial sums stay 0 or
+// 1, say). Random shapes that take each way, against the schoolbook product,
+// at sizes across the transforms' cache blocks.
+TEST(MultiplyExact, OnePrimeWaysAgreeWithSchoolbook)
+{
+    struct Case {
+        const char* shape;
+        int lengthA;
+        int lengthB;
+    };
+    const Case cases[] = {
+        {"digits: -1000..1000", 3000, 2500},     {"digits: -1000..1000", 9000, 7000},
+        {"digits: limits by -1..1", 400, 30},     {"digits: limits by -1..1", 5000, 12},
+        {"middle: near 2^30 by 0/1 sums", 4000, 4001},  {"middle: near 2^30 by 0/1 sums", 9000, 300},
+        {"middle: near -2^31 by 0/1 sums", 2000, 2000}, {"middle: near 2^30 by -1..1", 3000, 3000},
+        {"middle, then digits: near 2^24 by alternating 64s", 5000, 8000},
+    };
+    RandomPolynomials random(1618);
+    const auto draw = [&random](int length, std::int64_t low, std::int64_t high) {
+        std::vector<std::int32_t> values(static_cast<std::size_t>(length));
+        for (std::int32_t& value : values) {
+            value = static_cast<std::int32_t>(random.between(low, high));
+        }
+        values.back() = values.back() == 0 ? 1 : values.back();
+        return Polynomial{values};
+    };
+    // -1..1 with every partial sum 0 or 1: the products of a near-constant
+    // operand by it stay within 32 bits.
+    const auto alternating = [&random](int length) {
+        std::vector<std::int32_t> values;
+        std::int32_t sign = 1;
+        for (int i = 0; i + 1 < length; ++i) {
+            const bool zero = random.oneIn(2);
+            values.push_back(zero ? 0 : sign);
+            sign = zero ? sign : -sign;
+        }
+        values.push_back(sign);
+        return Polynomial{values};
+    };
+    for (const Case& c : cases) {
+        const std::string shape = c.shape;
+        SCOPED_TRACE(shape + ", lengths " + std::to_string(c.lengthA) + " x " + std::to_string(c.lengthB));
+        Polynomial a;
+        Polynomial b;
+        if (shape == "digits: -1000..1000") {
+            a = draw(c.lengthA, -1000, 1000);
+            b = draw(c.lengthB, -1000, 1000);
+        } else if (shape == "digits: limits by -1..1") {
+            a = random.polynomial(c.lengthA - 1);
+            b = draw(c.lengthB, -1, 1);
+        } else if (shape == "middle: near 2^30 by 0/1 sums") {
+            a = draw(c.lengthA, std::int64_t{1} << 30, (std::int64_t{1} << 30) + 1000);
+            b = alternating(c.lengthB);
+        } else if (shape == "middle: near -2^31 by 0/1 sums") {
+            a = draw(c.lengthA, kMin, kMin + 5000);
+            b = alternating(c.lengthB);
+        } else if (shape == "middle: near 2^30 by -1..1") {
+            a = draw(c.lengthA, std::int64_t{1} << 30, (std::int64_t{1} << 30) + 1000);
+            b = draw(c.lengthB, -1, 1);
+        } else {
+            // Too wide for the digits of either operand as it stands; less its
+            // middle, a's digits fit. An even length of a makes the middle's
+            // window sums of b vanish inside, so most products fit.
+            a = draw(c.lengthA, std::int64_t{1} << 24, (std::int64_t{1} << 24) + (1 << 16));
+            std::vector<std::int32_t> alternating(static_cast<std::size_t>(c.lengthB));
+            for (std::size_t i = 0; i < alternating.size(); ++i) {
+                alternating[i] = i % 2 == 0 ? 64 : -64;
+            }
+            b = Polynomial{alternating};
+        }
+        for (const std::int64_t scale : {std::int64_t{1}, std::int64_t{-1}, std::int64_t{2}}) {
+            expectMethodsAgree(a, b, scale);
+            expectMethodsAgree(b, a, scale);
+        }
+    }
+    // The 0/1 sums keep these products within 32 bits: they must come out.
+    EXPECT_NO_THROW(multiplyByTransforms(draw(3000, std::int64_t{1} << 30, (std::int64_t{1} << 30) + 1000).coefficients,
+                                         alternating(3000).coefficients, 1));
+}
+
+// Sums landing exactly on the 32-bit limits, and one beyond, through the two
+// one-prime ways: a·(1 + X^2) where a holds large values of both signs (so
+// no middle helps: digits), whose sums a[k] + a[k - 2] cancel, then two values
+// adding up to the target, and
+// a constant operand c (its middle, nothing left) times 1 - X + X^2, whose
+// windows sum to 0 or 1,
+// or to 2 for an even target beyond the limits.
+TEST(MultiplyExact, OnePrimeWaysRefuseExactlyTheSumsBeyond32Bits)
+{
+    struct Case {
+        std::int64_t target;
+        std::int64_t scale;
+        bool fits;
+    };
+    const Case cases[] = {
+        {kMax, 1, true},  {kMax + 1, 1, false}, {kMin, 1, true},      {kMin - 1, 1, false},
+        {kMax, -1, true}, {kMin, -1, false},    {kMax + 1, -1, true}, {kMin / 2, 2, true},
+        {-kMin / 2, 2, false},
+    };
+    // Large enough for two primes even where the target is 2^30, small
+    // enough that the scale 2 keeps them within 32 bits.
+    const std::int64_t large = std::int64_t{1} << 29;
+    const Polynomial pair{{1, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("target " + std::to_string(c.target) + ", scale " + std::to_string(c.scale));
+        std::vector<std::int32_t> values(1503);
+        for (std::size_t i = 0; i < 1000; ++i) {
+            values[i] = static_cast<std::int32_t>(i % 4 < 2 ? large : -large);
+        }
+        values[1500] = static_cast<std::int32_t>(c.target / 2);
+        values[1502] = static_cast<std::int32_t>(c.target - c.target / 2);
+        const Polynomial mixed{values};
+        std::vector<std::tuple<Polynomial, Polynomial, std::size_t>> products{{mixed, Polynomial{{1, 0, 1}}, 1502}};
+        if (c.target >= kMin && c.target <= kMax) {
+            const Polynomial constant{std::vector<std::int32_t>(2000, static_cast<std::int32_t>(c.target))};
+            products.emplace_back(constant, Polynomial{{1, -1, 1}}, 1000);
+        } else if (c.target % 2 == 0) {
+            const Polynomial constant{std::vector<std::int32_t>(2000, static_cast<std::int32_t>(c.target / 2))};
+            products.emplace_back(constant, pair, 1000);
+        }
+        for (const auto& [left, right, at] : products) {
+            if (c.fits) {
+                const Polynomial product = multiplyByTransforms(left.coefficients, right.coefficients, c.scale);
+                EXPECT_EQ(product.coefficients[at], c.target * c.scale);
+            } else {
+                EXPECT_THROW(multiplyByTransforms(left.coefficients, right.coefficients, c.scale),
+                             CoefficientOverflow);
+            }
+            expectMethodsAgree(left, right, c.scale);
+        }
     }
 }
 

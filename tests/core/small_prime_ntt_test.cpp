@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -41,7 +42,8 @@ TEST(SmallPrimes, AreTransformPrimesAboveTwoToThe30)
 
 // Sizes below and across the eight-lane butterflies and their 64-value blocks,
 // around powers of two and across the cache blocking (8192 points), products
-// that take truncated transforms (8299 and 13000 values of 16384), on both
+// that take truncated transforms (8299 and 13000 values of 16384) or whole
+// ones from operands filling at most half (14899 and 8291 values), on both
 // paths; values at the 32-bit limits, whose residues need two corrections.
 TEST(ProductModSmallPrime, MatchesSchoolbookForEveryPrimeAndSize)
 {
@@ -49,7 +51,7 @@ TEST(ProductModSmallPrime, MatchesSchoolbookForEveryPrimeAndSize)
         int a;
         int b;
     };
-    const Sizes sizes[] = {{1, 1}, {1, 7}, {2, 2}, {3, 5}, {8, 9}, {16, 17}, {33, 32}, {64, 1}, {100, 157}, {2048, 2049}, {6000, 2300}, {10000, 3001}};
+    const Sizes sizes[] = {{1, 1}, {1, 7}, {2, 2}, {3, 5}, {8, 9}, {16, 17}, {33, 32}, {64, 1}, {100, 157}, {2048, 2049}, {6000, 2300}, {10000, 3001}, {7500, 7400}, {8192, 100}};
     RandomPolynomials random(21);
     for (const std::uint32_t p : kSmallPrimes) {
         for (const Sizes& size : sizes) {
@@ -171,6 +173,46 @@ TEST(ImagesModSmallPrime, SumProductsModuloXToTheNMinusOne)
             std::vector<std::uint32_t> result(c.n);
             inverseImageModSmallPrime(sum, c.p, result, butterflies);
             EXPECT_EQ(result, expected);
+        }
+    }
+}
+
+// Several operands of one size times a shared one, each in its own room:
+// against the schoolbook product, on both paths, at sizes where the shared
+// transform is truncated or whole and where the operands fill at most half
+// of it, with rooms holding stale values beyond the operands.
+TEST(ProductModSmallPrime, SeveralProductsShareOneTransform)
+{
+    struct Sizes {
+        int operands;
+        int shared;
+    };
+    const Sizes sizes[] = {{1, 1}, {3, 70}, {64, 64}, {7500, 7400}, {6000, 2300}, {10000, 3001}, {100, 9000}};
+    RandomPolynomials random(24);
+    const std::uint32_t p = kSmallPrimes[0];
+    for (const Sizes& size : sizes) {
+        for (const Butterflies butterflies : {Butterflies::vectorWhenAvailable, Butterflies::scalar}) {
+            SCOPED_TRACE("sizes " + std::to_string(size.operands) + " x " + std::to_string(size.shared) +
+                         (butterflies == Butterflies::scalar ? ", scalar" : ""));
+            const Polynomial shared = random.polynomial(size.shared - 1);
+            const Polynomial operands[] = {random.polynomial(size.operands - 1), random.polynomial(size.operands - 1)};
+            const std::size_t productSize = static_cast<std::size_t>(size.operands + size.shared - 1);
+            const std::size_t room = smallPrimeTransformRoom(productSize);
+            ASSERT_GE(room, productSize);
+            std::vector<std::uint32_t> rooms(2 * room, p - 1);
+            const std::span<std::uint32_t> spans[] = {std::span(rooms.data(), room),
+                                                      std::span(rooms.data() + room, room)};
+            for (int i = 0; i < 2; ++i) {
+                const std::vector<std::uint32_t> residues =
+                    productModSmallPrime(operands[i].coefficients, std::vector<std::int32_t>{1}, p);
+                std::copy(residues.begin(), residues.end(), spans[i].begin());
+            }
+            productsModSmallPrimeInRooms(spans, operands[0].coefficients.size(), shared.coefficients, p,
+                                         butterflies);
+            for (int i = 0; i < 2; ++i) {
+                const std::vector<std::uint32_t> expected = schoolbookModPrime(operands[i], shared, p);
+                EXPECT_TRUE(std::equal(expected.begin(), expected.end(), spans[i].begin())) << "operand " << i;
+            }
         }
     }
 }

@@ -452,14 +452,16 @@ def case_empty_line_at_a_question_asks_again(s):
 
 # --- the progress line ------------------------------------------------------
 
-# Two dense polynomials: the product of X^(2^i)+1 for i = 0..18 (all ones, of
-# degree 524287) and of X-16384 and -X^(2^i)+1 for i = 1..17. The binomials
-# are then deleted, so that the two are numbers 1 and 2 and the formula's
-# line can hold 248 of their products; they cancel to the short "Result: ".
-DENSE_BINOMIALS = (["add %d %d 1 0 1 =" % (2 ** i, 2 ** i) for i in range(19)] +
+# Two dense polynomials: the product of X^(2^i)+1 for i = 0..18 and X-2
+# (-2, then -1s, then 1: of degree 524288; all ones alone would be a constant
+# whose products take no transform) and of X-16384 and -X^(2^i)+1 for
+# i = 1..17. The binomials are then deleted, so that the two are numbers 1
+# and 2 and the formula's line can hold 248 of their products; they cancel to
+# the short "Result: ".
+DENSE_BINOMIALS = (["add %d %d 1 0 1 =" % (2 ** i, 2 ** i) for i in range(19)] + ["add 1 1 1 0 -2 ="] +
                    ["add 1 1 1 0 -16384 ="] + ["add %d %d -1 0 1 =" % (2 ** i, 2 ** i) for i in range(1, 18)])
-DENSE_PRODUCTS = ["op " + "*".join(str(n) for n in range(1, 20)) + " y",
-                  "op " + "*".join(str(n) for n in range(20, 38)) + " y"]
+DENSE_PRODUCTS = ["op " + "*".join(str(n) for n in range(1, 21)) + " y",
+                  "op " + "*".join(str(n) for n in range(21, 39)) + " y"]
 LONG_PRODUCTS = "op " + "+".join(["1*2-1*2"] * 124)
 
 
