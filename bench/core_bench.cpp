@@ -1,9 +1,9 @@
 // Core arithmetic at degrees 10 to 10^6, on random coefficients in -100..100.
 
-#include "core/combination.h"
-#include "core/gcd.h"
-#include "core/integer_division.h"
-#include "core/product.h"
+#include "core/integer/combination.h"
+#include "core/integer/gcd.h"
+#include "core/integer/integer_division.h"
+#include "core/integer/product.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,9 +3,9 @@
 // the core like the peers are linked against their libraries.
 
 #include "core/arithmetic_error.h"
-#include "core/combination.h"
-#include "core/gcd.h"
-#include "core/integer_division.h"
+#include "core/integer/combination.h"
+#include "core/integer/gcd.h"
+#include "core/integer/integer_division.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,4 +1,4 @@
-#include "core/integer_division.h"
+#include "core/integer/integer_division.h"
 #include "shell/commands.h"
 #include "shell/messages.h"
 #include "shell/printing.h"

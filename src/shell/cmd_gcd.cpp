@@ -1,4 +1,4 @@
-#include "core/gcd.h"
+#include "core/integer/gcd.h"
 #include "shell/commands.h"
 #include "shell/messages.h"
 #include "shell/printing.h"

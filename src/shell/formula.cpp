@@ -1,6 +1,6 @@
 #include "shell/formula.h"
 
-#include "core/combination.h"
+#include "core/integer/combination.h"
 
 namespace {
 

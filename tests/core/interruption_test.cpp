@@ -1,8 +1,8 @@
 #include "core/interruption.h"
 
-#include "core/gcd.h"
-#include "core/integer_division.h"
-#include "core/product.h"
+#include "core/integer/gcd.h"
+#include "core/integer/integer_division.h"
+#include "core/integer/product.h"
 #include "polynomial_notation.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "wide_integer.h"
 
 #include "core/int128.h"
-#include "core/integer_division.h"
+#include "core/integer/integer_division.h"
 #include "core/polynomial.h"
 
 #include <algorithm>

@@ -1,0 +1,242 @@
+#include "core/integer/heuristic_gcd.h"
+
+#include "core/arithmetic_error.h"
+#include "core/integer/coefficient_range.h"
+#include "core/integer/divisibility.h"
+#include "core/int128.h"
+#include "core/interruption.h"
+#include "core/integer/product.h"
+
+#include <gmp.h>
+
+#include <algorithm>
+#include <bit>
+#include <cassert>
+#include <cstring>
+#include <new>
+#include <numeric>
+
+namespace {
+
+// GMP's own allocator ends the process with a message on standard error when
+// memory runs out; through operator new the shortage is a std::bad_alloc like
+// everywhere else, which the program answers on standard output.
+void* allocate(std::size_t size) { return ::operator new(size); }
+
+void* reallocate(void* old, std::size_t oldSize, std::size_t newSize)
+{
+    void* fresh = ::operator new(newSize);
+    std::memcpy(fresh, old, std::min(oldSize, newSize));
+    ::operator delete(old);
+    return fresh;
+}
+
+void release(void* block, std::size_t) { ::operator delete(block); }
+
+void useOperatorNew()
+{
+    static const bool installed = [] {
+        mp_set_memory_functions(allocate, reallocate, release);
+        return true;
+    }();
+    (void)installed;
+}
+
+class Integer {
+public:
+    Integer() { mpz_init(value_); }
+    ~Integer() { mpz_clear(value_); }
+    Integer(const Integer&) = delete;
+    Integer& operator=(const Integer&) = delete;
+    mpz_ptr get() { return value_; }
+
+private:
+    mpz_t value_;
+};
+
+std::uint64_t height(std::span<const std::int64_t> values)
+{
+    std::uint64_t result = 0;
+    for (const std::int64_t value : values) {
+        result = std::max(result, static_cast<std::uint64_t>(value < 0 ? -value : value));
+    }
+    return result;
+}
+
+// limbs += value·2^bit, value < 2^63.
+void addAt(std::vector<std::uint64_t>& limbs, std::uint64_t value, std::size_t bit)
+{
+    const UInt128 shifted = UInt128{value} << (bit % 64);
+    std::size_t w = bit / 64;
+    const std::uint64_t low = static_cast<std::uint64_t>(shifted);
+    limbs[w] += low;
+    std::uint64_t carry = (limbs[w] < low ? 1 : 0) + static_cast<std::uint64_t>(shifted >> 64);
+    while (carry != 0) {
+        ++w;
+        limbs[w] += carry;
+        carry = limbs[w] < carry ? 1 : 0;
+    }
+}
+
+void fromLimbs(mpz_ptr to, const std::vector<std::uint64_t>& limbs)
+{
+    mpz_import(to, limbs.size(), -1, sizeof(std::uint64_t), 0, 0, limbs.data());
+}
+
+// A(2^k): the positive and the negative coefficients packed apart, then subtracted.
+void valueAt(mpz_ptr to, std::span<const std::int64_t> a, unsigned k)
+{
+    const std::size_t limbCount = (a.size() * k + 63) / 64 + 2;
+    std::vector<std::uint64_t> positive(limbCount, 0);
+    std::vector<std::uint64_t> negative(limbCount, 0);
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] > 0) {
+            addAt(positive, static_cast<std::uint64_t>(a[i]), i * k);
+        } else if (a[i] < 0) {
+            addAt(negative, static_cast<std::uint64_t>(-a[i]), i * k);
+        }
+    }
+    Integer subtrahend;
+    fromLimbs(to, positive);
+    fromLimbs(subtrahend.get(), negative);
+    mpz_sub(to, to, subtrahend.get());
+}
+
+// The digits g_i in (-2^k/2, 2^k/2] with sum g_i·2^(i·k) = x, for x >= 0.
+std::vector<std::int64_t> balancedDigits(mpz_ptr x, unsigned k)
+{
+    const std::size_t bits = mpz_sizeinbase(x, 2);
+    std::vector<std::uint64_t> limbs((bits + 63) / 64 + 2, 0);
+    mpz_export(limbs.data(), nullptr, -1, sizeof(std::uint64_t), 0, 0, x);
+    const std::uint64_t base = std::uint64_t{1} << k;
+    std::vector<std::int64_t> digits;
+    std::uint64_t carry = 0;
+    for (std::size_t bit = 0; bit < bits || carry != 0; bit += k) {
+        const std::size_t w = bit / 64;
+        const UInt128 window = (UInt128{limbs[w + 1]} << 64 | limbs[w]) >> (bit % 64);
+        const std::uint64_t field = static_cast<std::uint64_t>(window) & (base - 1);
+        const std::uint64_t digit = field + carry;
+        if (digit > base / 2) {
+            digits.push_back(static_cast<std::int64_t>(digit) - static_cast<std::int64_t>(base));
+            carry = 1;
+        } else {
+            digits.push_back(static_cast<std::int64_t>(digit));
+            carry = 0;
+        }
+    }
+    while (!digits.empty() && digits.back() == 0) {
+        digits.pop_back();
+    }
+    return digits;
+}
+
+bool fit32(std::span<const std::int64_t> values)
+{
+    return std::all_of(values.begin(), values.end(), [](std::int64_t v) { return fitsCoefficient(v); });
+}
+
+std::vector<std::int32_t> narrow(std::span<const std::int64_t> values) { return {values.begin(), values.end()}; }
+
+// Whether g divides a, given the value of a at 2^k: the cofactor is read off
+// the integer quotient and g times it is compared with a by one transform
+// product, much cheaper than a trial division. A cofactor too wide for its
+// digits fails the comparison although g may divide a, and the caller then
+// takes the modular path; a comparison that holds is a proof.
+bool dividesByCofactor(std::span<const std::int64_t> a, mpz_ptr valueA, std::span<const std::int64_t> g, unsigned k)
+{
+    if (!fit32(a) || !fit32(g)) {
+        return dividesExactly(a, g);
+    }
+    Integer valueG;
+    Integer quotient;
+    Integer remainder;
+    valueAt(valueG.get(), g, k);
+    mpz_tdiv_qr(quotient.get(), remainder.get(), valueA, valueG.get());
+    if (mpz_sgn(remainder.get()) != 0 || mpz_sgn(quotient.get()) == 0) {
+        return false;
+    }
+    const bool negative = mpz_sgn(quotient.get()) < 0;
+    mpz_abs(quotient.get(), quotient.get());
+    std::vector<std::int64_t> cofactor = balancedDigits(quotient.get(), k);
+    if (negative) {
+        for (std::int64_t& digit : cofactor) {
+            digit = -digit;
+        }
+    }
+    if (cofactor.size() + g.size() - 1 != a.size() || !fit32(cofactor)) {
+        return false;
+    }
+    try {
+        const Polynomial product = multiplyExact(narrow(g), narrow(cofactor), 1);
+        return std::equal(a.begin(), a.end(), product.coefficients.begin(), product.coefficients.end());
+    } catch (const CoefficientOverflow&) {
+        return false; // a fits 32 bits, so the product is not a
+    }
+}
+
+} // namespace
+
+namespace {
+
+// One evaluation point 2^k: the proven gcd, or nothing when the integer gcd
+// carries a spurious factor (a prime dividing both values by chance) or the
+// digits cannot hold the gcd.
+std::optional<std::vector<std::int64_t>> gcdAtPowerOfTwo(std::span<const std::int64_t> a,
+                                                         std::span<const std::int64_t> b, std::uint64_t h,
+                                                         unsigned k)
+{
+    throwIfInterrupted();
+    Integer valueA;
+    Integer valueB;
+    Integer gcd;
+    valueAt(valueA.get(), a, k);
+    valueAt(valueB.get(), b, k);
+    mpz_gcd(gcd.get(), valueA.get(), valueB.get());
+    throwIfInterrupted();
+    std::vector<std::int64_t> candidate = balancedDigits(gcd.get(), k);
+    // Neither value is 0 (2^k exceeds every root's size), so neither is the gcd.
+    assert(!candidate.empty());
+    std::int64_t content = 0;
+    for (const std::int64_t digit : candidate) {
+        content = std::gcd(content, digit);
+    }
+    if ((std::uint64_t{1} << k) < h + static_cast<std::uint64_t>(content) + 2) {
+        return std::nullopt;
+    }
+    const std::int64_t divisor = candidate.back() < 0 ? -content : content;
+    for (std::int64_t& digit : candidate) {
+        digit /= divisor;
+    }
+    if (candidate.size() == 1) {
+        return std::vector<std::int64_t>{1};
+    }
+    if (candidate.size() > std::min(a.size(), b.size()) || !dividesByCofactor(b, valueB.get(), candidate, k) ||
+        !dividesByCofactor(a, valueA.get(), candidate, k)) {
+        return std::nullopt;
+    }
+    return candidate;
+}
+
+} // namespace
+
+std::optional<std::vector<std::int64_t>> heuristicGcd(std::span<const std::int64_t> a,
+                                                      std::span<const std::int64_t> b)
+{
+    assert(a.size() >= 2 && b.size() >= 2 && a.back() > 0 && b.back() > 0);
+    useOperatorNew();
+    const std::uint64_t h = std::min(height(a), height(b));
+    // 2^k >= 4(h + 1): room for the digits of a small multiple of the gcd.
+    // A chance common factor of the two values is rarer at a larger point,
+    // so a failure is tried once more there.
+    const unsigned firstK = static_cast<unsigned>(std::bit_width(h + 1)) + 2;
+    for (const unsigned k : {firstK, firstK + 16}) {
+        if (std::min(a.size(), b.size()) * k > kHeuristicGcdMaxBits ||
+            std::max(a.size(), b.size()) * k > kHeuristicGcdMaxLongerBits) {
+            break;
+        }
+        if (std::optional<std::vector<std::int64_t>> gcd = gcdAtPowerOfTwo(a, b, h, k)) {
+            return gcd;
+        }
+    }
+    return std::nullopt;
+}

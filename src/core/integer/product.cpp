@@ -1,0 +1,623 @@
+#include "core/integer/product.h"
+
+#include "core/arithmetic_error.h"
+#include "core/modular/chinese_remainder.h"
+#include "core/integer/coefficient_range.h"
+#include "core/int128.h"
+#include "core/interruption.h"
+#include "core/modular/modular_arithmetic.h"
+#include "core/transforms/scratch_space.h"
+#include "core/transforms/small_prime_ntt.h"
+#include "core/transforms/vectorised.h"
+
+#include <algorithm>
+#include <bit>
+#include <cassert>
+#include <iterator>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace {
+
+struct Magnitudes {
+    std::uint64_t largest; // max|value|
+    std::uint64_t sum;     // Σ|value|, exact: at most 2^31 · 2^21 within the degree limit
+    std::int32_t lowest;
+    std::int32_t highest;
+};
+
+// One pass; the maximum in 32 bits (|-2^31| still fits unsigned), where it
+// runs on lanes.
+POLYCALC_VECTORISED Magnitudes magnitudesOf(std::span<const std::int32_t> values)
+{
+    std::uint32_t largest = 0;
+    std::uint64_t sum = 0;
+    std::int32_t lowest = std::numeric_limits<std::int32_t>::max();
+    std::int32_t highest = std::numeric_limits<std::int32_t>::min();
+    for (const std::int32_t value : values) {
+        const std::uint32_t bits = static_cast<std::uint32_t>(value);
+        const std::uint32_t magnitude = value < 0 ? 0 - bits : bits;
+        largest = std::max(largest, magnitude);
+        sum += magnitude;
+        lowest = std::min(lowest, value);
+        highest = std::max(highest, value);
+    }
+    return {largest, sum, lowest, highest};
+}
+
+// A bound on every |coefficient| of A·B: each is a sum of a[i]·b[k - i], at
+// most max|a|·Σ|b| and Σ|a|·max|b|, which for sparse or uneven operands is
+// far below max|a|·max|b|·min(len A, len B).
+UInt128 productBound(const Magnitudes& ofA, const Magnitudes& ofB)
+{
+    return std::min(UInt128{ofA.largest} * ofB.sum, UInt128{ofA.sum} * ofB.largest);
+}
+
+UInt128 productBound(std::span<const std::int32_t> a, std::span<const std::int32_t> b)
+{
+    return productBound(magnitudesOf(a), magnitudesOf(b));
+}
+
+// Whether every sum of products a[i]·b[j] is certain to stay inside int64,
+// which lets the common case accumulate in a type the compiler vectorises.
+bool productFitsInt64(std::span<const std::int32_t> a, std::span<const std::int32_t> b)
+{
+    return productBound(a, b) <= static_cast<UInt128>(std::numeric_limits<std::int64_t>::max());
+}
+
+// sums[j] += factor·b[j] for every j.
+POLYCALC_VECTORISED void addMultiple(std::int64_t* sums, std::span<const std::int32_t> b, std::int32_t factor)
+{
+    for (std::size_t j = 0; j < b.size(); ++j) {
+        sums[j] += std::int64_t{factor} * b[j];
+    }
+}
+
+void addMultiple(Int128* sums, std::span<const std::int32_t> b, std::int32_t factor)
+{
+    for (std::size_t j = 0; j < b.size(); ++j) {
+        sums[j] += std::int64_t{factor} * b[j];
+    }
+}
+
+template <typename Accumulator>
+std::vector<Accumulator> schoolbookProduct(std::span<const std::int32_t> a, std::span<const std::int32_t> b)
+{
+    std::vector<Accumulator> sums(a.size() + b.size() - 1);
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        throwIfInterrupted();
+        if (a[i] != 0) {
+            addMultiple(sums.data() + i, b, a[i]);
+        }
+    }
+    return sums;
+}
+
+// value·scale as a coefficient. Both are nonzero integers when it matters, so
+// the product is at least as large as either factor: a factor beyond 2^31
+// already proves the overflow, and otherwise the product fits in 64 bits.
+std::int32_t scaledCoefficient(Int128 value, std::int64_t scale)
+{
+    if (value == 0) {
+        return 0;
+    }
+    constexpr Int128 kLimit = Int128{1} << 31;
+    if (value > kLimit || value < -kLimit || scale > kLimit || scale < -kLimit) {
+        throw CoefficientOverflow{};
+    }
+    return toCoefficient(value * scale);
+}
+
+// The value in [0, p0·p1) congruent to r0 modulo p0 and to r1 modulo p1
+// (p0, p1 the first two small primes, p0Inverse = p0^-1 mod p1).
+std::uint64_t garnerPair(std::uint64_t r0, std::uint64_t r1, const FixedMultiplier& p0Inverse)
+{
+    constexpr std::uint64_t p0 = kSmallPrimes[0];
+    constexpr std::uint64_t p1 = kSmallPrimes[1];
+    // r0 < p0 < 2·p1, so one subtraction reduces it mod p1.
+    const std::uint64_t r0ModP1 = r0 >= p1 ? r0 - p1 : r0;
+    const std::uint64_t t1 = multiplyBy(p0Inverse, r1 + p1 - r0ModP1, p1);
+    return r0 + p0 * t1;
+}
+
+// The coefficients, negated if asked, from their images modulo the first
+// small prime (second == nullptr) or the first two, when the result is known
+// to lie in the symmetric range of their product. A coefficient that fits 32
+// bits is r0 + k·p0 for k in {-2, -1, 0, 1}, and p0 = p1 + 2^24 makes
+// (r1 - r0) mod p1 = k·2^24 mod p1 tell which k; when no k matches, the value
+// lies beyond 32 bits. Returns false when a coefficient does not fit; without
+// branches, so that the loop runs on vector lanes.
+POLYCALC_VECTORISED bool recoverSmallValues(const std::uint32_t* first, const std::uint32_t* second,
+                                            std::int32_t* coefficients, std::size_t size, bool negate)
+{
+    constexpr std::int64_t p0 = kSmallPrimes[0];
+    constexpr std::uint32_t p1 = kSmallPrimes[1];
+    static_assert(p0 - p1 == std::int64_t{1} << 24);
+    constexpr std::int64_t kLimit = std::int64_t{1} << 31;
+    std::uint32_t overflow = 0;
+    const std::uint32_t flip = negate ? ~std::uint32_t{0} : 0;
+    const std::uint32_t prime = static_cast<std::uint32_t>(p0);
+    if (second == nullptr) {
+        // |value| <= p0 / 2 < 2^30: it fits either way round.
+        for (std::size_t k = 0; k < size; ++k) {
+            const std::uint32_t r = first[k];
+            const std::uint32_t value = r > prime / 2 ? r - prime : r;
+            coefficients[k] = static_cast<std::int32_t>((value ^ flip) - flip);
+        }
+        return true;
+    }
+    // In 32 bits: r0 + p0 fits while r0 stays below 2^31 - p0 (one more for
+    // a negated value, which may reach -2^31), r0 - 2·p0 while r0 reaches
+    // 2·p0 - 2^31 (one more when negated); the others always fit.
+    constexpr std::uint32_t kOne = std::uint32_t{1} << 24;
+    constexpr std::uint32_t kMinusOne = p1 - kOne;
+    constexpr std::uint32_t kMinusTwo = p1 - 2 * kOne;
+    const std::uint32_t highestAbove = static_cast<std::uint32_t>(kLimit - p0 - 1 + (negate ? 1 : 0));
+    const std::uint32_t lowestBelow = static_cast<std::uint32_t>(2 * p0 - kLimit + (negate ? 1 : 0));
+    for (std::size_t k = 0; k < size; ++k) {
+        const std::uint32_t r0 = first[k];
+        const std::uint32_t r1 = second[k];
+        const std::uint32_t r0ModP1 = r0 - (r0 >= p1 ? p1 : 0);
+        const std::uint32_t d = r1 - r0ModP1 + (r1 < r0ModP1 ? p1 : 0);
+        const std::uint32_t above = d == kOne ? ~std::uint32_t{0} : 0;
+        const std::uint32_t below = d == kMinusOne ? ~std::uint32_t{0} : 0;
+        const std::uint32_t farBelow = d == kMinusTwo ? ~std::uint32_t{0} : 0;
+        const std::uint32_t matched = (d == 0 ? ~std::uint32_t{0} : 0) | above | below | farBelow;
+        const std::uint32_t value = r0 + (above & prime) - (below & prime) - (farBelow & (2 * prime));
+        overflow |= ~matched | (above & (r0 > highestAbove ? ~std::uint32_t{0} : 0)) |
+                    (farBelow & (r0 < lowestBelow ? ~std::uint32_t{0} : 0));
+        coefficients[k] = static_cast<std::int32_t>((value ^ flip) - flip);
+    }
+    return overflow == 0;
+}
+
+// The coefficient k in the symmetric range of the modulus, from its images
+// modulo the first count small primes.
+Int128 recoverValue(const std::uint32_t* const (&images)[std::size(kSmallPrimes)], std::size_t count,
+                    std::size_t k, UInt128 modulus)
+{
+    constexpr std::uint64_t p0 = kSmallPrimes[0];
+    constexpr std::uint64_t p1 = kSmallPrimes[1];
+    constexpr std::uint64_t p2 = kSmallPrimes[2];
+    static const FixedMultiplier p0Inverse = fixedMultiplier(inverseMod(p0 % p1, p1), p1);
+    static const FixedMultiplier p0p1Inverse = fixedMultiplier(inverseMod(p0 * p1 % p2, p2), p2);
+    static const FixedMultiplier one = fixedMultiplier(1, p2);
+    UInt128 value = images[0][k];
+    if (count >= 2) {
+        const std::uint64_t x = garnerPair(images[0][k], images[1][k], p0Inverse);
+        value = x;
+        if (count == 3) {
+            const std::uint64_t t2 = multiplyBy(p0p1Inverse, images[2][k] + p2 - multiplyBy(one, x, p2), p2);
+            value = x + UInt128{p0 * p1} * t2;
+        }
+    }
+    return symmetricResidue(value, modulus);
+}
+
+template <typename Accumulator>
+std::vector<std::int32_t> scaledProduct(std::span<const std::int32_t> a, std::span<const std::int32_t> b,
+                                        std::int64_t scale)
+{
+    const std::vector<Accumulator> sums = schoolbookProduct<Accumulator>(a, b);
+    std::vector<std::int32_t> coefficients(sums.size());
+    for (std::size_t k = 0; k < sums.size(); ++k) {
+        coefficients[k] = scaledCoefficient(sums[k], scale);
+    }
+    return coefficients;
+}
+
+// What one prime recovers: its product with the first small prime must
+// exceed twice the bound.
+constexpr std::uint64_t kOnePrimeBound = kSmallPrimes[0] / 2;
+
+// How a product is found. Images modulo the first `primes` small primes cost
+// three transforms each. When that would take two primes or more, the values
+// of one operand may instead be cut into two digits x = x1·2^shift + x0,
+// x0 in [-2^(shift-1), 2^(shift-1)): if each digit's product with the other
+// operand fits one prime, the two products share the other operand's
+// transform, five transforms in all, and x0·y + 2^shift·x1·y is exact.
+struct Method {
+    std::size_t transforms;
+    std::size_t primes; // 0 for the digits
+    unsigned shift;
+    bool digitsOfFirst; // which operand is cut
+};
+
+// Whether cutting x into digits of `shift` bits leaves each digit's product
+// with y within one prime: |x0| <= min(|x|, 2^(shift-1)) and
+// |x1| <= (|x| + 2^(shift-1)) / 2^shift bound both digits' magnitudes.
+bool digitsFitOnePrime(const Magnitudes& x, std::size_t lengthX, const Magnitudes& y, unsigned shift)
+{
+    const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+    const UInt128 low = std::min(UInt128{std::min(half, x.largest)} * y.sum, UInt128{x.sum} * y.largest);
+    const std::uint64_t highLargest = (x.largest + half) >> shift;
+    const std::uint64_t highSum = (x.sum + lengthX * half) >> shift;
+    const UInt128 high = std::min(UInt128{highLargest} * y.sum, UInt128{highSum} * y.largest);
+    return low <= kOnePrimeBound && high <= kOnePrimeBound;
+}
+
+Method methodFor(const Magnitudes& ofA, std::size_t lengthA, const Magnitudes& ofB, std::size_t lengthB)
+{
+    const UInt128 bound = productBound(ofA, ofB);
+    std::size_t primes = 1;
+    for (UInt128 modulus = kSmallPrimes[0]; modulus <= 2 * bound; modulus *= kSmallPrimes[primes++]) {
+        assert(primes < std::size(kSmallPrimes));
+    }
+    if (primes >= 2) {
+        for (unsigned shift = 1; shift < 32; ++shift) {
+            if (digitsFitOnePrime(ofA, lengthA, ofB, shift)) {
+                return {5, 0, shift, true};
+            }
+            if (digitsFitOnePrime(ofB, lengthB, ofA, shift)) {
+                return {5, 0, shift, false};
+            }
+        }
+    }
+    return {3 * primes, primes, 0, false};
+}
+
+// The magnitudes of x - m for every value x, m the middle of their range, as
+// far as the range tells: with m, when taking m out of one operand (a long
+// run of values near 2^30, say) saves transforms.
+struct Centre {
+    std::int32_t middle;
+    Magnitudes rest;
+};
+
+Centre centreOf(const Magnitudes& of, std::size_t length)
+{
+    const std::int64_t lowest = of.lowest;
+    const std::int64_t middle = lowest + (std::int64_t{of.highest} - lowest) / 2;
+    const std::uint64_t largest = static_cast<std::uint64_t>(std::max(of.highest - middle, middle - lowest));
+    return {static_cast<std::int32_t>(middle), {largest, largest * length, 0, 0}};
+}
+
+// coefficients[k] = scale·(low[k] + 2^shift·high[k] + offsets[k]), low and
+// high images modulo the first small prime read in its symmetric range (high
+// and offsets may be absent). Returns false when a value leaves 32 bits.
+// Requires |scale| <= 2^31, which makes the product exact in 64 bits for
+// every value within 2^31; the test is free of branches, for the lanes.
+POLYCALC_VECTORISED bool combineImages(const std::uint32_t* low, const std::uint32_t* high, unsigned shift,
+                                       const std::int64_t* offsets, std::int64_t scale,
+                                       std::int32_t* coefficients, std::size_t size)
+{
+    constexpr std::int64_t p0 = kSmallPrimes[0];
+    constexpr std::uint32_t half = kSmallPrimes[0] / 2;
+    constexpr std::int64_t kLimit = std::int64_t{1} << 31;
+    const auto valueAt = [&](std::size_t k) {
+        std::int64_t value = std::int64_t{low[k]} - (low[k] > half ? p0 : 0);
+        if (high != nullptr) {
+            value += (std::int64_t{high[k]} - (high[k] > half ? p0 : 0)) << shift;
+        }
+        if (offsets != nullptr) {
+            value += offsets[k];
+        }
+        return value;
+    };
+    std::uint64_t overflow = 0;
+    if (scale == 1 || scale == -1) {
+        const std::int64_t flip = scale < 0 ? -1 : 0;
+        for (std::size_t k = 0; k < size; ++k) {
+            const std::int64_t value = (valueAt(k) ^ flip) - flip;
+            overflow |= static_cast<std::uint64_t>(value >= kLimit || value < -kLimit);
+            coefficients[k] = static_cast<std::int32_t>(value);
+        }
+        return overflow == 0;
+    }
+    for (std::size_t k = 0; k < size; ++k) {
+        const std::int64_t value = valueAt(k);
+        const bool beyond = value > kLimit || value < -kLimit;
+        const std::int64_t scaled = (beyond ? 0 : value) * scale;
+        overflow |= static_cast<std::uint64_t>(beyond || scaled >= kLimit || scaled < -kLimit);
+        coefficients[k] = static_cast<std::int32_t>(scaled);
+    }
+    return overflow == 0;
+}
+
+// (1 + X + ... + X^(lengthX - 1))·y·middle: window sums of y, by prefix sums,
+// in new storage of lengthX + y.size() - 1 values.
+std::unique_ptr<std::int64_t[]> centredPart(std::size_t lengthX, std::span<const std::int32_t> y,
+                                            std::int32_t middle)
+{
+    const auto prefix = std::make_unique_for_overwrite<std::int64_t[]>(y.size() + 1);
+    prefix[0] = 0;
+    for (std::size_t j = 0; j < y.size(); ++j) {
+        prefix[j + 1] = prefix[j] + y[j];
+    }
+    const std::size_t size = lengthX + y.size() - 1;
+    auto part = std::make_unique_for_overwrite<std::int64_t[]>(size);
+    for (std::size_t k = 0; k < size; ++k) {
+        const std::size_t top = std::min(k, y.size() - 1) + 1;
+        const std::size_t bottom = k + 1 > lengthX ? k + 1 - lengthX : 0;
+        part[k] = middle * (prefix[top] - prefix[bottom]);
+    }
+    return part;
+}
+
+// The residues modulo the first small prime of the digits x = x1·2^shift + x0,
+// x0 in [-2^(shift-1), 2^(shift-1)).
+POLYCALC_VECTORISED void splitIntoDigitResidues(std::span<const std::int32_t> x, unsigned shift, std::uint32_t* low,
+                                                std::uint32_t* high)
+{
+    constexpr std::int64_t p0 = kSmallPrimes[0];
+    const std::int64_t half = std::int64_t{1} << (shift - 1);
+    const std::int64_t mask = 2 * half - 1;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        const std::int64_t digit = ((x[i] + half) & mask) - half;
+        const std::int64_t rest = (x[i] - digit) >> shift;
+        low[i] = static_cast<std::uint32_t>(digit + (digit < 0 ? p0 : 0));
+        high[i] = static_cast<std::uint32_t>(rest + (rest < 0 ? p0 : 0));
+    }
+}
+
+// x·y exactly by one of the one-prime methods (one image, or the digits of
+// one operand), plus offsets when given, times scale.
+std::vector<std::int32_t> onePrimeProduct(std::span<const std::int32_t> a, std::span<const std::int32_t> b,
+                                          const Method& method, const std::int64_t* offsets, std::int64_t scale)
+{
+    const std::size_t size = a.size() + b.size() - 1;
+    std::vector<std::int32_t> coefficients(size);
+    bool fits = false;
+    if (method.primes == 1) {
+        thread_local std::vector<std::uint32_t> kept;
+        ScratchSpace space(kept, size);
+        productModSmallPrimeInto(a, b, kSmallPrimes[0], std::span(space.data(), size));
+        fits = combineImages(space.data(), nullptr, 0, offsets, scale, coefficients.data(), size);
+    } else {
+        const std::span<const std::int32_t> x = method.digitsOfFirst ? a : b;
+        const std::span<const std::int32_t> y = method.digitsOfFirst ? b : a;
+        const std::size_t room = smallPrimeTransformRoom(size);
+        thread_local std::vector<std::uint32_t> kept;
+        ScratchSpace space(kept, 2 * room);
+        const std::span<std::uint32_t> images[] = {std::span(space.data(), room), std::span(space.data() + room, room)};
+        splitIntoDigitResidues(x, method.shift, images[0].data(), images[1].data());
+        productsModSmallPrimeInRooms(images, x.size(), y, kSmallPrimes[0]);
+        fits = combineImages(images[0].data(), images[1].data(), method.shift, offsets, scale, coefficients.data(),
+                             size);
+    }
+    if (!fits) {
+        throw CoefficientOverflow{};
+    }
+    return coefficients;
+}
+
+// The one-prime product for operands whose bound asks for more, when one
+// exists: the digits of one operand, or one operand less the middle of its
+// range (its part middle·(1 + ... + X^(len - 1))·y found by window sums).
+std::optional<std::vector<std::int32_t>> productByOnePrime(std::span<const std::int32_t> a,
+                                                           std::span<const std::int32_t> b, const Magnitudes& ofA,
+                                                           const Magnitudes& ofB, std::int64_t scale)
+{
+    constexpr std::int64_t kLimit = std::int64_t{1} << 31;
+    if (scale > kLimit || scale < -kLimit) {
+        return std::nullopt;
+    }
+    const Method plain = methodFor(ofA, a.size(), ofB, b.size());
+    if (plain.primes == 1) {
+        return std::nullopt; // the general path already takes one prime
+    }
+    Method best = plain;
+    bool centreFirst = false;
+    std::optional<Centre> centre;
+    for (const bool first : {true, false}) {
+        const Centre c = first ? centreOf(ofA, a.size()) : centreOf(ofB, b.size());
+        const Magnitudes& other = first ? ofB : ofA;
+        // middle·Σ|y| plus the rest must stay well inside 64 bits.
+        if (c.middle == 0 || c.rest.largest >= (std::uint64_t{1} << 30) ||
+            UInt128{static_cast<std::uint64_t>(c.middle < 0 ? -std::int64_t{c.middle} : c.middle)} * other.sum >=
+                (UInt128{1} << 61)) {
+            continue;
+        }
+        // In the order of the product made below: what is left first.
+        const Method m = methodFor(c.rest, first ? a.size() : b.size(), other, first ? b.size() : a.size());
+        if (m.primes <= 1 && m.transforms < best.transforms) {
+            best = m;
+            centre = c;
+            centreFirst = first;
+        }
+    }
+    if (!centre) {
+        if (plain.primes != 0) {
+            return std::nullopt;
+        }
+        return onePrimeProduct(a, b, plain, nullptr, scale);
+    }
+    const std::span<const std::int32_t> x = centreFirst ? a : b;
+    const std::span<const std::int32_t> y = centreFirst ? b : a;
+    const auto rest = std::make_unique_for_overwrite<std::int32_t[]>(x.size());
+    std::int32_t anyLeft = 0;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        rest[i] = x[i] - centre->middle;
+        anyLeft |= rest[i];
+    }
+    const std::unique_ptr<std::int64_t[]> offsets = centredPart(x.size(), y, centre->middle);
+    const std::span<const std::int32_t> left(rest.get(), x.size());
+    if (anyLeft == 0) {
+        const std::size_t size = x.size() + y.size() - 1;
+        std::vector<std::int32_t> coefficients(size);
+        const std::vector<std::uint32_t> zeros(size);
+        if (!combineImages(zeros.data(), nullptr, 0, offsets.get(), scale, coefficients.data(), size)) {
+            throw CoefficientOverflow{};
+        }
+        return coefficients;
+    }
+    if (best.primes == 0) {
+        // The exact magnitudes of what is left may allow one image.
+        const Method method = methodFor(magnitudesOf(left), x.size(), centreFirst ? ofB : ofA, y.size());
+        best = method.primes <= 1 ? method : best;
+    }
+    return onePrimeProduct(left, y, best, offsets.get(), scale);
+}
+
+// The exact coefficients recovered from their images modulo the first few
+// small primes: as many as it takes for their product to exceed twice the
+// bound on every |coefficient|, so that each residue has one representative
+// in the symmetric range and it is the exact value (Garner's mixed radix,
+// with fixed multipliers instead of divisions).
+std::vector<std::int32_t> transformProduct(std::span<const std::int32_t> a, std::span<const std::int32_t> b,
+                                           std::int64_t scale)
+{
+    const Magnitudes ofA = magnitudesOf(a);
+    const Magnitudes ofB = magnitudesOf(b);
+    if (std::optional<std::vector<std::int32_t>> product = productByOnePrime(a, b, ofA, ofB, scale)) {
+        return std::move(*product);
+    }
+    const UInt128 bound = productBound(ofA, ofB);
+    std::size_t count = 0;
+    UInt128 modulus = 1;
+    while (modulus <= 2 * bound) {
+        assert(count < std::size(kSmallPrimes));
+        modulus *= kSmallPrimes[count++];
+    }
+    const std::size_t size = a.size() + b.size() - 1;
+    thread_local std::vector<std::uint32_t> kept;
+    ScratchSpace space(kept, count * size);
+    const std::uint32_t* images[std::size(kSmallPrimes)] = {};
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::span<std::uint32_t> image(space.data() + i * size, size);
+        productModSmallPrimeInto(a, b, kSmallPrimes[i], image);
+        images[i] = image.data();
+    }
+    std::vector<std::int32_t> coefficients(size);
+    constexpr std::int64_t kLimit = std::int64_t{1} << 31;
+    if (scale > kLimit || scale < -kLimit) {
+        // Only a zero product fits; the general path below says which.
+        for (std::size_t k = 0; k < size; ++k) {
+            coefficients[k] = scaledCoefficient(recoverValue(images, count, k, modulus), scale);
+        }
+        return coefficients;
+    }
+    // Below, |value| <= 2^31 makes value·scale exact in 64 bits; a value
+    // beyond it overflows whatever the (nonzero) scale. The loops record an
+    // overflow instead of throwing, which keeps them free of branches.
+    bool overflow = false;
+    const auto store = [&](std::size_t k, std::int64_t value) {
+        const bool beyond = value > kLimit || value < -kLimit;
+        const std::int64_t scaled = (beyond ? 0 : value) * scale;
+        overflow |= beyond || scaled >= kLimit || scaled < -kLimit;
+        coefficients[k] = static_cast<std::int32_t>(scaled);
+    };
+    if (count <= 2 && (scale == 1 || scale == -1)) {
+        if (!recoverSmallValues(images[0], count == 2 ? images[1] : nullptr, coefficients.data(), size,
+                                scale < 0)) {
+            throw CoefficientOverflow{};
+        }
+        return coefficients;
+    }
+    const std::uint64_t p0 = kSmallPrimes[0];
+    const std::uint64_t p1 = kSmallPrimes[1];
+    if (count == 1) {
+        for (std::size_t k = 0; k < size; ++k) {
+            const std::int64_t r = images[0][k];
+            store(k, r > static_cast<std::int64_t>(p0 / 2) ? r - static_cast<std::int64_t>(p0) : r);
+        }
+    } else if (count == 2) {
+        const FixedMultiplier p0Inverse = fixedMultiplier(inverseMod(p0 % p1, p1), p1);
+        const std::uint64_t m = p0 * p1;
+        for (std::size_t k = 0; k < size; ++k) {
+            const std::uint64_t c = garnerPair(images[0][k], images[1][k], p0Inverse);
+            store(k, c > m / 2 ? static_cast<std::int64_t>(c - m) : static_cast<std::int64_t>(c));
+        }
+    } else {
+        for (std::size_t k = 0; k < size; ++k) {
+            // Scalar anyway: the first coefficient beyond 32 bits settles it.
+            const Int128 value = recoverValue(images, count, k, modulus);
+            store(k, value > kLimit || value < -kLimit ? kLimit + 1 : static_cast<std::int64_t>(value));
+            if (overflow) {
+                throw CoefficientOverflow{};
+            }
+        }
+    }
+    if (overflow) {
+        throw CoefficientOverflow{};
+    }
+    return coefficients;
+}
+
+// The schoolbook product costs about (nonzero terms of its first operand)·lb
+// multiply-adds (vectorised), the transforms about 1.5·n·log2 n butterflies
+// at n >= la + lb - 1, each some kButterflyCost multiply-adds. The constant
+// comes from bench/README.md.
+constexpr std::size_t kButterflyCost = 3;
+
+// About what the transforms cost, in the multiply-adds of the schoolbook
+// product (which skips the zero coefficients of its first operand).
+std::size_t transformCost(std::size_t la, std::size_t lb)
+{
+    const std::size_t n = std::bit_ceil(la + lb - 1);
+    const std::size_t levels = static_cast<std::size_t>(std::countr_zero(n));
+    return kButterflyCost * 3 * n * levels / 2;
+}
+
+POLYCALC_VECTORISED std::size_t nonzeroCount(std::span<const std::int32_t> values)
+{
+    std::size_t count = 0;
+    for (const std::int32_t value : values) {
+        count += value != 0 ? 1 : 0;
+    }
+    return count;
+}
+
+// The number of nonzero values, or some number above limit once the count
+// passes it: enough to tell a sparse operand without a pass over a dense one.
+// Counted by blocks, on vector lanes.
+std::size_t nonzeroCountUpTo(std::span<const std::int32_t> values, std::size_t limit)
+{
+    constexpr std::size_t kBlock = 512;
+    std::size_t count = 0;
+    for (std::size_t start = 0; start < values.size() && count <= limit; start += kBlock) {
+        count += nonzeroCount(values.subspan(start, std::min(kBlock, values.size() - start)));
+    }
+    return count;
+}
+
+} // namespace
+
+namespace {
+
+void checkOperands(std::span<const std::int32_t> a, std::span<const std::int32_t> b, std::int64_t scale)
+{
+    assert(!a.empty() && a.back() != 0 && !b.empty() && b.back() != 0 && scale != 0);
+    (void)scale;
+    const std::int64_t degree = static_cast<std::int64_t>(a.size() + b.size()) - 2;
+    if (degree > kMaxDegree) {
+        throw DegreeOverflow{};
+    }
+}
+
+} // namespace
+
+// The leading coefficient is a product of nonzero values, so no trimming is needed.
+Polynomial multiplyBySchoolbook(std::span<const std::int32_t> a, std::span<const std::int32_t> b,
+                                std::int64_t scale)
+{
+    checkOperands(a, b, scale);
+    if (productFitsInt64(a, b)) {
+        return Polynomial{scaledProduct<std::int64_t>(a, b, scale)};
+    }
+    return Polynomial{scaledProduct<Int128>(a, b, scale)};
+}
+
+Polynomial multiplyByTransforms(std::span<const std::int32_t> a, std::span<const std::int32_t> b,
+                                std::int64_t scale)
+{
+    checkOperands(a, b, scale);
+    return Polynomial{transformProduct(a, b, scale)};
+}
+
+// A sparse operand (a sum of a few monomials, say) goes first in the
+// schoolbook product, which then costs its nonzero terms times the other's
+// length.
+Polynomial multiplyExact(std::span<const std::int32_t> a, std::span<const std::int32_t> b, std::int64_t scale)
+{
+    // A count cut short beyond the limit still exceeds the cost, as it must.
+    const std::size_t cost = transformCost(a.size(), b.size());
+    const std::size_t byA = nonzeroCountUpTo(a, cost / b.size()) * b.size();
+    const std::size_t byB = nonzeroCountUpTo(b, cost / a.size()) * a.size();
+    if (std::min(byA, byB) <= cost) {
+        return byA <= byB ? multiplyBySchoolbook(a, b, scale) : multiplyBySchoolbook(b, a, scale);
+    }
+    return multiplyByTransforms(a, b, scale);
+}

@@ -1,0 +1,201 @@
+#include "core/modular/modular_gcd.h"
+
+#include "core/arithmetic_error.h"
+#include "core/modular/chinese_remainder.h"
+#include "core/integer/coefficient_range.h"
+#include "core/integer/divisibility.h"
+#include "core/int128.h"
+#include "core/interruption.h"
+#include "core/modular/modular_arithmetic.h"
+#include "core/modular/polynomial_mod_prime.h"
+#include "core/integer/product.h"
+#include "core/integer/subresultant_bound.h"
+#include "core/modular/word_primes.h"
+
+#include <algorithm>
+#include <cassert>
+#include <limits>
+#include <numeric>
+#include <optional>
+
+// Let G be the gcd and γ = gcd(lc A, lc B). Modulo a prime p that divides
+// neither leading coefficient, the monic gcd has degree >= deg G, with
+// equality unless p divides a subresultant coefficient of A and B that is
+// nonzero over the integers; when equal, γ times it is the image of
+// S = (γ / lc G)·G. Primes that divide a leading coefficient are passed
+// over, so the lowest degree seen is always >= deg G.
+
+namespace {
+
+// Four primes give a modulus above 2^120, beyond twice any coefficient of S
+// when G fits 64 bits (S is at most 2^31 times G). A wider G is never
+// returned, so more images would not help.
+constexpr int kImagePrimes = 4;
+
+// Residues this far below the modulus are taken for the lifted values
+// themselves and tried at once; a wrong lift looks so small only by chance.
+constexpr int kSmallLiftMarginBits = 24;
+
+// γ times the monic gcd modulo the primes that gave the lowest degree so far,
+// combined by Chinese remaindering.
+struct GcdImages {
+    int degree = -1;
+    int primeCount = 0;
+    UInt128 modulus = 1;
+    std::vector<UInt128> residues;
+};
+
+std::vector<UInt128> scaledImage(const std::vector<std::uint64_t>& monicGcd, std::int64_t gamma, std::uint64_t p)
+{
+    const FixedMultiplier scale = fixedMultiplier(reduceMod(gamma, p), p);
+    std::vector<UInt128> image(monicGcd.size());
+    for (std::size_t i = 0; i < monicGcd.size(); ++i) {
+        image[i] = multiplyBy(scale, monicGcd[i], p);
+    }
+    return image;
+}
+
+// Whether every coefficient, in symmetric range, lies far below the modulus:
+// then fewer than kImagePrimes primes have probably lifted S already.
+bool looksLifted(const GcdImages& images)
+{
+    const UInt128 bound = images.modulus >> kSmallLiftMarginBits;
+    for (const UInt128 residue : images.residues) {
+        const UInt128 size = residue > images.modulus / 2 ? images.modulus - residue : residue;
+        if (size > bound) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Takes in the monic gcd modulo p: a lower degree than seen so far restarts
+// the images, a higher one is discarded. Returns whether the residues changed.
+bool absorbImage(GcdImages& images, const std::vector<std::uint64_t>& monicGcd, std::int64_t gamma, std::uint64_t p)
+{
+    const int degree = static_cast<int>(monicGcd.size()) - 1;
+    if (images.primeCount == 0 || degree < images.degree) {
+        images = GcdImages{degree, 1, p, scaledImage(monicGcd, gamma, p)};
+        return true;
+    }
+    if (degree > images.degree || images.primeCount == kImagePrimes) {
+        return false;
+    }
+    const ResidueExtension extension = residueExtension(images.modulus, p);
+    const std::vector<UInt128> image = scaledImage(monicGcd, gamma, p);
+    for (std::size_t i = 0; i < image.size(); ++i) {
+        images.residues[i] = extendResidue(extension, images.residues[i], static_cast<std::uint64_t>(image[i]));
+    }
+    images.modulus *= p;
+    ++images.primeCount;
+    return true;
+}
+
+std::int64_t magnitude(std::int64_t value) { return value < 0 ? -value : value; }
+
+// The candidate for G: the residues in symmetric range (S itself once the
+// modulus is large enough) divided by their common factor with γ, which is
+// lc S / lc G. Nothing when a coefficient would not fit 64 bits.
+std::optional<std::vector<std::int64_t>> liftCandidate(const GcdImages& images, std::int64_t gamma)
+{
+    std::vector<Int128> lifted(images.residues.size());
+    std::int64_t common = gamma;
+    for (std::size_t i = 0; i < lifted.size(); ++i) {
+        lifted[i] = symmetricResidue(images.residues[i], images.modulus);
+        common = std::gcd(common, magnitude(static_cast<std::int64_t>(lifted[i] % gamma)));
+    }
+    std::vector<std::int64_t> candidate(lifted.size());
+    for (std::size_t i = 0; i < lifted.size(); ++i) {
+        const Int128 value = lifted[i] / common;
+        if (value > std::numeric_limits<std::int64_t>::max() || value < std::numeric_limits<std::int64_t>::min()) {
+            return std::nullopt;
+        }
+        candidate[i] = static_cast<std::int64_t>(value);
+    }
+    return candidate;
+}
+
+// A candidate that divides both has degree >= deg G, so it is G itself: it
+// is primitive because it divides the primitive A.
+std::optional<std::vector<std::int64_t>> provenGcd(const GcdImages& images, std::int64_t gamma,
+                                                   std::span<const std::int64_t> a,
+                                                   std::span<const std::int64_t> b)
+{
+    std::optional<std::vector<std::int64_t>> candidate = liftCandidate(images, gamma);
+    // The product check settles the usual case; the trial division decides the rest.
+    const auto divides = [&](std::span<const std::int64_t> n) {
+        return dividesByQuotientImage(n, *candidate) || dividesExactly(n, *candidate);
+    };
+    if (candidate && divides(b) && divides(a)) {
+        return candidate;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::vector<std::int64_t> primitiveGcd(std::span<const std::int64_t> a, std::span<const std::int64_t> b)
+{
+    assert(a.size() >= 2 && b.size() >= 2 && a.back() > 0 && b.back() > 0);
+    const std::int64_t gamma = std::gcd(a.back(), b.back());
+    const double subresultantBits = subresultantBoundBits(a, b);
+    GcdPrimeSequence primes;
+    GcdImages images;
+    for (double primeBits = 0;;) {
+        throwIfInterrupted();
+        const std::uint64_t p = nextGcdPrime(primes);
+        if (a.back() % static_cast<std::int64_t>(p) == 0 || b.back() % static_cast<std::int64_t>(p) == 0) {
+            continue;
+        }
+        primeBits += kGcdPrimeBitsAtLeast;
+        const std::vector<std::uint64_t> monicGcd = gcdModPrime(reduceModPrime(a, p), reduceModPrime(b, p), p);
+        if (monicGcd.size() == 1) {
+            return {1}; // deg G <= 0: coprime.
+        }
+        if (absorbImage(images, monicGcd, gamma, p) &&
+            (images.primeCount == kImagePrimes || looksLifted(images))) {
+            if (std::optional<std::vector<std::int64_t>> gcd = provenGcd(images, gamma, a, b)) {
+                return *gcd;
+            }
+        }
+        // Every prime so far gave a degree >= images.degree, so each divides
+        // the subresultant coefficients below it. Once their product passes
+        // the bound, those are zero: images.degree = deg G, both images are of
+        // S, and S was lifted exactly if G fitted 64 bits. It was not.
+        if (images.primeCount == kImagePrimes && primeBits > subresultantBits) {
+            throw CoefficientOverflow{};
+        }
+    }
+}
+
+bool dividesByQuotientImage(std::span<const std::int64_t> n, std::span<const std::int64_t> g)
+{
+    assert(!g.empty() && g.back() != 0 && !n.empty() && n.back() != 0);
+    const auto fits = [](std::int64_t v) { return fitsCoefficient(v); };
+    if (n.size() < g.size() || !std::all_of(n.begin(), n.end(), fits) || !std::all_of(g.begin(), g.end(), fits)) {
+        return false;
+    }
+    GcdPrimeSequence primes;
+    std::uint64_t p = nextGcdPrime(primes);
+    while (g.back() % static_cast<std::int64_t>(p) == 0) {
+        p = nextGcdPrime(primes);
+    }
+    std::vector<std::uint64_t> remainder = reduceModPrime(n, p);
+    const std::vector<std::uint64_t> quotient = divideModPrime(remainder, reduceModPrime(g, p), p);
+    if (!remainder.empty() || quotient.size() + g.size() - 1 != n.size()) {
+        return false;
+    }
+    std::vector<std::int32_t> lifted(quotient.size());
+    for (std::size_t i = 0; i < quotient.size(); ++i) {
+        // p < 2^31, so the symmetric residue fits 32 bits.
+        const auto residue = static_cast<std::int64_t>(quotient[i]);
+        lifted[i] = static_cast<std::int32_t>(quotient[i] > p / 2 ? residue - static_cast<std::int64_t>(p) : residue);
+    }
+    const std::vector<std::int32_t> narrowG(g.begin(), g.end());
+    try {
+        const Polynomial product = multiplyExact(narrowG, lifted, 1);
+        return std::equal(n.begin(), n.end(), product.coefficients.begin(), product.coefficients.end());
+    } catch (const CoefficientOverflow&) {
+        return false; // n fits 32 bits, so the product is not n
+    }
+}

@@ -1,0 +1,240 @@
+#include "core/modular/polynomial_mod_prime.h"
+
+#include "core/modular/half_gcd.h"
+#include "core/interruption.h"
+#include "core/modular/modular_arithmetic.h"
+#include "core/modular/series_quotient.h"
+#include "core/transforms/small_prime_ntt.h"
+#include "core/transforms/vectorised.h"
+#include "core/modular/word_primes.h"
+
+#include <algorithm>
+#include <bit>
+#include <utility>
+
+namespace {
+
+void dropLeadingZeros(std::vector<std::uint64_t>& values)
+{
+    while (!values.empty() && values.back() == 0) {
+        values.pop_back();
+    }
+}
+
+void makeMonic(std::vector<std::uint64_t>& values, std::uint64_t p)
+{
+    const FixedMultiplier inverse = fixedMultiplier(inverseMod(values.back(), p), p);
+    for (std::uint64_t& value : values) {
+        value = multiplyBy(inverse, value, p);
+    }
+}
+
+// row[i] <- row[i] - w·values[i] modulo p < 2^31 on 32-bit arithmetic, four
+// lanes at a time with AVX2: Shoup's estimate with ws = floor(w·2^32 / p)
+// leaves the product in [0, 2p), and 2p < 2^32. Values in [0, p).
+POLYCALC_VECTORISED void subtractMultipleNarrow(std::uint64_t* row, const std::uint64_t* values,
+                                                std::size_t n, std::uint32_t w, std::uint32_t ws,
+                                                std::uint32_t p)
+{
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto x = static_cast<std::uint32_t>(values[i]);
+        const auto estimate = static_cast<std::uint32_t>((std::uint64_t{x} * ws) >> 32);
+        std::uint32_t product = x * w - estimate * p;
+        product = product >= p ? product - p : product;
+        const auto r = static_cast<std::uint32_t>(row[i]);
+        row[i] = r - product + (r < product ? p : 0);
+    }
+}
+
+// row[i] <- row[i] - w·values[i] modulo p, for any p below 2^62.
+void subtractMultiple(std::uint64_t* row, const std::uint64_t* values, std::size_t n,
+                      std::uint64_t w, std::uint64_t p)
+{
+    if (p < (std::uint64_t{1} << 31)) {
+        const auto ws = static_cast<std::uint32_t>((w << 32) / p);
+        subtractMultipleNarrow(row, values, n, static_cast<std::uint32_t>(w), ws,
+                               static_cast<std::uint32_t>(p));
+        return;
+    }
+    const FixedMultiplier factor = fixedMultiplier(w, p);
+    for (std::size_t i = 0; i < n; ++i) {
+        row[i] = subMod(row[i], multiplyBy(factor, values[i], p), p);
+    }
+}
+
+// Whether products of n coefficients modulo p may run by transforms.
+bool transformsReach(std::uint64_t p, std::size_t n)
+{
+    return p < (std::uint64_t{1} << 31) && allowsTransforms(p) &&
+           n <= (std::size_t{1} << kTransformPrimeShift);
+}
+
+// Below this many quotient or divisor coefficients the schoolbook pass beats
+// the transforms of Newton's division.
+constexpr std::size_t kNewtonDivisionMinLength = 192;
+
+// a·b mod X^n, normalised.
+std::vector<std::uint64_t> productBelow(std::span<const std::uint64_t> a,
+                                        std::span<const std::uint64_t> b, std::size_t n,
+                                        std::uint64_t p)
+{
+    const std::vector<std::uint64_t> low(
+        a.begin(), a.begin() + static_cast<std::ptrdiff_t>(std::min(n, a.size())));
+    const std::vector<std::uint64_t> high(
+        b.begin(), b.begin() + static_cast<std::ptrdiff_t>(std::min(n, b.size())));
+    std::vector<std::uint64_t> result = multiplyModPrime(low, high, p);
+    if (result.size() > n) {
+        result.resize(n);
+    }
+    dropLeadingZeros(result);
+    return result;
+}
+
+// Division through the reversed polynomials (series_quotient.h), then
+// R = A - B·Q below X^deg B.
+std::vector<std::uint64_t> divideByNewton(std::vector<std::uint64_t>& a,
+                                          const std::vector<std::uint64_t>& b, std::uint64_t p)
+{
+    const std::size_t m = b.size() - 1;
+    const std::size_t k = a.size() - m;
+    // Only the top k coefficients of each operand take part.
+    const std::size_t topBSize = std::min(k, b.size());
+    const std::vector<std::uint32_t> topA(a.end() - static_cast<std::ptrdiff_t>(k + topBSize - 1),
+                                          a.end());
+    const std::vector<std::uint32_t> topB(b.end() - static_cast<std::ptrdiff_t>(topBSize), b.end());
+    const std::vector<std::uint32_t> narrowQuotient =
+        quotientModSmallPrime(topA, topB, static_cast<std::uint32_t>(p));
+    std::vector<std::uint64_t> quotient(narrowQuotient.begin(), narrowQuotient.end());
+    dropLeadingZeros(quotient);
+    const std::vector<std::uint64_t> lowProduct = productBelow(b, quotient, m, p);
+    a.resize(m);
+    for (std::size_t i = 0; i < lowProduct.size(); ++i) {
+        a[i] = subMod(a[i], lowProduct[i], p);
+    }
+    dropLeadingZeros(a);
+    return quotient;
+}
+
+} // namespace
+
+std::vector<std::uint64_t> multiplyModPrime(const std::vector<std::uint64_t>& a,
+                                            const std::vector<std::uint64_t>& b, std::uint64_t p)
+{
+    if (a.empty() || b.empty()) {
+        return {};
+    }
+    const std::size_t n = std::bit_ceil(a.size() + b.size() - 1);
+    const std::size_t levels = static_cast<std::size_t>(std::countr_zero(n));
+    std::vector<std::uint64_t> result;
+    if (transformsReach(p, n) && a.size() * b.size() > n * levels) {
+        const std::vector<std::uint32_t> narrowA(a.begin(), a.end());
+        const std::vector<std::uint32_t> narrowB(b.begin(), b.end());
+        const std::vector<std::uint32_t> product =
+            productModSmallPrime(narrowA, narrowB, static_cast<std::uint32_t>(p));
+        result.assign(product.begin(), product.end());
+    } else {
+        result.assign(a.size() + b.size() - 1, 0);
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            if (a[i] == 0) {
+                continue;
+            }
+            subtractMultiple(result.data() + i, b.data(), b.size(), p - a[i], p);
+        }
+    }
+    dropLeadingZeros(result);
+    return result;
+}
+
+std::vector<std::uint64_t> divideModPrimeBySchoolbook(std::vector<std::uint64_t>& a,
+                                                      const std::vector<std::uint64_t>& b,
+                                                      std::uint64_t p)
+{
+    dropLeadingZeros(a);
+    if (a.size() < b.size()) {
+        return {};
+    }
+    const std::size_t m = b.size() - 1;
+    const std::uint64_t inverseLead = inverseMod(b.back(), p);
+    std::vector<std::uint64_t> quotient(a.size() - m, 0);
+    for (std::size_t top = a.size(); top-- > m;) {
+        throwIfInterrupted();
+        if (a[top] == 0) {
+            continue;
+        }
+        const std::uint64_t q = mulMod(a[top], inverseLead, p);
+        quotient[top - m] = q;
+        subtractMultiple(a.data() + (top - m), b.data(), m, q, p);
+        a[top] = 0;
+    }
+    a.resize(m);
+    dropLeadingZeros(a);
+    dropLeadingZeros(quotient);
+    return quotient;
+}
+
+std::vector<std::uint64_t> divideModPrime(std::vector<std::uint64_t>& a,
+                                          const std::vector<std::uint64_t>& b, std::uint64_t p)
+{
+    dropLeadingZeros(a);
+    if (a.size() >= b.size() + kNewtonDivisionMinLength && b.size() > kNewtonDivisionMinLength &&
+        transformsReach(p, 2 * a.size())) {
+        return divideByNewton(a, b, p);
+    }
+    return divideModPrimeBySchoolbook(a, b, p);
+}
+
+std::vector<std::uint64_t> reduceModPrime(std::span<const std::int64_t> coefficients,
+                                          std::uint64_t p)
+{
+    std::vector<std::uint64_t> image(coefficients.size());
+    const auto sp = static_cast<std::int64_t>(p);
+    const bool narrow = p > (std::uint64_t{1} << 30) && p < (std::uint64_t{1} << 31);
+    for (std::size_t i = 0; i < coefficients.size(); ++i) {
+        const std::int64_t value = coefficients[i];
+        if (narrow && value >= -2 * sp && value < 2 * sp) {
+            // Two conditional steps instead of a division: the value lies in [-2p, 2p).
+            std::int64_t r = value < 0 ? value + 2 * sp : value;
+            r = r >= sp ? r - sp : r;
+            image[i] = static_cast<std::uint64_t>(r);
+        } else {
+            image[i] = reduceMod(value, p);
+        }
+    }
+    dropLeadingZeros(image);
+    return image;
+}
+
+std::vector<std::uint64_t> gcdModPrime(std::vector<std::uint64_t> a, std::vector<std::uint64_t> b,
+                                       std::uint64_t p)
+{
+    if (std::max(a.size(), b.size()) > kHalfGcdMinDegree &&
+        transformsReach(p, 2 * std::max(a.size(), b.size()))) {
+        return gcdByHalfGcd(std::move(a), std::move(b), p);
+    }
+    dropLeadingZeros(a);
+    dropLeadingZeros(b);
+    if (a.size() < b.size()) {
+        std::swap(a, b);
+    }
+    // A first quotient far longer than one term is cheaper by transforms.
+    if (!b.empty()) {
+        divideModPrime(a, b, p);
+        std::swap(a, b);
+    }
+    return gcdByEuclid(std::move(a), std::move(b), p);
+}
+
+std::vector<std::uint64_t> gcdByEuclid(std::vector<std::uint64_t> a, std::vector<std::uint64_t> b,
+                                       std::uint64_t p)
+{
+    dropLeadingZeros(a);
+    dropLeadingZeros(b);
+    while (!b.empty()) {
+        divideModPrimeBySchoolbook(a, b, p);
+        std::swap(a, b);
+    }
+    if (!a.empty()) {
+        makeMonic(a, p);
+    }
+    return a;
+}

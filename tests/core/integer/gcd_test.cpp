@@ -1,0 +1,451 @@
+#include "core/integer/gcd.h"
+
+#include "core/arithmetic_error.h"
+#include "core/integer/content.h"
+#include "core/integer/divisibility.h"
+#include "core/integer/heuristic_gcd.h"
+#include "core/integer/integer_division.h"
+#include "core/modular/modular_gcd.h"
+#include "core/modular/word_primes.h"
+#include "polynomial_notation.h"
+#include "random_polynomials.h"
+#include "reference/exact_reference.h"
+#include "reference/modular_reference.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+Polynomial gcdOf(const Polynomial& first, const Polynomial& second)
+{
+    return polynomialGcd(first.coefficients, second.coefficients);
+}
+
+TEST(PolynomialGcd, MatchesTable)
+{
+    const struct {
+        const char* first;
+        const char* second;
+        const char* gcd;
+    } cases[] = {
+        {"X^2-1", "2X-2", "X-1"},
+        {"X^2+1", "X+1", "1"},
+        {"6X^2+5X+1", "-4X-2", "2X+1"},
+        {"X-1", "X^2-1", "X-1"},
+        {"2X^2+2X", "3X^2-3X", "X"},
+        {"X+1", "2X+1", "1"},
+        {"2X+2", "2X+2", "X+1"},
+        {"X+1", "5", "1"},
+        {"5", "X+1", "1"},
+        {"0", "4X+2", "2X+1"},
+        {"2X+1", "3X+1", "1"},
+        {"2X^2+1", "3X+1", "1"},
+        {"2X^2-2", "-2X+2", "X-1"},
+        {"-2X+2", "2X^2-2", "X-1"},
+        {"0", "-7", "1"},
+        {"3", "-7", "1"},
+        {"-X^3+X", "X^2+2X+1", "X+1"},
+        {"6X^3+11X^2+6X+1", "6X^2+5X+1", "6X^2+5X+1"},
+        {"6X^3+11X^2+6X+1", "6X^2+7X+2", "2X+1"},
+        {"2147483647X^2+X", "2147483647X+1", "2147483647X+1"},
+        {"-2147483648X+1", "X^2", "1"},
+        {"-2147483648X+2", "1073741824X^2-X", "1073741824X-1"},
+        {"X^4-1", "X^6-1", "X^2-1"},
+        {"X^12-1", "X^8-1", "X^4-1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("gcd(") + c.first + ", " + c.second + ")");
+        EXPECT_EQ(gcdOf(P(c.first), P(c.second)), P(c.gcd));
+    }
+}
+
+// Short operands are first tried modulo 2^31 - 1 alone, where only a gcd of
+// 1 may be answered. A factor whose leading coefficient is a multiple of that
+// prime vanishes from the images (2147483647X + 1 becomes 1), so coprime
+// images prove nothing then; images sharing a root must not be trusted
+// either way; operands of 9 and 10 coefficients sit on both sides of the
+// short path's limit.
+TEST(PolynomialGcd, ShortOperandsAreCalledCoprimeOnlyWhenTheyAre)
+{
+    const struct {
+        const char* first;
+        const char* second;
+        const char* gcd;
+    } cases[] = {
+        {"2147483647X^2+X", "2147483647X^2-2147483646X-1", "2147483647X+1"},
+        {"-2147483647X^2+X", "-2147483647X^2-2147483646X+1", "2147483647X-1"},
+        {"2147483647X^2+X", "X-1", "1"},
+        {"X+2147483647", "X", "1"},
+        {"X-2147483647", "3X", "1"},
+        {"X^8-1", "X^6-1", "X^2-1"},
+        {"X^8+X^7+2", "X^8+X^7+3", "1"},
+        {"X^8+X", "X^7+1", "X^7+1"},
+        {"X^9-1", "X^8+X^7+X^6+X^5+X^4+X^3+X^2+X+1", "X^8+X^7+X^6+X^5+X^4+X^3+X^2+X+1"},
+        {"X^9-1", "X^8-1", "X-1"},
+        {"3X^2+2", "2X+3", "1"},
+        {"6X^3-5X^2+11X-5", "2X-1", "2X-1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("gcd(") + c.first + ", " + c.second + ")");
+        EXPECT_EQ(gcdOf(P(c.first), P(c.second)), P(c.gcd));
+        EXPECT_EQ(gcdOf(P(c.second), P(c.first)), P(c.gcd));
+    }
+}
+
+// Each pair's resultant (after removing the planted factor) is a multiple of
+// the first one to four primes the modular gcd uses, so its images there
+// show a common factor of higher degree than the true gcd. Those images must
+// be outvoted by later primes, never accepted unproven. The pairs were found by
+// lattice reduction: short polynomials that vanish at one point modulo the
+// product of those primes. Both the modular path and the whole gcd are held
+// to them.
+TEST(PolynomialGcd, IsNotMisledByPrimesWhereTheInputsShareARoot)
+{
+    GcdPrimeSequence primes;
+    ASSERT_EQ(nextGcdPrime(primes), 2130706433u) << "the pairs below were built for these primes";
+    ASSERT_EQ(nextGcdPrime(primes), 2113929217u);
+    ASSERT_EQ(nextGcdPrime(primes), 2099249153u);
+    ASSERT_EQ(nextGcdPrime(primes), 2095054849u);
+    const struct {
+        const char* first;
+        const char* second;
+        const char* gcd;
+    } cases[] = {
+        // Resultant a multiple of the first prime.
+        {"13184X+18773", "71933X-59186", "1"},
+        {"13184X^2+31957X+18773", "71933X^2+12747X-59186", "X+1"},
+        // Of the first two primes.
+        {"9785X^3+12429X^2-31947X-20159", "96X^3-26321X^2+6141X-38212", "1"},
+        {"9785X^4+22214X^3-19518X^2-52106X-20159", "96X^4-26225X^3-20180X^2-32071X-38212", "X+1"},
+        // Of the first three primes.
+        {"33873X^4+13145X^3-114393X^2+11883X-242329", "65123X^4+267544X^3+93260X^2-63253X-129422", "1"},
+        {"33873X^5+47018X^4-101248X^3-102510X^2-230446X-242329",
+         "65123X^5+332667X^4+360804X^3+30007X^2-192675X-129422", "X+1"},
+        // Of the first four primes: every image the first lift would use.
+        {"217X^5-660335X^4-560901X^3-1108702X^2-645225X+241083",
+         "774667X^5+308659X^4+292474X^3+185446X^2-105741X-1437808", "1"},
+        {"217X^6-660118X^5-1221236X^4-1669603X^3-1753927X^2-404142X+241083",
+         "774667X^6+1083326X^5+601133X^4+477920X^3+79705X^2-1543549X-1437808", "X+1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("gcd(") + c.first + ", " + c.second + ")");
+        EXPECT_EQ(gcdOf(P(c.first), P(c.second)), P(c.gcd));
+        const std::vector<std::int64_t> a = widePrimitivePart(P(c.first).coefficients);
+        const std::vector<std::int64_t> b = widePrimitivePart(P(c.second).coefficients);
+        EXPECT_EQ(primitiveGcd(a, b), wideCoefficients(c.gcd));
+    }
+}
+
+TEST(PolynomialGcd, ThrowsOnlyWhenTheTrueGcdDoesNotFit32Bits)
+{
+    const struct {
+        const char* first;
+        const char* second;
+    } cases[] = {
+        {"-2147483648X+1", "-2147483648X+1"},
+        {"0", "-2147483648X+1"},
+        {"-2147483648X^2+X", "-2147483648X+1"},
+        {"-2147483648X+1", "-2147483648X^2+X+0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("gcd(") + c.first + ", " + c.second + ")");
+        EXPECT_THROW(gcdOf(P(c.first), P(c.second)), CoefficientOverflow);
+    }
+}
+
+TEST(PolynomialGcd, AcceptsZeroHighestCoefficients)
+{
+    const std::vector<std::int32_t> first{-1, 0, 1, 0};
+    const std::vector<std::int32_t> second{-2, 2, 0};
+    EXPECT_EQ(polynomialGcd(first, second), P("X-1"));
+    EXPECT_EQ(polynomialGcd(std::vector<std::int32_t>{0, 0}, second), P("X-1"));
+}
+
+TEST(PrimitiveGcd, ReturnsAGcdWiderThan32Bits)
+{
+    const std::vector<std::int64_t> g = wideCoefficients("2147483648X-1");
+    const std::vector<std::int64_t> a = wideCoefficients("2147483648X^2+2147483647X-1"); // g·(X + 1)
+    EXPECT_EQ(primitiveGcd(g, g), g);
+    EXPECT_EQ(primitiveGcd(a, g), g);
+}
+
+// The reference loop: defines the gcd wherever it ends. Nothing when it runs
+// past the step bound or overflows.
+std::optional<Polynomial> referenceLoop(const Polynomial& first, const Polynomial& second, int maxSteps)
+{
+    try {
+        Polynomial p = primitivePart(second.coefficients);
+        Polynomial r = integerDivide(first.coefficients, p.coefficients).remainder;
+        for (int step = 0; r.degree() >= 1; ++step) {
+            if (step == maxSteps) {
+                return std::nullopt;
+            }
+            const Polynomial d = p;
+            p = primitivePart(r.coefficients);
+            r = integerDivide(d.coefficients, p.coefficients).remainder;
+        }
+        return r.isZero() ? p : Polynomial{{1}};
+    } catch (const CoefficientOverflow&) {
+        return std::nullopt;
+    }
+}
+
+// Above 2^31, so that no coefficient of 32 bits vanishes.
+constexpr std::uint64_t kCheckPrime = 3037000493;
+
+// Coprime modulo a prime that keeps both degrees implies coprime.
+bool coprime(const WidePolynomial& a, const WidePolynomial& b)
+{
+    const Residues imageA = residuesModulo(a, kCheckPrime);
+    const Residues imageB = residuesModulo(b, kCheckPrime);
+    EXPECT_TRUE(imageA.size() == a.size() && imageB.size() == b.size()) << "unlucky check prime";
+    return gcdDegreeModulo(imageA, imageB, kCheckPrime) == 0;
+}
+
+void expectTrueGcd(const Polynomial& first, const Polynomial& second)
+{
+    SCOPED_TRACE("gcd(" + notation(first) + ", " + notation(second) + ")");
+    Polynomial gcd;
+    try {
+        gcd = gcdOf(first, second);
+    } catch (const CoefficientOverflow&) {
+        ADD_FAILURE() << "overflow";
+        return;
+    }
+    ASSERT_FALSE(gcd.isZero());
+    EXPECT_GT(gcd.leading(), 0);
+    EXPECT_EQ(coefficientContent(gcd.coefficients), 1);
+    const WidePolynomial divisor = widen(gcd.coefficients);
+    const std::optional<WidePolynomial> cofactorA = exactQuotient(widen(first.coefficients), divisor);
+    const std::optional<WidePolynomial> cofactorB = exactQuotient(widen(second.coefficients), divisor);
+    ASSERT_TRUE(cofactorA.has_value());
+    ASSERT_TRUE(cofactorB.has_value());
+    if (first.degree() >= 1) {
+        EXPECT_TRUE(coprime(*cofactorA, *cofactorB));
+    }
+    if (const std::optional<Polynomial> expected = referenceLoop(first, second, 64)) {
+        EXPECT_EQ(gcd, *expected);
+    }
+}
+
+// A·B in 128 bits, when it fits 32 bits.
+std::optional<Polynomial> productIfItFits(const Polynomial& a, const Polynomial& b)
+{
+    const WidePolynomial product = wideProduct(widen(a.coefficients), widen(b.coefficients));
+    return fitsCoefficients(product) ? std::optional<Polynomial>(narrow(product)) : std::nullopt;
+}
+
+Polynomial randomFactor(RandomPolynomials& random, int maxDegree)
+{
+    const int degree = static_cast<int>(random.between(0, maxDegree));
+    return random.oneIn(3) ? random.polynomial(degree) : random.smallPolynomial(degree, 9);
+}
+
+TEST(PolynomialGcd, IsTheTrueGcdOfPlantedFactors)
+{
+    RandomPolynomials random(2024);
+    int checked = 0;
+    while (checked < 4000) {
+        const Polynomial common = randomFactor(random, 4);
+        const std::optional<Polynomial> first = productIfItFits(common, randomFactor(random, 4));
+        const std::optional<Polynomial> second = productIfItFits(common, randomFactor(random, 4));
+        if (!first || !second || second->isZero()) {
+            continue;
+        }
+        expectTrueGcd(random.oneIn(20) ? Polynomial{} : *first, *second);
+        ++checked;
+    }
+}
+
+TEST(PolynomialGcd, IsTheTrueGcdOfUnrelatedPolynomials)
+{
+    RandomPolynomials random(77);
+    for (int i = 0; i < 2000; ++i) {
+        expectTrueGcd(random.polynomial(static_cast<int>(random.between(0, 5))),
+                      random.polynomial(static_cast<int>(random.between(0, 5))));
+    }
+}
+
+// Degree in the hundreds, with leading coefficients that share a factor, so
+// the scaled images and the trial division work on long inputs.
+TEST(PolynomialGcd, FindsALongPlantedFactor)
+{
+    RandomPolynomials random(8);
+    for (int i = 0; i < 6; ++i) {
+        Polynomial common = random.smallPolynomial(static_cast<int>(random.between(50, 150)), 100);
+        Polynomial u = random.smallPolynomial(static_cast<int>(random.between(50, 150)), 100);
+        Polynomial v = random.smallPolynomial(static_cast<int>(random.between(50, 150)), 100);
+        u.coefficients.back() = 6;
+        v.coefficients.back() = -4;
+        const Polynomial first = *productIfItFits(common, u);
+        const Polynomial second = *productIfItFits(common, v);
+        // Random cofactors of this length are coprime.
+        EXPECT_EQ(gcdOf(first, second), primitivePart(common.coefficients));
+    }
+}
+
+// The gcd read off integer values must be the modular one whenever it
+// answers, and it must answer for the common shapes: planted factors and
+// coprime pairs with small coefficients, including the cases where the
+// integer gcd carries an extra factor (the content of its digits), gcds with
+// larger coefficients than their multiples, and coefficients near 2^31.
+TEST(HeuristicGcd, AgreesWithTheModularGcd)
+{
+    const struct {
+        int common; // degree of the planted factor, -1 for none
+        int cofactor;
+        std::int32_t limit; // coefficient bound; 0 for the full 32-bit mix
+        bool mustAnswer;
+    } cases[] = {
+        {-1, 5, 9, true},   {-1, 200, 9, true},  {3, 3, 9, true},   {40, 60, 9, true},  {300, 300, 9, true},
+        {1, 1, 1, false},   {10, 2, 2, false},  {2, 10, 1000, true}, {5, 5, 0, false}, {-1, 8, 0, false},
+        {100, 1, 3, false}, {1, 100, 3, false},
+    };
+    RandomPolynomials random(4242);
+    for (const auto& c : cases) {
+        SCOPED_TRACE("common " + std::to_string(c.common) + ", cofactors " + std::to_string(c.cofactor) +
+                     ", limit " + std::to_string(c.limit));
+        for (int i = 0; i < 40; ++i) {
+            const auto draw = [&](int degree) {
+                return c.limit == 0 ? random.polynomial(degree) : random.smallPolynomial(degree, c.limit);
+            };
+            const Polynomial common = c.common < 0 ? Polynomial{{1}} : draw(c.common);
+            const std::optional<Polynomial> first = productIfItFits(common, draw(c.cofactor));
+            const std::optional<Polynomial> second = productIfItFits(common, draw(c.cofactor + i % 3));
+            if (!first || !second || first->degree() < 1 || second->degree() < 1) {
+                continue;
+            }
+            const std::vector<std::int64_t> a = widePrimitivePart(first->coefficients);
+            const std::vector<std::int64_t> b = widePrimitivePart(second->coefficients);
+            const std::optional<std::vector<std::int64_t>> fast = heuristicGcd(a, b);
+            if (c.mustAnswer) {
+                ASSERT_TRUE(fast) << notation(*first) << ", " << notation(*second);
+            }
+            if (fast) {
+                EXPECT_EQ(*fast, primitiveGcd(a, b)) << notation(*first) << ", " << notation(*second);
+            }
+        }
+    }
+}
+
+// Structured pairs: gcds of X^n - 1 (cyclotomic factors, whose coefficients
+// exceed those of their multiples) and high powers of X + 1.
+TEST(HeuristicGcd, AgreesOnStructuredPairs)
+{
+    const struct {
+        const char* a;
+        const char* b;
+    } cases[] = {
+        {"X^12-1", "X^18-1"},
+        {"X^105-1", "X^35+X^21+X^15+1"},
+        {"X^30-1", "X^42-1"},
+        {"X^11+11X^10+55X^9+165X^8+330X^7+462X^6+462X^5+330X^4+165X^3+55X^2+11X+1",
+         "X^12+12X^11+66X^10+220X^9+495X^8+792X^7+924X^6+792X^5+495X^4+220X^3+66X^2+12X+1"},
+        {"2147483647X^2-1", "2147483647X^3-X"},
+        {"X^2-2147483648", "X^3-2147483648X"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + ", " + c.b);
+        const std::vector<std::int64_t> a = wideCoefficients(c.a);
+        const std::vector<std::int64_t> b = wideCoefficients(c.b);
+        if (const std::optional<std::vector<std::int64_t>> fast = heuristicGcd(a, b)) {
+            EXPECT_EQ(*fast, primitiveGcd(a, b));
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The fold's shortcut must give exactly polynomialGcd: when the running gcd
+// divides the next polynomial (primitive or not, with a quotient too wide for
+// one prime's symmetric range, with content), when it does not, and when it
+// is 1.
+TEST(FoldGcd, GivesWhatPolynomialGcdGives)
+{
+    const struct {
+        const char* gcd;
+        const char* next;
+    } cases[] = {
+        {"X+1", "X^2-1"},
+        {"X+1", "2X^2-2"},
+        {"2X+2", "X^2-1"},            // not primitive: the result is X+1
+        {"-X-1", "X^2-1"},            // negative leading coefficient
+        {"X+1", "X^2+1"},             // does not divide
+        {"1", "X^2+1"},
+        {"X+1", "7"},
+        {"X^2-1", "X+1"},             // longer than the next one
+        {"X+1", "2000000000X^2+2000000001X+1"},   // quotient 2000000000X+1: too wide to lift
+        {"X+1", "-2147483647X^2-2147483647X"},
+        {"3X-2", "-6X^3+4X^2+3X-2"},
+        {"X+2", "X^8-256"},           // 9 and 10 coefficients: both sides of the short path
+        {"X+2", "X^9+512"},
+        {"X+2", "X^8+256"},
+        {"X+2147483647", "X^8"},      // quotient terms past 2^62 before the division fails
+        {"X^2+X+1", "X^8+X^7+X^6-X^2-X-1"},
+        // One degree: a constant multiple or not.
+        {"X^2-1", "X^2-1"},
+        {"X^2-1", "-3X^2+3"},
+        {"X^2-1", "X^2+1"},
+        {"2X^2-1", "3X^2-1"},
+        {"X+1", "-2147483648X-2147483648"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.gcd) + ", " + c.next);
+        EXPECT_EQ(foldGcd(P(c.gcd), P(c.next).coefficients), gcdOf(P(c.gcd), P(c.next)));
+    }
+    RandomPolynomials random(99);
+    for (int i = 0; i < 300; ++i) {
+        const Polynomial common = random.smallPolynomial(static_cast<int>(random.between(1, 60)), 9);
+        const Polynomial running = gcdOf(common, common);
+        const Polynomial cofactor = random.oneIn(4) ? random.polynomial(static_cast<int>(random.between(0, 3)))
+                                                    : random.smallPolynomial(static_cast<int>(random.between(0, 300)), 9);
+        const std::optional<Polynomial> next = productIfItFits(random.oneIn(5) ? cofactor : common, cofactor);
+        if (!next || next->isZero()) {
+            continue;
+        }
+        EXPECT_EQ(foldGcd(running, next->coefficients), gcdOf(running, *next))
+            << notation(running) << ", " << notation(*next);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The cheap proof of divisibility must never claim a division that the trial
+// division refutes, and must succeed on exact multiples whose quotient fits
+// one prime's symmetric range, the divisor's leading coefficient included.
+TEST(DividesByQuotientImage, IsSoundAndAnswersTheUsualCase)
+{
+    RandomPolynomials random(606);
+    for (int i = 0; i < 400; ++i) {
+        const Polynomial g = random.oneIn(3) ? random.polynomial(static_cast<int>(random.between(0, 4)))
+                                             : random.smallPolynomial(static_cast<int>(random.between(0, 80)), 50);
+        const Polynomial q = random.oneIn(3) ? random.polynomial(static_cast<int>(random.between(0, 4)))
+                                             : random.smallPolynomial(static_cast<int>(random.between(0, 300)), 50);
+        const std::optional<Polynomial> product = productIfItFits(g, q);
+        if (!product || product->isZero()) {
+            continue;
+        }
+        std::vector<std::int64_t> n(product->coefficients.begin(), product->coefficients.end());
+        const std::vector<std::int64_t> divisor(g.coefficients.begin(), g.coefficients.end());
+        const bool small = std::all_of(q.coefficients.begin(), q.coefficients.end(),
+                                       [](std::int32_t v) { return v >= -1000000000 && v <= 1000000000; });
+        SCOPED_TRACE(notation(*product) + " by " + notation(g));
+        const bool fast = dividesByQuotientImage(n, divisor);
+        if (small) {
+            EXPECT_TRUE(fast);
+        }
+        if (fast) {
+            EXPECT_TRUE(dividesExactly(n, divisor));
+        }
+        n[0] += 1; // no longer a multiple unless g is ±1
+        if (dividesByQuotientImage(n, divisor)) {
+            EXPECT_TRUE(dividesExactly(n, divisor));
+        }
+    }
+}
+
+} // namespace

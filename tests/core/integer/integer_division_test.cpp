@@ -1,0 +1,285 @@
+#include "core/integer/integer_division.h"
+
+#include "core/arithmetic_error.h"
+#include "polynomial_notation.h"
+#include "random_polynomials.h"
+#include "reference/exact_reference.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+Division divide(const Polynomial& dividend, const Polynomial& divisor)
+{
+    return integerDivide(dividend.coefficients, divisor.coefficients);
+}
+
+struct DivisionCase {
+    const char* dividend;
+    const char* divisor;
+    const char* quotient;
+    const char* remainder;
+};
+
+TEST(IntegerDivide, MatchesTable)
+{
+    const DivisionCase cases[] = {
+        {"6X^2+5X+1", "2X+1", "3X+1", "0"},
+        {"X^2+1", "X+1", "X-1", "2"},
+        {"X^2+1", "2X+1", "0", "X^2+1"},
+        {"2X^2+3X+1", "2X+2", "X", "X+1"},
+        {"-7X+3", "2X+1", "0", "-7X+3"},
+        {"X+1", "X^2+1", "0", "X+1"},
+        {"6X+3", "2", "3X", "3"},
+        {"6X+4", "2", "3X+2", "0"},
+        {"X+1", "-1", "-X-1", "0"},
+        {"0", "X+1", "0", "0"},
+        {"0", "7", "0", "0"},
+        {"3X^3-2X+5", "3X^3-2X+5", "1", "0"},
+        {"X^4-1", "X-1", "X^3+X^2+X+1", "0"},
+        {"X^5+X", "X^2", "X^3", "X"},
+        {"4X^3+2X+1", "2X^2", "2X", "2X+1"},
+        {"-2147483648X", "-1", nullptr, nullptr},
+        {"-2147483648X+3", "-X", nullptr, nullptr},
+        {"-2147483648X", "X", "-2147483648", "0"},
+        {"2X^2-2147483647", "2X^2+1", "1", "-2147483648"},
+        {"2X^2-2147483648", "2X^2+1", nullptr, nullptr},
+        {"X^2+2147483647X", "X-1", nullptr, nullptr},
+    };
+    for (const DivisionCase& c : cases) {
+        SCOPED_TRACE(std::string(c.dividend) + " / " + c.divisor);
+        if (c.quotient == nullptr) {
+            EXPECT_THROW(divide(P(c.dividend), P(c.divisor)), CoefficientOverflow);
+            continue;
+        }
+        const Division result = divide(P(c.dividend), P(c.divisor));
+        EXPECT_EQ(result.quotient, P(c.quotient));
+        EXPECT_EQ(result.remainder, P(c.remainder));
+    }
+}
+
+TEST(IntegerDivide, AcceptsADividendWithZeroHighestCoefficients)
+{
+    const std::vector<std::int32_t> dividend{1, 5, 6, 0, 0};
+    const Division result = integerDivide(dividend, P("2X+1").coefficients);
+    EXPECT_EQ(result.quotient, P("3X+1"));
+    EXPECT_EQ(result.remainder, P("0"));
+}
+
+// Either the division ran to the end (deg R < deg B) or it stopped at a leading
+// coefficient that is no multiple of b (and then deg R >= deg B).
+void expectStoppedByRule(const Polynomial& remainder, const Polynomial& divisor)
+{
+    if (remainder.degree() >= divisor.degree()) {
+        EXPECT_NE(remainder.leading() % divisor.leading(), 0);
+    }
+}
+
+void expectValidDivision(const Polynomial& dividend, const Polynomial& divisor)
+{
+    SCOPED_TRACE("(" + notation(dividend) + ") / (" + notation(divisor) + ")");
+    Division result;
+    try {
+        result = divide(dividend, divisor);
+    } catch (const CoefficientOverflow&) {
+        return; // Whether overflow is right is checked against the reference below.
+    }
+    const WidePolynomial recombined =
+        wideSum(wideProduct(widen(result.quotient.coefficients), widen(divisor.coefficients)),
+                widen(result.remainder.coefficients));
+    EXPECT_EQ(recombined, widen(dividend.coefficients));
+    expectStoppedByRule(result.remainder, divisor);
+    if (!result.quotient.isZero()) {
+        EXPECT_EQ(result.quotient.degree(), dividend.degree() - divisor.degree());
+    }
+}
+
+void expectMatchesReference(const Polynomial& dividend, const Polynomial& divisor)
+{
+    SCOPED_TRACE("(" + notation(dividend) + ") / (" + notation(divisor) + ")");
+    const std::optional<Division> expected = referenceDivision(dividend.coefficients, divisor.coefficients);
+    if (!expected) {
+        EXPECT_THROW(divide(dividend, divisor), CoefficientOverflow);
+        return;
+    }
+    const Division result = divide(dividend, divisor);
+    EXPECT_EQ(result.quotient, expected->quotient);
+    EXPECT_EQ(result.remainder, expected->remainder);
+}
+
+TEST(IntegerDivide, KeepsTheDivisionIdentityOnBiasedValues)
+{
+    RandomPolynomials random(99);
+    for (int i = 0; i < 5000; ++i) {
+        const Polynomial dividend = random.polynomial(static_cast<int>(random.between(-1, 8)));
+        const Polynomial divisor = random.polynomial(static_cast<int>(random.between(0, 4)));
+        expectValidDivision(dividend, divisor);
+        expectMatchesReference(dividend, divisor);
+    }
+}
+
+// dividend = q·divisor + r with deg r < deg divisor: the division must run to
+// the end, giving back q and r.
+TEST(IntegerDivide, RecoversPlantedQuotientAndRemainder)
+{
+    RandomPolynomials random(5);
+    for (int i = 0; i < 3000; ++i) {
+        const Polynomial divisor = random.smallPolynomial(static_cast<int>(random.between(0, 6)), 50);
+        const Polynomial quotient = random.smallPolynomial(static_cast<int>(random.between(-1, 8)), 1000);
+        const Polynomial remainder = random.smallPolynomial(static_cast<int>(random.between(-1, divisor.degree() - 1)), 1000);
+        const WidePolynomial dividend = wideSum(
+            wideProduct(widen(quotient.coefficients), widen(divisor.coefficients)), widen(remainder.coefficients));
+        SCOPED_TRACE(notation(quotient) + " times " + notation(divisor) + " plus " + notation(remainder));
+        const Division result = divide(narrow(dividend), divisor);
+        EXPECT_EQ(result.quotient, quotient);
+        EXPECT_EQ(result.remainder, remainder);
+    }
+}
+
+// The transform path against the steps: same quotient and remainder, or
+// CoefficientOverflow from both.
+void expectSameAsSteps(std::span<const std::int32_t> dividend, std::span<const std::int32_t> divisor,
+                       Division (*method)(std::span<const std::int32_t>, std::span<const std::int32_t>))
+{
+    std::optional<Division> expected;
+    try {
+        expected = divideBySteps(dividend, divisor);
+    } catch (const CoefficientOverflow&) {
+    }
+    if (!expected) {
+        EXPECT_THROW(method(dividend, divisor), CoefficientOverflow);
+        return;
+    }
+    const Division result = method(dividend, divisor);
+    EXPECT_EQ(result.quotient, expected->quotient);
+    EXPECT_EQ(result.remainder, expected->remainder);
+}
+
+// quotient·divisor + low, exactly; nothing when a coefficient leaves 32 bits.
+std::optional<std::vector<std::int32_t>> planted(const Polynomial& quotient, const Polynomial& divisor,
+                                                 const WidePolynomial& low)
+{
+    WidePolynomial dividend = wideSum(wideProduct(widen(quotient.coefficients), widen(divisor.coefficients)), low);
+    if (!fitsCoefficients(dividend)) {
+        return std::nullopt;
+    }
+    return narrow(dividend).coefficients;
+}
+
+// Quotient terms just above the half of the first small prime need the
+// second one; a few of them anywhere in the quotient.
+std::int32_t largeTerm(RandomPolynomials& random)
+{
+    const std::int64_t size = random.between(1065353217, 1073741823);
+    return static_cast<std::int32_t>(random.oneIn(2) ? size : -size);
+}
+
+enum class Plant { exact, remainder, lateStop, lateOverflow, largeTerms, limits };
+
+// Long divisions whose outcome is decided late: planted quotients with an
+// exact end, a remainder, a stop or an overflow in the last few steps, or
+// quotient terms the first prime cannot lift; and raw values at the limits.
+TEST(DivideByTransforms, AgreesWithTheSteps)
+{
+    RandomPolynomials random(2024);
+    const std::int32_t leads[] = {1, -1, 2, -3, 7, 65536, 2147483647, -2147483648};
+    for (int i = 0; i < 240; ++i) {
+        const Plant plant = static_cast<Plant>(i % 6);
+        const int m = static_cast<int>(random.between(0, 300));
+        const int k = static_cast<int>(random.between(1, 300));
+        const std::int32_t lead = leads[random.between(0, std::size(leads) - 1)];
+        Polynomial divisor = random.smallPolynomial(m, 30);
+        divisor.coefficients.back() = plant == Plant::largeTerms ? 1 : lead;
+        SCOPED_TRACE(testing::Message() << "case " << i << ", deg B " << m << ", lead " << divisor.leading());
+        std::optional<std::vector<std::int32_t>> dividend;
+        if (plant == Plant::limits) {
+            divisor = random.polynomial(m);
+            dividend = random.polynomial(m + k - 1).coefficients;
+        } else {
+            Polynomial quotient = random.smallPolynomial(k - 1, 40);
+            WidePolynomial low(static_cast<std::size_t>(m + k));
+            const std::size_t late = static_cast<std::size_t>(random.between(0, std::min(k - 1, 3)));
+            switch (plant) {
+            case Plant::remainder:
+                for (int j = 0; j < m; ++j) {
+                    low[static_cast<std::size_t>(j)] = random.between(-1000, 1000);
+                }
+                break;
+            case Plant::lateStop:
+                low[late + static_cast<std::size_t>(m)] = 1; // not a multiple of b unless b = ±1
+                break;
+            case Plant::lateOverflow:
+                low[late] = (random.oneIn(2) ? 1 : -1) * (std::int64_t{1} << 31) - quotient.coefficients[late];
+                break;
+            case Plant::largeTerms:
+                divisor = random.smallPolynomial(m, 1);
+                divisor.coefficients.back() = 1;
+                for (int j = 0; j < 4; ++j) {
+                    quotient.coefficients[static_cast<std::size_t>(random.between(0, k - 1))] = largeTerm(random);
+                }
+                break;
+            default:
+                break;
+            }
+            quotient.coefficients.back() = quotient.coefficients.back() == 0 ? 1 : quotient.coefficients.back();
+            dividend = planted(quotient, divisor, low);
+            if (!dividend) {
+                continue;
+            }
+        }
+        expectSameAsSteps(*dividend, divisor.coefficients, divideByTransforms);
+    }
+}
+
+// A long division whose only overflow comes at its very last step, at the
+// lowest coefficient, and the same with one unit to spare (the remainder
+// then holds -2^31).
+TEST(DivideByTransforms, FindsAnOverflowAtTheLastStep)
+{
+    const int m = 2000;
+    const int k = 2000;
+    std::vector<std::int32_t> divisor(m + 1, 0);
+    divisor[0] = 1 << 20;
+    divisor[m] = 1;
+    // (X^m + 2^20)·(1 + X + ... + X^(k-1)): the two halves do not meet.
+    for (const std::int32_t spare : {0, 1}) {
+        std::vector<std::int32_t> dividend(m + k, 0);
+        for (int t = 0; t < k; ++t) {
+            dividend[t + m] += 1;
+            dividend[t] += 1 << 20;
+        }
+        // The last step subtracts 2^20 from the lowest coefficient.
+        dividend[0] = -2147483647 - 1 + (1 << 20) - 1 + spare;
+        SCOPED_TRACE(spare);
+        expectSameAsSteps(dividend, divisor, divideByTransforms);
+        expectSameAsSteps(dividend, divisor, integerDivide);
+    }
+}
+
+// Sizes on both sides of the switch between the methods, through the entry
+// the commands use.
+TEST(IntegerDivide, AgreesWithTheStepsAcrossTheSwitch)
+{
+    RandomPolynomials random(77);
+    for (const int m : {10, 600, 3000}) {
+        for (const int k : {10, 600, 3000}) {
+            // A remainder below deg B with b = 1; with b = 3, a stop at the
+            // second-last quotient term.
+            for (const std::int32_t lead : {1, 3}) {
+                Polynomial divisor = random.smallPolynomial(m, 100);
+                divisor.coefficients.back() = lead;
+                const Polynomial quotient = random.smallPolynomial(k - 1, 100);
+                WidePolynomial low(static_cast<std::size_t>(m + k));
+                low[static_cast<std::size_t>(lead == 1 ? m / 2 : m + 1)] = 5;
+                const std::optional<std::vector<std::int32_t>> dividend = planted(quotient, divisor, low);
+                ASSERT_TRUE(dividend);
+                SCOPED_TRACE(testing::Message() << "deg B " << m << ", " << k << " quotient terms, b " << lead);
+                expectSameAsSteps(*dividend, divisor.coefficients, integerDivide);
+            }
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,248 @@
+#include "core/integer/product.h"
+
+#include "core/arithmetic_error.h"
+#include "random_polynomials.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <optional>
+#include <string>
+#include <tuple>
+
+// multiplyExact picks schoolbook or transforms by size; both must give the
+// same exact answer, or both refuse it, on every input.
+
+namespace {
+
+constexpr std::int64_t kMin = std::numeric_limits<std::int32_t>::min();
+constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
+
+std::optional<Polynomial> attempt(Polynomial (*multiply)(std::span<const std::int32_t>, std::span<const std::int32_t>,
+                                                         std::int64_t),
+                                  const Polynomial& a, const Polynomial& b, std::int64_t scale)
+{
+    try {
+        return multiply(a.coefficients, b.coefficients, scale);
+    } catch (const CoefficientOverflow&) {
+        return std::nullopt;
+    }
+}
+
+void expectMethodsAgree(const Polynomial& a, const Polynomial& b, std::int64_t scale)
+{
+    SCOPED_TRACE("degrees " + std::to_string(a.degree()) + " and " + std::to_string(b.degree()) + ", scale " +
+                 std::to_string(scale));
+    const std::optional<Polynomial> expected = attempt(multiplyBySchoolbook, a, b, scale);
+    EXPECT_EQ(attempt(multiplyByTransforms, a, b, scale), expected);
+    EXPECT_EQ(attempt(multiplyExact, a, b, scale), expected);
+}
+
+TEST(MultiplyExact, TransformsAgreeWithSchoolbookOnRandomOperands)
+{
+    RandomPolynomials random(314);
+    const std::int64_t scales[] = {1, -1, 3, -65536, kMax, kMin * kMin};
+    for (int i = 0; i < 300; ++i) {
+        const int degreeA = static_cast<int>(random.between(0, random.oneIn(10) ? 1500 : 80));
+        const int degreeB = static_cast<int>(random.between(0, 80));
+        const std::int64_t scale = scales[random.between(0, 5)];
+        switch (random.between(0, 2)) {
+        case 0: // Products that fit: one prime recovers them.
+            expectMethodsAgree(random.smallPolynomial(degreeA, 100), random.smallPolynomial(degreeB, 100), scale);
+            break;
+        case 1: // Values near the limits: three primes, and mostly overflow.
+            expectMethodsAgree(random.polynomial(degreeA), random.polynomial(degreeB), scale);
+            break;
+        default: // Small times large: two primes, results near the limits.
+            expectMethodsAgree(random.smallPolynomial(degreeA, 1), random.polynomial(degreeB), scale);
+        }
+    }
+}
+
+// A few monomials times a long dense operand, either way round: multiplyExact
+// then takes the schoolbook product with the sparse operand first.
+TEST(MultiplyExact, SparseOperandsAgreeWithTransformsEitherWayRound)
+{
+    RandomPolynomials random(2718);
+    std::vector<std::int32_t> sparse(4001, 0);
+    sparse[0] = 1;
+    sparse[1234] = 1 << 20;
+    sparse[4000] = -1;
+    const Polynomial few{sparse};
+    const Polynomial dense = random.smallPolynomial(6000, 1);
+    for (const std::int64_t scale : {std::int64_t{1}, std::int64_t{-1}}) {
+        expectMethodsAgree(few, dense, scale);
+        expectMethodsAgree(dense, few, scale);
+    }
+}
+
+// A·B where A is all ones (length n) and B is w everywhere but its constant
+// term, chosen so that the middle coefficient of the product is exactly
+// target: the sums cross the 32-bit limits by one in either direction.
+TEST(MultiplyExact, TransformsRefuseExactlyTheSumsBeyond32Bits)
+{
+    struct Case {
+        std::int64_t target;
+        std::int64_t scale;
+        bool fits;
+    };
+    const Case cases[] = {
+        {kMax, 1, true},        {kMax + 1, 1, false},        {kMin, 1, true},  {kMin - 1, 1, false},
+        {kMin / 2, 2, true},    {-kMin / 2, 2, false},       {kMax, -1, true}, {kMin, -1, false},
+        {kMax + 1, -1, true},   {kMax + 2, -1, false},       {kMin - 1, -1, false},
+    };
+    const std::size_t n = 1500;
+    for (const Case& c : cases) {
+        SCOPED_TRACE("target " + std::to_string(c.target) + ", scale " + std::to_string(c.scale));
+        const std::int64_t w = c.target / static_cast<std::int64_t>(n);
+        std::vector<std::int32_t> b(n, static_cast<std::int32_t>(w));
+        b[0] = static_cast<std::int32_t>(c.target - w * static_cast<std::int64_t>(n - 1));
+        const Polynomial ones{std::vector<std::int32_t>(n, 1)};
+        const Polynomial other{b};
+        if (c.fits) {
+            const Polynomial product = multiplyByTransforms(ones.coefficients, other.coefficients, c.scale);
+            EXPECT_EQ(product.coefficients[n - 1], c.target * c.scale);
+        } else {
+            EXPECT_THROW(multiplyByTransforms(ones.coefficients, other.coefficients, c.scale), CoefficientOverflow);
+        }
+        expectMethodsAgree(ones, other, c.scale);
+    }
+}
+
+// Products whose bound asks for two primes but which one prime finds: by
+// cutting one operand into two digits whose products with the other share its
+// transform, or by taking the middle of a narrow range out of one operand
+// (values near 2^30 times a sparse -1..1 operand whose partial sums stay 0 or
+// 1, say). Random shapes that take each way, against the schoolbook product,
+// at sizes across the transforms' cache blocks.
+TEST(MultiplyExact, OnePrimeWaysAgreeWithSchoolbook)
+{
+    struct Case {
+        const char* shape;
+        int lengthA;
+        int lengthB;
+    };
+    const Case cases[] = {
+        {"digits: -1000..1000", 3000, 2500},     {"digits: -1000..1000", 9000, 7000},
+        {"digits: limits by -1..1", 400, 30},     {"digits: limits by -1..1", 5000, 12},
+        {"middle: near 2^30 by 0/1 sums", 4000, 4001},  {"middle: near 2^30 by 0/1 sums", 9000, 300},
+        {"middle: near -2^31 by 0/1 sums", 2000, 2000}, {"middle: near 2^30 by -1..1", 3000, 3000},
+        {"middle, then digits: near 2^24 by alternating 64s", 5000, 8000},
+    };
+    RandomPolynomials random(1618);
+    const auto draw = [&random](int length, std::int64_t low, std::int64_t high) {
+        std::vector<std::int32_t> values(static_cast<std::size_t>(length));
+        for (std::int32_t& value : values) {
+            value = static_cast<std::int32_t>(random.between(low, high));
+        }
+        values.back() = values.back() == 0 ? 1 : values.back();
+        return Polynomial{values};
+    };
+    // -1..1 with every partial sum 0 or 1: the products of a near-constant
+    // operand by it stay within 32 bits.
+    const auto alternating = [&random](int length) {
+        std::vector<std::int32_t> values;
+        std::int32_t sign = 1;
+        for (int i = 0; i + 1 < length; ++i) {
+            const bool zero = random.oneIn(2);
+            values.push_back(zero ? 0 : sign);
+            sign = zero ? sign : -sign;
+        }
+        values.push_back(sign);
+        return Polynomial{values};
+    };
+    for (const Case& c : cases) {
+        const std::string shape = c.shape;
+        SCOPED_TRACE(shape + ", lengths " + std::to_string(c.lengthA) + " x " + std::to_string(c.lengthB));
+        Polynomial a;
+        Polynomial b;
+        if (shape == "digits: -1000..1000") {
+            a = draw(c.lengthA, -1000, 1000);
+            b = draw(c.lengthB, -1000, 1000);
+        } else if (shape == "digits: limits by -1..1") {
+            a = random.polynomial(c.lengthA - 1);
+            b = draw(c.lengthB, -1, 1);
+        } else if (shape == "middle: near 2^30 by 0/1 sums") {
+            a = draw(c.lengthA, std::int64_t{1} << 30, (std::int64_t{1} << 30) + 1000);
+            b = alternating(c.lengthB);
+        } else if (shape == "middle: near -2^31 by 0/1 sums") {
+            a = draw(c.lengthA, kMin, kMin + 5000);
+            b = alternating(c.lengthB);
+        } else if (shape == "middle: near 2^30 by -1..1") {
+            a = draw(c.lengthA, std::int64_t{1} << 30, (std::int64_t{1} << 30) + 1000);
+            b = draw(c.lengthB, -1, 1);
+        } else {
+            // Too wide for the digits of either operand as it stands; less its
+            // middle, a's digits fit. An even length of a makes the middle's
+            // window sums of b vanish inside, so most products fit.
+            a = draw(c.lengthA, std::int64_t{1} << 24, (std::int64_t{1} << 24) + (1 << 16));
+            std::vector<std::int32_t> alternating(static_cast<std::size_t>(c.lengthB));
+            for (std::size_t i = 0; i < alternating.size(); ++i) {
+                alternating[i] = i % 2 == 0 ? 64 : -64;
+            }
+            b = Polynomial{alternating};
+        }
+        for (const std::int64_t scale : {std::int64_t{1}, std::int64_t{-1}, std::int64_t{2}}) {
+            expectMethodsAgree(a, b, scale);
+            expectMethodsAgree(b, a, scale);
+        }
+    }
+    // The 0/1 sums keep these products within 32 bits: they must come out.
+    EXPECT_NO_THROW(multiplyByTransforms(draw(3000, std::int64_t{1} << 30, (std::int64_t{1} << 30) + 1000).coefficients,
+                                         alternating(3000).coefficients, 1));
+}
+
+// Sums landing exactly on the 32-bit limits, and one beyond, through the two
+// one-prime ways: a·(1 + X^2) where a holds large values of both signs (so
+// no middle helps: digits), whose sums a[k] + a[k - 2] cancel, then two values
+// adding up to the target, and
+// a constant operand c (its middle, nothing left) times 1 - X + X^2, whose
+// windows sum to 0 or 1,
+// or to 2 for an even target beyond the limits.
+TEST(MultiplyExact, OnePrimeWaysRefuseExactlyTheSumsBeyond32Bits)
+{
+    struct Case {
+        std::int64_t target;
+        std::int64_t scale;
+        bool fits;
+    };
+    const Case cases[] = {
+        {kMax, 1, true},  {kMax + 1, 1, false}, {kMin, 1, true},      {kMin - 1, 1, false},
+        {kMax, -1, true}, {kMin, -1, false},    {kMax + 1, -1, true}, {kMin / 2, 2, true},
+        {-kMin / 2, 2, false},
+    };
+    // Large enough for two primes even where the target is 2^30, small
+    // enough that the scale 2 keeps them within 32 bits.
+    const std::int64_t large = std::int64_t{1} << 29;
+    const Polynomial pair{{1, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("target " + std::to_string(c.target) + ", scale " + std::to_string(c.scale));
+        std::vector<std::int32_t> values(1503);
+        for (std::size_t i = 0; i < 1000; ++i) {
+            values[i] = static_cast<std::int32_t>(i % 4 < 2 ? large : -large);
+        }
+        values[1500] = static_cast<std::int32_t>(c.target / 2);
+        values[1502] = static_cast<std::int32_t>(c.target - c.target / 2);
+        const Polynomial mixed{values};
+        std::vector<std::tuple<Polynomial, Polynomial, std::size_t>> products{{mixed, Polynomial{{1, 0, 1}}, 1502}};
+        if (c.target >= kMin && c.target <= kMax) {
+            const Polynomial constant{std::vector<std::int32_t>(2000, static_cast<std::int32_t>(c.target))};
+            products.emplace_back(constant, Polynomial{{1, -1, 1}}, 1000);
+        } else if (c.target % 2 == 0) {
+            const Polynomial constant{std::vector<std::int32_t>(2000, static_cast<std::int32_t>(c.target / 2))};
+            products.emplace_back(constant, pair, 1000);
+        }
+        for (const auto& [left, right, at] : products) {
+            if (c.fits) {
+                const Polynomial product = multiplyByTransforms(left.coefficients, right.coefficients, c.scale);
+                EXPECT_EQ(product.coefficients[at], c.target * c.scale);
+            } else {
+                EXPECT_THROW(multiplyByTransforms(left.coefficients, right.coefficients, c.scale),
+                             CoefficientOverflow);
+            }
+            expectMethodsAgree(left, right, c.scale);
+        }
+    }
+}
+
+} // namespace

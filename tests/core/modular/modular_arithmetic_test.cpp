@@ -1,0 +1,72 @@
+#include "core/modular/modular_arithmetic.h"
+
+#include "random_polynomials.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// Moduli where the range checks matter: a large sequence prime, 2^61 - 1, a small prime.
+const std::vector<std::uint64_t> kPrimes{4611686018326724609u, 2305843009213693951u, 1000003u};
+
+std::vector<std::uint64_t> sampleResidues(std::uint64_t p, RandomPolynomials& random)
+{
+    std::vector<std::uint64_t> values{0, 1, 2, p - 1, p - 2, p / 2, p / 2 + 1};
+    for (int i = 0; i < 40; ++i) {
+        values.push_back(static_cast<std::uint64_t>(random.between(0, static_cast<std::int64_t>(p - 1))));
+    }
+    return values;
+}
+
+TEST(ModularArithmetic, AgreesWithWideRemainders)
+{
+    RandomPolynomials random(3);
+    for (const std::uint64_t p : kPrimes) {
+        const std::vector<std::uint64_t> values = sampleResidues(p, random);
+        for (const std::uint64_t a : values) {
+            for (const std::uint64_t b : values) {
+                const UInt128 product = UInt128{a} * b;
+                EXPECT_EQ(addMod(a, b, p), (UInt128{a} + b) % p);
+                EXPECT_EQ((subMod(a, b, p) + UInt128{b}) % p, a);
+                EXPECT_EQ(mulMod(a, b, p), product % p);
+                EXPECT_EQ(multiplyBy(fixedMultiplier(b, p), a, p), product % p);
+            }
+        }
+    }
+}
+
+TEST(ModularArithmetic, FixedMultiplierTakesAnyWordValue)
+{
+    const std::uint64_t p = kPrimes[0];
+    for (const std::uint64_t x : {~std::uint64_t{0}, std::uint64_t{1} << 63, 2 * p - 1, p, p + 1}) {
+        for (const std::uint64_t w : {std::uint64_t{1}, p - 1, p / 3}) {
+            EXPECT_EQ(multiplyBy(fixedMultiplier(w, p), x, p), UInt128{x} * w % p);
+        }
+    }
+}
+
+TEST(ModularArithmetic, ReducesSignedValues)
+{
+    const std::uint64_t p = kPrimes[2];
+    EXPECT_EQ(reduceMod(-1, p), p - 1);
+    EXPECT_EQ(reduceMod(-static_cast<std::int64_t>(p), p), 0u);
+    EXPECT_EQ(reduceMod(INT64_MIN, p), p - static_cast<std::uint64_t>(-(INT64_MIN % static_cast<std::int64_t>(p))));
+    EXPECT_EQ(reduceMod(INT64_MAX, p), static_cast<std::uint64_t>(INT64_MAX) % p);
+    EXPECT_EQ(reduceMod(-2147483648, kPrimes[0]), kPrimes[0] - 2147483648u);
+}
+
+TEST(ModularArithmetic, InverseUndoesMultiplication)
+{
+    RandomPolynomials random(4);
+    for (const std::uint64_t p : kPrimes) {
+        for (const std::uint64_t a : sampleResidues(p, random)) {
+            if (a != 0) {
+                EXPECT_EQ(mulMod(a, inverseMod(a, p), p), 1u) << a << " mod " << p;
+            }
+        }
+    }
+}
+
+} // namespace
