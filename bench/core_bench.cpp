@@ -40,13 +40,20 @@ void combination(benchmark::State& state, char op)
     }
 }
 
-void BM_Add(benchmark::State& state) { combination(state, '+'); }
-void BM_Multiply(benchmark::State& state) { combination(state, '*'); }
+void BM_Add(benchmark::State& state)
+{
+    combination(state, '+');
+}
+void BM_Multiply(benchmark::State& state)
+{
+    combination(state, '*');
+}
 
 // The two product methods on their own, around the size where one overtakes
 // the other: the measurement behind the choice in product.cpp.
-void productMethod(benchmark::State& state, Polynomial (*method)(std::span<const std::int32_t>,
-                                                                 std::span<const std::int32_t>, std::int64_t))
+void productMethod(benchmark::State& state,
+                   Polynomial (*method)(std::span<const std::int32_t>,
+                                        std::span<const std::int32_t>, std::int64_t))
 {
     std::mt19937_64 engine(1);
     const Polynomial a = randomPolynomial(engine, static_cast<int>(state.range(0)));
@@ -56,8 +63,14 @@ void productMethod(benchmark::State& state, Polynomial (*method)(std::span<const
     }
 }
 
-void BM_MultiplySchoolbook(benchmark::State& state) { productMethod(state, multiplyBySchoolbook); }
-void BM_MultiplyTransforms(benchmark::State& state) { productMethod(state, multiplyByTransforms); }
+void BM_MultiplySchoolbook(benchmark::State& state)
+{
+    productMethod(state, multiplyBySchoolbook);
+}
+void BM_MultiplyTransforms(benchmark::State& state)
+{
+    productMethod(state, multiplyByTransforms);
+}
 
 // A dividend of degree 2n built as q·b + r with deg b = n, so the division
 // runs all n + 1 steps instead of stopping early.
@@ -93,7 +106,12 @@ void BM_Gcd(benchmark::State& state)
 BENCHMARK(BM_Add)->RangeMultiplier(10)->Range(10, 10000);
 // A product of two degree-10^6 operands passes the degree limit: 500000 is the largest.
 BENCHMARK(BM_Multiply)
-    ->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(500000)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(500000)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MultiplySchoolbook)
     ->ArgsProduct({{63, 127, 255, 511, 1023}, {63, 127, 255, 511, 1023}})

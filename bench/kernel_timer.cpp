@@ -9,9 +9,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -51,8 +51,7 @@ double minimumMilliseconds = 300;
 // Mean processor time per call over at least minimumMilliseconds of it, after
 // one call that warms caches: processor time, not wall time, so that other
 // work on a shared machine counts less.
-template <typename Call>
-double millisecondsPerCall(Call call)
+template <typename Call> double millisecondsPerCall(Call call)
 {
     call();
     const auto now = [] {
@@ -105,9 +104,13 @@ int main(int argc, char** argv)
     } else if (op == "gcd") {
         const Polynomial first = product(in[0], in[1]);
         const Polynomial second = product(in[0], in[2]);
-        ms = millisecondsPerCall([&] { benchmark::DoNotOptimize(polynomialGcd(first.coefficients, second.coefficients)); });
+        ms = millisecondsPerCall([&] {
+            benchmark::DoNotOptimize(polynomialGcd(first.coefficients, second.coefficients));
+        });
     } else if (op == "gcd2") {
-        ms = millisecondsPerCall([&] { benchmark::DoNotOptimize(polynomialGcd(in[0].coefficients, in[1].coefficients)); });
+        ms = millisecondsPerCall([&] {
+            benchmark::DoNotOptimize(polynomialGcd(in[0].coefficients, in[1].coefficients));
+        });
     } else if (op == "gcdmany") {
         // The gcd command's fold over g·a1, g·a2, ... as stored polynomials.
         std::vector<Polynomial> stored;
@@ -126,8 +129,11 @@ int main(int argc, char** argv)
         const Polynomial dividend =
             in.size() > 2 ? combinePolynomials(qb.coefficients, in[2].coefficients, 1, 1, '+') : qb;
         // divsteps and divtransforms force one method, to measure the switch.
-        const auto method = op == "divsteps" ? divideBySteps : op == "divtransforms" ? divideByTransforms : integerDivide;
-        ms = millisecondsPerCall([&] { benchmark::DoNotOptimize(method(dividend.coefficients, in[1].coefficients)); });
+        const auto method = op == "divsteps"        ? divideBySteps
+                            : op == "divtransforms" ? divideByTransforms
+                                                    : integerDivide;
+        ms = millisecondsPerCall(
+            [&] { benchmark::DoNotOptimize(method(dividend.coefficients, in[1].coefficients)); });
     } else {
         return 2;
     }

@@ -16,19 +16,19 @@
 // in the bytes), so that the transforms and the half-gcd run too.
 
 #include "core/arithmetic_error.h"
+#include "core/int128.h"
 #include "core/integer/combination.h"
 #include "core/integer/content.h"
 #include "core/integer/divisibility.h"
 #include "core/integer/gcd.h"
-#include "core/modular/half_gcd.h"
 #include "core/integer/heuristic_gcd.h"
-#include "core/int128.h"
 #include "core/integer/integer_division.h"
+#include "core/integer/product.h"
+#include "core/modular/half_gcd.h"
 #include "core/modular/modular_gcd.h"
 #include "core/modular/polynomial_mod_prime.h"
-#include "core/polynomial.h"
-#include "core/integer/product.h"
 #include "core/modular/word_primes.h"
+#include "core/polynomial.h"
 
 #include "reference/exact_reference.h"
 #include "reference/modular_reference.h"
@@ -76,7 +76,8 @@ std::int32_t decodeCoefficient(FuzzedDataProvider& data)
 {
     constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
     constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
-    constexpr std::array<std::int32_t, 10> kEdges{0, 1, -1, 2, -2, kMin, kMax, kMin + 1, kMax - 1, 65536};
+    constexpr std::array<std::int32_t, 10> kEdges{0,    1,    -1,       2,        -2,
+                                                  kMin, kMax, kMin + 1, kMax - 1, 65536};
     switch (data.ConsumeIntegralInRange<int>(0, 7)) {
     case 0: return kEdges[data.ConsumeIntegralInRange<std::size_t>(0, kEdges.size() - 1)];
     case 1: return data.ConsumeIntegral<std::int32_t>();
@@ -149,8 +150,8 @@ void checkCombination(const Coefficients& a, const Coefficients& b, std::int32_t
 {
     const Coefficients left = trimmed(a);
     const Coefficients right = trimmed(b);
-    const bool degreeTooHigh = op == '*' && !left.empty() && !right.empty() && fa != 0 &&
-                               fb != 0 && productDegreeTooHigh(left, right);
+    const bool degreeTooHigh = op == '*' && !left.empty() && !right.empty() && fa != 0 && fb != 0 &&
+                               productDegreeTooHigh(left, right);
     const std::string call = "combinePolynomials(" + show(a) + ", " + show(b) + ", " +
                              std::to_string(fa) + ", " + std::to_string(fb) + ", '" +
                              std::string(1, op) + "')";
@@ -160,7 +161,8 @@ void checkCombination(const Coefficients& a, const Coefficients& b, std::int32_t
 
 // Both product methods, whatever the sizes: they must agree with the
 // reference exactly as multiplyExact, which picks one of them, must.
-void checkProductMethods(const Coefficients& a, const Coefficients& b, std::int32_t fa, std::int32_t fb)
+void checkProductMethods(const Coefficients& a, const Coefficients& b, std::int32_t fa,
+                         std::int32_t fb)
 {
     const Coefficients left = trimmed(a);
     const Coefficients right = trimmed(b);
@@ -199,8 +201,10 @@ void checkDivision(const Coefficients& dividend, const Coefficients& divisor)
     } catch (const CoefficientOverflow&) {
     }
     if (fast.has_value() != expected.has_value() ||
-        (fast && (fast->quotient != expected->quotient || fast->remainder != expected->remainder))) {
-        fail("divideByTransforms" + call.substr(std::string("integerDivide").size()) + " differs from the steps");
+        (fast &&
+         (fast->quotient != expected->quotient || fast->remainder != expected->remainder))) {
+        fail("divideByTransforms" + call.substr(std::string("integerDivide").size()) +
+             " differs from the steps");
     }
     Division result;
     try {
@@ -221,12 +225,14 @@ void checkDivision(const Coefficients& dividend, const Coefficients& divisor)
              show(expected->remainder.coefficients));
     }
     // The identity, independently of the replay: dividend = quotient·divisor + remainder.
-    const std::vector<Wide> back = wideCombination(result.quotient.coefficients, divisor, 1, 1, '*');
+    const std::vector<Wide> back =
+        wideCombination(result.quotient.coefficients, divisor, 1, 1, '*');
     std::vector<Wide> sum(
         std::max({dividend.size(), result.remainder.coefficients.size(), back.size()}));
     for (std::size_t i = 0; i < sum.size(); ++i) {
         const auto at = [i](const Coefficients& v) { return Wide::of(i < v.size() ? v[i] : 0); };
-        sum[i] = (i < back.size() ? back[i] : Wide{}) + at(result.remainder.coefficients) - at(dividend);
+        sum[i] =
+            (i < back.size() ? back[i] : Wide{}) + at(result.remainder.coefficients) - at(dividend);
     }
     if (std::any_of(sum.begin(), sum.end(), [](const Wide& w) { return !(w == Wide{}); })) {
         fail(call + ": dividend != quotient*divisor + remainder");
@@ -253,8 +259,7 @@ std::uint64_t euclid(std::uint64_t a, std::uint64_t b)
     return a;
 }
 
-template <typename T>
-std::uint64_t referenceContent(std::span<const T> values)
+template <typename T> std::uint64_t referenceContent(std::span<const T> values)
 {
     std::uint64_t content = 0;
     for (const T value : values) {
@@ -313,7 +318,8 @@ void checkContent(const Coefficients& values)
 // ---- Reference: gcd
 
 // Whether divisor divides dividend over the integers, by exact trial division.
-bool referenceDivides(const std::vector<std::int64_t>& dividend, const std::vector<std::int64_t>& divisor)
+bool referenceDivides(const std::vector<std::int64_t>& dividend,
+                      const std::vector<std::int64_t>& divisor)
 {
     return exactQuotient(widen(dividend), widen(divisor)).has_value();
 }
@@ -342,13 +348,15 @@ void checkIsGcd(const std::vector<std::int64_t>& g, const std::vector<std::int64
         const Residues image = residuesModulo(widen(g), p);
         const Residues imageA = residuesModulo(widen(a), p);
         const Residues imageB = residuesModulo(widen(b), p);
-        if (!remainderModulo(imageA, image, p).empty() || !remainderModulo(imageB, image, p).empty()) {
+        if (!remainderModulo(imageA, image, p).empty() ||
+            !remainderModulo(imageB, image, p).empty()) {
             fail(call + ": the result does not divide both modulo " + std::to_string(p));
         }
         degree = std::min(degree, gcdDegreeModulo(imageA, imageB, p));
     }
     if (static_cast<int>(g.size()) - 1 != degree) {
-        fail(call + ": degree " + std::to_string(g.size() - 1) + ", expected " + std::to_string(degree));
+        fail(call + ": degree " + std::to_string(g.size() - 1) + ", expected " +
+             std::to_string(degree));
     }
 }
 
@@ -382,9 +390,11 @@ void checkGcd(const Coefficients& first, const Coefficients& second, bool exact)
         checkIsGcd({result.coefficients.begin(), result.coefficients.end()}, *widePrimitiveA,
                    primitiveB, call + " = " + show(result.coefficients), exact);
         // The fast path must agree with the images modulo primes whenever it answers.
-        const std::optional<std::vector<std::int64_t>> heuristic = heuristicGcd(*widePrimitiveA, primitiveB);
+        const std::optional<std::vector<std::int64_t>> heuristic =
+            heuristicGcd(*widePrimitiveA, primitiveB);
         if (heuristic && *heuristic != primitiveGcd(*widePrimitiveA, primitiveB)) {
-            fail(call + ": the heuristic gcd differs, degree " + std::to_string(heuristic->size() - 1));
+            fail(call + ": the heuristic gcd differs, degree " +
+                 std::to_string(heuristic->size() - 1));
         }
     } catch (const CoefficientOverflow&) {
         if (!widePrimitiveA) {
@@ -417,7 +427,9 @@ void checkModularPaths(const Coefficients& a, const Coefficients& b)
 {
     GcdPrimeSequence primes;
     const std::uint64_t p = nextGcdPrime(primes);
-    const auto wide = [](const Coefficients& values) { return std::vector<std::int64_t>(values.begin(), values.end()); };
+    const auto wide = [](const Coefficients& values) {
+        return std::vector<std::int64_t>(values.begin(), values.end());
+    };
     const Residues imageA = reduceModPrime(wide(a), p);
     const Residues imageB = reduceModPrime(wide(b), p);
     if (imageA.empty() || imageB.empty()) {
@@ -432,8 +444,10 @@ void checkModularPaths(const Coefficients& a, const Coefficients& b)
         sum.pop_back();
     }
     const Residues y = multiplyModPrime(sum, imageB, p);
-    if (gcdByHalfGcd(x, y, p) != gcdByEuclid(x, y, p) || gcdModPrime(x, y, p) != gcdByEuclid(x, y, p)) {
-        fail("gcd modulo " + std::to_string(p) + " of images of " + show(a) + ", " + show(b) + " differs from Euclid's");
+    if (gcdByHalfGcd(x, y, p) != gcdByEuclid(x, y, p) ||
+        gcdModPrime(x, y, p) != gcdByEuclid(x, y, p)) {
+        fail("gcd modulo " + std::to_string(p) + " of images of " + show(a) + ", " + show(b) +
+             " differs from Euclid's");
     }
     Residues plusOne = imageA; // A + 1
     plusOne[0] = (plusOne[0] + 1) % p;
@@ -446,9 +460,10 @@ void checkModularPaths(const Coefficients& a, const Coefficients& b)
         }
         Residues fast = x;
         Residues plain = x;
-        if (divideModPrime(fast, *divisor, p) != divideModPrimeBySchoolbook(plain, *divisor, p) || fast != plain) {
-            fail("division modulo " + std::to_string(p) + " of images of " + show(a) + ", " + show(b) +
-                 " differs from the schoolbook's");
+        if (divideModPrime(fast, *divisor, p) != divideModPrimeBySchoolbook(plain, *divisor, p) ||
+            fast != plain) {
+            fail("division modulo " + std::to_string(p) + " of images of " + show(a) + ", " +
+                 show(b) + " differs from the schoolbook's");
         }
     }
     const Coefficients divisor = trimmed(b);
@@ -458,7 +473,8 @@ void checkModularPaths(const Coefficients& a, const Coefficients& b)
         fail("dividesExactly(" + show(a) + ", " + show(b) + ") differs from the long division");
     }
     const std::optional<Coefficients> product = referenceCombination(a, divisor, 1, 1, '*');
-    if (product && !product->empty() && !divisor.empty() && !dividesExactly(wide(*product), wide(divisor))) {
+    if (product && !product->empty() && !divisor.empty() &&
+        !dividesExactly(wide(*product), wide(divisor))) {
         fail("dividesExactly(" + show(*product) + ", " + show(b) + ") denies a true divisor");
     }
 }
@@ -480,10 +496,10 @@ Coefficients longPolynomial(FuzzedDataProvider& data, std::mt19937_64& engine, s
     for (std::int32_t& value : values) {
         const auto bits = static_cast<std::int32_t>(static_cast<std::uint32_t>(engine()));
         switch (kind) {
-        case 0: value = bits % 4; break;                  // small, dense
+        case 0: value = bits % 4; break;                     // small, dense
         case 1: value = engine() % 8 == 0 ? bits : 0; break; // sparse, any size
-        case 2: value = bits >> 16; break;                // 16 bits
-        default: value = bits; break;                     // 32 bits
+        case 2: value = bits >> 16; break;                   // 16 bits
+        default: value = bits; break;                        // 32 bits
         }
     }
     return values;

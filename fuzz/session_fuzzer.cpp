@@ -11,8 +11,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <string_view>
 
 namespace {
@@ -38,7 +38,8 @@ void checkStore(const PolynomialStore& store)
         }
     }
     if (store.capacity() % PolynomialStore::kGrowthStep != 0) {
-        std::fprintf(stderr, "capacity %d is not a multiple of the growth step\n", store.capacity());
+        std::fprintf(stderr, "capacity %d is not a multiple of the growth step\n",
+                     store.capacity());
         std::abort();
     }
 }

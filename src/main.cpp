@@ -32,7 +32,8 @@ try {
     if (!roomToStart()) {
         // Said with no memory of its own, if standard output takes it.
         constexpr std::string_view kNoMemory = message::kNoMemoryLine;
-        [[maybe_unused]] const auto written = write(STDOUT_FILENO, kNoMemory.data(), kNoMemory.size());
+        [[maybe_unused]] const auto written =
+            write(STDOUT_FILENO, kNoMemory.data(), kNoMemory.size());
         return 1;
     }
     // A closed pipe must end the run through a failed write, with the usual

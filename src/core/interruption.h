@@ -45,23 +45,27 @@ inline void (*progressHook)() noexcept = nullptr;
 // Safe to call from a signal handler.
 inline void requestInterruption() noexcept
 {
-    interruption_detail::pending.fetch_or(interruption_detail::kInterrupt, std::memory_order_relaxed);
+    interruption_detail::pending.fetch_or(interruption_detail::kInterrupt,
+                                          std::memory_order_relaxed);
 }
 
 inline void clearInterruption() noexcept
 {
-    interruption_detail::pending.fetch_and(~interruption_detail::kInterrupt, std::memory_order_relaxed);
+    interruption_detail::pending.fetch_and(~interruption_detail::kInterrupt,
+                                           std::memory_order_relaxed);
 }
 
 inline bool interruptionRequested() noexcept
 {
-    return (interruption_detail::pending.load(std::memory_order_relaxed) & interruption_detail::kInterrupt) != 0;
+    return (interruption_detail::pending.load(std::memory_order_relaxed) &
+            interruption_detail::kInterrupt) != 0;
 }
 
 // Safe to call from a signal handler: the hook runs at the next look.
 inline void requestProgress() noexcept
 {
-    interruption_detail::pending.fetch_or(interruption_detail::kProgressDue, std::memory_order_relaxed);
+    interruption_detail::pending.fetch_or(interruption_detail::kProgressDue,
+                                          std::memory_order_relaxed);
 }
 
 // Sets the function that shows progress when requestProgress was called.

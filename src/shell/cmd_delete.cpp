@@ -6,8 +6,8 @@
 
 void cmdDelete(Console& console, PolynomialStore& store)
 {
-    const auto index = askStoredIndex(
-        console, store, message::kDeletePrompt, message::kMissingBefore, message::kMissingAfter);
+    const auto index = askStoredIndex(console, store, message::kDeletePrompt,
+                                      message::kMissingBefore, message::kMissingAfter);
     if (!index) {
         return;
     }

@@ -22,13 +22,15 @@ void writeResultLine(Console& console, std::string_view label, const Polynomial&
 
 void cmdDivide(Console& console, PolynomialStore& store)
 {
-    const auto dividend = askStoredIndex(
-        console, store, message::kDividendPrompt, message::kDivisionMissingBefore, message::kDivisionMissingAfter);
+    const auto dividend =
+        askStoredIndex(console, store, message::kDividendPrompt, message::kDivisionMissingBefore,
+                       message::kDivisionMissingAfter);
     if (!dividend) {
         return;
     }
-    const auto divisor = askStoredIndex(
-        console, store, message::kDivisorPrompt, message::kDivisionMissingBefore, message::kDivisionMissingAfter);
+    const auto divisor =
+        askStoredIndex(console, store, message::kDivisorPrompt, message::kDivisionMissingBefore,
+                       message::kDivisionMissingAfter);
     if (!divisor) {
         return;
     }
@@ -42,7 +44,7 @@ void cmdDivide(Console& console, PolynomialStore& store)
                      message::kQuotientStored);
     }
     if (!division.remainder.isZero()) {
-        offerToStore(console, store, message::kStoreRemainderQuestion, std::move(division.remainder),
-                     message::kRemainderStored);
+        offerToStore(console, store, message::kStoreRemainderQuestion,
+                     std::move(division.remainder), message::kRemainderStored);
     }
 }

@@ -11,7 +11,8 @@ void offerReplacement(Console& console, PolynomialStore& store, int index, Polyn
 {
     // Printed straight to the console, as every polynomial: no text of
     // their length is built.
-    if (askYesNoAbout(console, message::kReplaceQuestion, storeAt(store, index), message::kReplaceWith, edited)) {
+    if (askYesNoAbout(console, message::kReplaceQuestion, storeAt(store, index),
+                      message::kReplaceWith, edited)) {
         storeReplaceAt(store, index, std::move(edited));
     } else {
         console.writeLine(message::kReplacingCancelled);
@@ -34,8 +35,8 @@ void offerDeletion(Console& console, PolynomialStore& store, int index)
 
 void cmdEdit(Console& console, PolynomialStore& store)
 {
-    const auto index = askStoredIndex(
-        console, store, message::kEditPrompt, message::kMissingBefore, message::kMissingAfter);
+    const auto index = askStoredIndex(console, store, message::kEditPrompt, message::kMissingBefore,
+                                      message::kMissingAfter);
     if (!index) {
         return;
     }

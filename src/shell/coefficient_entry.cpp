@@ -20,10 +20,9 @@ void enterCoefficients(Console& console, std::vector<std::int32_t>& coefficients
             console.writeLine(message::kDegreeInvalid);
             continue;
         }
-        const std::int64_t coefficient =
-            askNumberWithin(console, message::kCoefficientPrompt, std::numeric_limits<std::int32_t>::min(),
-                            std::numeric_limits<std::int32_t>::max(),
-                            message::kCoefficientInvalid);
+        const std::int64_t coefficient = askNumberWithin(
+            console, message::kCoefficientPrompt, std::numeric_limits<std::int32_t>::min(),
+            std::numeric_limits<std::int32_t>::max(), message::kCoefficientInvalid);
         coefficients[static_cast<std::size_t>(*power.value)] =
             static_cast<std::int32_t>(coefficient);
     }

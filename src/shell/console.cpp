@@ -23,7 +23,8 @@ void showProgressOfConsole() noexcept
 
 bool isBlank(std::string_view text)
 {
-    return std::all_of(text.begin(), text.end(), [](char c) { return isSeparator(static_cast<unsigned char>(c)); });
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return isSeparator(static_cast<unsigned char>(c)); });
 }
 
 // A question is any prompt but the command prompt ">" (which an empty line
@@ -36,7 +37,8 @@ bool isQuestion(std::string_view row)
 } // namespace
 
 Console::Console(int inputFd, int outputFd)
-    : inputFd_(inputFd), outputFd_(outputFd), input_(kReadChunk, '\0'), output_(kOutputHighWater, '\0')
+    : inputFd_(inputFd), outputFd_(outputFd), input_(kReadChunk, '\0'),
+      output_(kOutputHighWater, '\0')
 {
 }
 
@@ -100,7 +102,8 @@ bool Console::refill()
                 // line at a question, the question is asked again below it.
                 const std::string question(questionRow());
                 cursorLine_.end();
-                if (isQuestion(question) && isBlank(std::string_view(input_).substr(0, inputEnd_))) {
+                if (isQuestion(question) &&
+                    isBlank(std::string_view(input_).substr(0, inputEnd_))) {
                     write(question);
                 }
             }
@@ -238,7 +241,8 @@ void Console::CursorLine::follow(std::string_view written)
     const void* lineEnd = written.empty() ? nullptr : memrchr(written.data(), '\n', written.size());
     if (lineEnd != nullptr) {
         end();
-        written.remove_prefix(static_cast<std::size_t>(static_cast<const char*>(lineEnd) - written.data()) + 1);
+        written.remove_prefix(
+            static_cast<std::size_t>(static_cast<const char*>(lineEnd) - written.data()) + 1);
     }
     length += written.size();
     // Only the last kTailRoom bytes are kept, within the reserved room.

@@ -29,14 +29,15 @@ struct Term {
 
 // Evaluates the term that starts with `number`, whose operator is `joiner`;
 // leaves in `joiner` the operator after the term's last number.
-void evaluateTerm(FormulaReader& reader, const PolynomialStore& store, TypedNumber& number, char& joiner,
-                  Term& term)
+void evaluateTerm(FormulaReader& reader, const PolynomialStore& store, TypedNumber& number,
+                  char& joiner, Term& term)
 {
     term.single = &polynomialNamed(number, store);
     term.pendingFactor = signOf(number);
     char after = '\0';
     while (joiner == '*' && reader.next(number, after)) {
-        term.product = combinePolynomials(term.value().coefficients, polynomialNamed(number, store).coefficients,
+        term.product = combinePolynomials(term.value().coefficients,
+                                          polynomialNamed(number, store).coefficients,
                                           term.pendingFactor, signOf(number), '*');
         term.single = nullptr;
         term.pendingFactor = 1;
@@ -113,8 +114,8 @@ Polynomial evaluateFormula(std::string_view text, const PolynomialStore& store)
                     : std::move(term.product);
     for (char between = joiner; reader.next(number, joiner); between = joiner) {
         evaluateTerm(reader, store, number, joiner, term);
-        result = combinePolynomials(result.coefficients, term.value().coefficients, 1, term.pendingFactor,
-                                    between);
+        result = combinePolynomials(result.coefficients, term.value().coefficients, 1,
+                                    term.pendingFactor, between);
     }
     return result;
 }

@@ -14,4 +14,3 @@ void catchInterruptKey();
 // was). A Ctrl-C that comes just before the wait is not lost: the signal is
 // only let in while waiting.
 bool waitForInput(int fd);
-

@@ -39,7 +39,8 @@ std::optional<std::string> completedLine;
 
 bool isBlank(std::string_view text)
 {
-    return std::all_of(text.begin(), text.end(), [](char c) { return isSeparator(static_cast<unsigned char>(c)); });
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return isSeparator(static_cast<unsigned char>(c)); });
 }
 
 void takeLine(char* line)
@@ -78,7 +79,8 @@ char** completeCommandWord(const char* text, int start, int)
     // Never file names, readline's default.
     rl_attempted_completion_over = 1;
     const bool commandPrompt = promptRow.ends_with(message::kCommandPrompt);
-    const bool firstWord = isBlank(std::string_view(rl_line_buffer, static_cast<std::size_t>(start)));
+    const bool firstWord =
+        isBlank(std::string_view(rl_line_buffer, static_cast<std::size_t>(start)));
     if (!commandPrompt || !firstWord) {
         return nullptr;
     }
@@ -197,7 +199,8 @@ void startLineEditor()
     using_history();
 }
 
-std::optional<std::string> readEditedLine(std::string_view prompt, PromptShown shown, std::string_view unshownEnd)
+std::optional<std::string> readEditedLine(std::string_view prompt, PromptShown shown,
+                                          std::string_view unshownEnd)
 {
     promptRow = prompt;
     rl_already_prompted = shown == PromptShown::yes;

@@ -52,11 +52,13 @@ inline constexpr std::string_view kInvalidCommand = "Invalid command";
 inline constexpr std::string_view kInterrupted = "Interrupted";
 inline constexpr std::string_view kNoMemoryLine = "Not enough memory\n";
 inline constexpr std::string_view kNoMemory = kNoMemoryLine.substr(0, kNoMemoryLine.size() - 1);
-inline constexpr std::string_view kCoefficientOverflow = "Overflow: a coefficient does not fit in 32 bits";
+inline constexpr std::string_view kCoefficientOverflow =
+    "Overflow: a coefficient does not fit in 32 bits";
 // Followed by the highest degree a polynomial may have.
 inline constexpr std::string_view kDegreeOverflowBefore = "Overflow: the degree would exceed ";
 // Any other failure of exact arithmetic.
-inline constexpr std::string_view kArithmeticFailed = "Error: the result cannot be computed exactly";
+inline constexpr std::string_view kArithmeticFailed =
+    "Error: the result cannot be computed exactly";
 
 // ---- Reading numbers and answers
 
@@ -82,7 +84,8 @@ inline constexpr std::string_view kDegreeInvalid = "The degree is invalid";
 inline constexpr std::string_view kEntryStart = "Enter = to finish when asked for degree";
 inline constexpr std::string_view kPowerPrompt = "Degree X: ";
 inline constexpr std::string_view kCoefficientPrompt = "Coefficient: ";
-inline constexpr std::string_view kCoefficientInvalid = "The coefficient must be between -2147483648 and 2147483647";
+inline constexpr std::string_view kCoefficientInvalid =
+    "The coefficient must be between -2147483648 and 2147483647";
 
 // ---- del
 
@@ -119,7 +122,8 @@ inline constexpr std::string_view kFormulaExplanation =
     "         (Polynomial 1+Polynomial 2)*(Polynomial 3) will be the formula 1*3+2*3\n";
 inline constexpr std::string_view kFormulaPrompt = "Formula : ";
 // States the longest formula cmd_formula.cpp takes.
-inline constexpr std::string_view kFormulaTooLong = "The formula is too long (at most 999 characters)";
+inline constexpr std::string_view kFormulaTooLong =
+    "The formula is too long (at most 999 characters)";
 inline constexpr std::string_view kFormulaMissingBefore = "The polynomial ";
 inline constexpr std::string_view kFormulaMissingAfter = " doesn't exst";
 // Stands alone when the result is zero: the prompt follows on the same line.

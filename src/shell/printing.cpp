@@ -1,5 +1,5 @@
-#include "shell/messages.h"
 #include "shell/printing.h"
+#include "shell/messages.h"
 
 #include <charconv>
 #include <cstdint>
@@ -73,13 +73,13 @@ char* writePiece(char* at, const Polynomial& polynomial, int& power)
 }
 
 // Hands the printed form to `put` a piece at a time.
-template <typename Put>
-void printInPieces(const Polynomial& polynomial, Put&& put)
+template <typename Put> void printInPieces(const Polynomial& polynomial, Put&& put)
 {
     char piece[kPieceRoom];
     int power = polynomial.degree();
     do {
-        put(std::string_view(piece, static_cast<std::size_t>(writePiece(piece, polynomial, power) - piece)));
+        put(std::string_view(
+            piece, static_cast<std::size_t>(writePiece(piece, polynomial, power) - piece)));
     } while (power >= 0);
 }
 
@@ -107,7 +107,8 @@ void printPolynomial(Console& console, const Polynomial& polynomial)
             console.outputWritten(writePiece(room, polynomial, power));
         } else {
             char piece[kPieceRoom];
-            console.write(std::string_view(piece, static_cast<std::size_t>(writePiece(piece, polynomial, power) - piece)));
+            console.write(std::string_view(
+                piece, static_cast<std::size_t>(writePiece(piece, polynomial, power) - piece)));
         }
     }
 }
@@ -117,7 +118,8 @@ void listPolynomials(Console& console, const PolynomialStore& store)
     for (int i = 0; i < store.count(); ++i) {
         char number[kDecimalRoom];
         console.write(message::kListedBefore);
-        console.write(std::string_view(number, static_cast<std::size_t>(writeDecimal(number, i + 1) - number)));
+        console.write(std::string_view(
+            number, static_cast<std::size_t>(writeDecimal(number, i + 1) - number)));
         console.write(message::kListedAfter);
         printPolynomial(console, storeAt(store, i));
         console.endLine();

@@ -97,7 +97,8 @@ void ProgressLine::show(int fd, std::string_view row) noexcept
     if (now - started_ < kQuietBeforeShowing || now - lastWritten_ < kQuietBeforeShowing) {
         return;
     }
-    const long seconds = static_cast<long>(std::chrono::duration_cast<std::chrono::seconds>(now - started_).count());
+    const long seconds =
+        static_cast<long>(std::chrono::duration_cast<std::chrono::seconds>(now - started_).count());
     if (shown_ && seconds == shownSeconds_) {
         return;
     }

@@ -1,5 +1,5 @@
-#include "shell/messages.h"
 #include "shell/questions.h"
+#include "shell/messages.h"
 
 #include "shell/printing.h"
 #include "shell/reading.h"
@@ -9,8 +9,7 @@
 namespace {
 
 // Writes the question (by writeLeadIn) and its choices until 'y' or 'n' is answered.
-template <typename WriteLeadIn>
-bool askUntilAnswered(Console& console, WriteLeadIn writeLeadIn)
+template <typename WriteLeadIn> bool askUntilAnswered(Console& console, WriteLeadIn writeLeadIn)
 {
     for (;;) {
         writeLeadIn();

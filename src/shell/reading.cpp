@@ -1,5 +1,5 @@
-#include "shell/messages.h"
 #include "shell/reading.h"
+#include "shell/messages.h"
 
 #include <algorithm>
 #include <charconv>
@@ -28,7 +28,8 @@ constexpr std::size_t kSafeDigits = 18;
 // number untouched, for any other.
 bool takeShortNumber(TypedNumber& number, bool negative, std::string_view digits)
 {
-    if (digits.empty() || digits.size() > kSafeDigits || (digits.front() == '0' && digits.size() > 1)) {
+    if (digits.empty() || digits.size() > kSafeDigits ||
+        (digits.front() == '0' && digits.size() > 1)) {
         return false;
     }
     std::int64_t magnitude = 0;
@@ -151,7 +152,6 @@ void setTypedNumber(TypedNumber& number, bool negative, std::string_view digits)
     gatherer.take(digits);
     gatherer.finish(false);
 }
-
 
 namespace {
 

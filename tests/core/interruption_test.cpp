@@ -24,7 +24,8 @@ Polynomial dense(int degree, int seed)
 {
     std::vector<std::int32_t> coefficients(static_cast<std::size_t>(degree) + 1);
     for (std::size_t i = 0; i < coefficients.size(); ++i) {
-        coefficients[i] = static_cast<std::int32_t>((i * 7919 + static_cast<std::size_t>(seed)) % 19) - 9;
+        coefficients[i] =
+            static_cast<std::int32_t>((i * 7919 + static_cast<std::size_t>(seed)) % 19) - 9;
     }
     coefficients.back() = 1;
     return Polynomial{std::move(coefficients)};
@@ -64,7 +65,8 @@ TEST_P(InterruptionTest, StopsARunningComputationPromptly)
         for (int waited = 0; !stopped.load(); waited += 10) {
             if (waited > 10000) {
                 // The computation would go on for minutes: fail now rather than hang.
-                std::fprintf(stderr, "%s was not interrupted within 10 s\n", GetParam().name.c_str());
+                std::fprintf(stderr, "%s was not interrupted within 10 s\n",
+                             GetParam().name.c_str());
                 std::_Exit(1);
             }
             std::this_thread::sleep_for(milliseconds(10));
@@ -105,14 +107,16 @@ std::function<void()> longGcd()
 // decides it, in one integer gcd that cannot itself be interrupted.
 std::function<void()> longIntegerValueGcd()
 {
-    return [a = dense(400000, 3), b = dense(399999, 4)] { polynomialGcd(a.coefficients, b.coefficients); };
+    return [a = dense(400000, 3), b = dense(399999, 4)] {
+        polynomialGcd(a.coefficients, b.coefficients);
+    };
 }
 
-INSTANTIATE_TEST_SUITE_P(CoreLoops, InterruptionTest,
-                         testing::Values(LongComputation{"product", longProduct},
-                                         LongComputation{"division", longDivision},
-                                         LongComputation{"gcd", longGcd},
-                                         LongComputation{"gcdByIntegerValues", longIntegerValueGcd}),
+INSTANTIATE_TEST_SUITE_P(
+    CoreLoops, InterruptionTest,
+    testing::Values(LongComputation{"product", longProduct},
+                    LongComputation{"division", longDivision}, LongComputation{"gcd", longGcd},
+                    LongComputation{"gcdByIntegerValues", longIntegerValueGcd}),
     [](const testing::TestParamInfo<LongComputation>& info) { return info.param.name; });
 
 TEST(Interruption, RequestedBeforeStopsAtOnceAndClearedLetsItRun)

@@ -77,7 +77,8 @@ inline std::string notation(std::span<const std::int64_t> coefficients)
             continue;
         }
         text += c < 0 ? "-" : (text.empty() ? "" : "+");
-        const std::uint64_t size = c < 0 ? 0 - static_cast<std::uint64_t>(c) : static_cast<std::uint64_t>(c);
+        const std::uint64_t size =
+            c < 0 ? 0 - static_cast<std::uint64_t>(c) : static_cast<std::uint64_t>(c);
         if (size != 1 || power == 0) {
             text += std::to_string(size);
         }
@@ -95,4 +96,7 @@ inline std::string notation(const Polynomial& p)
 }
 
 // Lets GoogleTest show polynomials in failure messages.
-inline void PrintTo(const Polynomial& p, std::ostream* out) { *out << notation(p); }
+inline void PrintTo(const Polynomial& p, std::ostream* out)
+{
+    *out << notation(p);
+}

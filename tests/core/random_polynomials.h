@@ -13,7 +13,7 @@
 #include <vector>
 
 class RandomPolynomials {
-public:
+  public:
     explicit RandomPolynomials(std::uint64_t seed) : engine_(seed) {}
 
     std::int64_t between(std::int64_t low, std::int64_t high)
@@ -30,14 +30,10 @@ public:
         constexpr std::array<std::int32_t, 6> kEdges{0, 1, -1, kMin, kMax, kMin + 1};
         switch (between(0, 7)) {
         case 0:
-        case 1:
-            return kEdges[static_cast<std::size_t>(between(0, kEdges.size() - 1))];
-        case 2:
-            return static_cast<std::int32_t>(between(kMax - 1000, kMax) * (oneIn(2) ? 1 : -1));
-        case 3:
-            return static_cast<std::int32_t>(between(kMin, kMax));
-        default:
-            return static_cast<std::int32_t>(between(-20, 20));
+        case 1: return kEdges[static_cast<std::size_t>(between(0, kEdges.size() - 1))];
+        case 2: return static_cast<std::int32_t>(between(kMax - 1000, kMax) * (oneIn(2) ? 1 : -1));
+        case 3: return static_cast<std::int32_t>(between(kMin, kMax));
+        default: return static_cast<std::int32_t>(between(-20, 20));
         }
     }
 
@@ -47,16 +43,18 @@ public:
     }
 
     // A normalised polynomial of exactly the given degree (-1 for zero).
-    Polynomial polynomial(int degree) { return build(degree, [this] { return coefficient(); }); }
+    Polynomial polynomial(int degree)
+    {
+        return build(degree, [this] { return coefficient(); });
+    }
 
     Polynomial smallPolynomial(int degree, std::int32_t limit)
     {
         return build(degree, [this, limit] { return smallCoefficient(limit); });
     }
 
-private:
-    template <typename Draw>
-    Polynomial build(int degree, Draw draw)
+  private:
+    template <typename Draw> Polynomial build(int degree, Draw draw)
     {
         std::vector<std::int32_t> values(static_cast<std::size_t>(degree + 1));
         for (std::int32_t& value : values) {

@@ -106,7 +106,8 @@ void expectFailuresAreClean(const Outcome& run, const std::string& reference)
         if (first) {
             // Up to the failure, the run said what it says with memory to spare.
             std::string before = out.substr(0, at);
-            const bool lineEnded = before.ends_with('\n') && reference.compare(0, before.size(), before) != 0;
+            const bool lineEnded =
+                before.ends_with('\n') && reference.compare(0, before.size(), before) != 0;
             if (lineEnded) {
                 before.pop_back();
             }
@@ -256,8 +257,8 @@ constexpr int kNotLoaded = 127;
 // loader can start the program.
 std::uint64_t smallestStartKb(std::uint64_t stepKb)
 {
-    std::uint64_t low = 0;          // too small (or untried)
-    std::uint64_t high = 1U << 20;  // 1 GB: surely enough
+    std::uint64_t low = 0;         // too small (or untried)
+    std::uint64_t high = 1U << 20; // 1 GB: surely enough
     while (high - low > stepKb) {
         const std::uint64_t middle = (low + high) / 2;
         const bool started = runProgram("exit", middle).status != kNotLoaded;

@@ -18,8 +18,14 @@
 
 using WidePolynomial = std::vector<Int128>;
 
-inline WidePolynomial widen(std::span<const std::int32_t> values) { return {values.begin(), values.end()}; }
-inline WidePolynomial widen(std::span<const std::int64_t> values) { return {values.begin(), values.end()}; }
+inline WidePolynomial widen(std::span<const std::int32_t> values)
+{
+    return {values.begin(), values.end()};
+}
+inline WidePolynomial widen(std::span<const std::int64_t> values)
+{
+    return {values.begin(), values.end()};
+}
 
 inline void trimWide(WidePolynomial& p)
 {
@@ -67,7 +73,8 @@ inline WidePolynomial wideScaled(const WidePolynomial& a, Int128 factor)
 // nothing; divisor is nonzero, with a nonzero highest value. A step that
 // would leave 128 bits also gives nothing: were the division exact, every
 // value met would stay far below that for the sizes tests use.
-inline std::optional<WidePolynomial> exactQuotient(WidePolynomial dividend, const WidePolynomial& divisor)
+inline std::optional<WidePolynomial> exactQuotient(WidePolynomial dividend,
+                                                   const WidePolynomial& divisor)
 {
     trimWide(dividend);
     const std::size_t m = divisor.size() - 1;
@@ -115,8 +122,9 @@ inline Polynomial narrow(const WidePolynomial& p)
 // factorA·A ± factorB·B or (factorA·A)·(factorB·B), untrimmed, for any
 // other op nothing. The sums of products are formed in 128 bits (below
 // 2^128 for up to 2^64 terms of 2^62) and scaled in 256.
-inline std::vector<Wide> wideCombination(std::span<const std::int32_t> a, std::span<const std::int32_t> b,
-                                         std::int32_t factorA, std::int32_t factorB, char op)
+inline std::vector<Wide> wideCombination(std::span<const std::int32_t> a,
+                                         std::span<const std::int32_t> b, std::int32_t factorA,
+                                         std::int32_t factorB, char op)
 {
     const Wide wa = Wide::of(factorA);
     const Wide wb = Wide::of(factorB);
@@ -145,10 +153,9 @@ inline std::vector<Wide> wideCombination(std::span<const std::int32_t> a, std::s
 }
 
 // The combination's coefficients, trimmed, or nothing when one leaves 32 bits.
-inline std::optional<std::vector<std::int32_t>> referenceCombination(std::span<const std::int32_t> a,
-                                                                     std::span<const std::int32_t> b,
-                                                                     std::int32_t factorA, std::int32_t factorB,
-                                                                     char op)
+inline std::optional<std::vector<std::int32_t>>
+referenceCombination(std::span<const std::int32_t> a, std::span<const std::int32_t> b,
+                     std::int32_t factorA, std::int32_t factorB, char op)
 {
     const std::vector<Wide> values = wideCombination(a, b, factorA, factorB, op);
     std::vector<std::int32_t> result(values.size());

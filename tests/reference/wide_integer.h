@@ -50,7 +50,10 @@ inline Wide operator-(const Wide& a)
     return complement + Wide::of(1);
 }
 
-inline Wide operator-(const Wide& a, const Wide& b) { return a + -b; }
+inline Wide operator-(const Wide& a, const Wide& b)
+{
+    return a + -b;
+}
 
 // The product modulo 2^256: exact while the true product stays below 2^255.
 inline Wide operator*(const Wide& a, const Wide& b)
@@ -59,7 +62,8 @@ inline Wide operator*(const Wide& a, const Wide& b)
     for (std::size_t i = 0; i < a.limb.size(); ++i) {
         std::uint64_t carry = 0;
         for (std::size_t j = 0; i + j < product.limb.size(); ++j) {
-            const std::uint64_t t = std::uint64_t{a.limb[i]} * b.limb[j] + product.limb[i + j] + carry;
+            const std::uint64_t t =
+                std::uint64_t{a.limb[i]} * b.limb[j] + product.limb[i + j] + carry;
             product.limb[i + j] = static_cast<std::uint32_t>(t);
             carry = t >> 32;
         }

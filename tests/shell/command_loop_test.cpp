@@ -35,9 +35,10 @@ INSTANTIATE_TEST_SUITE_P(
                     WordCase{"div", "div"}, WordCase{"gcd", "gcd"}, WordCase{"exit", "exit"},
                     // Prefixes, extensions, case and neighbours match nothing.
                     WordCase{"", ""}, WordCase{"o", ""}, WordCase{"he", ""}, WordCase{"hel", ""},
-                    WordCase{"helpx", ""}, WordCase{"Help", ""}, WordCase{"EXIT", ""}, WordCase{"ad", ""},
-                    WordCase{"addd", ""}, WordCase{"delete", ""}, WordCase{"quit", ""},
-                    WordCase{std::string("op\0", 3), ""}, WordCase{"help ", ""}));
+                    WordCase{"helpx", ""}, WordCase{"Help", ""}, WordCase{"EXIT", ""},
+                    WordCase{"ad", ""}, WordCase{"addd", ""}, WordCase{"delete", ""},
+                    WordCase{"quit", ""}, WordCase{std::string("op\0", 3), ""},
+                    WordCase{"help ", ""}));
 
 // Only exit ends the session; every other command has its handler.
 TEST(ParseCommandTest, OnlyExitHasNoHandler)
@@ -56,8 +57,7 @@ struct UnforeseenArithmeticError : ArithmeticError {
     UnforeseenArithmeticError() : ArithmeticError("unforeseen") {}
 };
 
-template <typename Error>
-void writeThenThrow(Console& console, PolynomialStore&)
+template <typename Error> void writeThenThrow(Console& console, PolynomialStore&)
 {
     console.write("Result: ");
     console.endLine();
@@ -86,13 +86,13 @@ TEST_P(RunHandlerTest, EndsTheCommandWithOneMessage)
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, RunHandlerTest,
-    testing::Values(
-        FailureCase{"CoefficientOverflow", writeThenThrow<CoefficientOverflow>,
-                    "Result: \nOverflow: a coefficient does not fit in 32 bits\n"},
-        FailureCase{"DegreeOverflow", writeThenThrow<DegreeOverflow>,
-                    "Result: \nOverflow: the degree would exceed 1000000\n"},
-        FailureCase{"AnyOtherArithmeticError", writeThenThrow<UnforeseenArithmeticError>,
-                    "Result: \nError: the result cannot be computed exactly\n"}),
+    testing::Values(FailureCase{"CoefficientOverflow", writeThenThrow<CoefficientOverflow>,
+                                "Result: \nOverflow: a coefficient does not fit in 32 bits\n"},
+                    FailureCase{"DegreeOverflow", writeThenThrow<DegreeOverflow>,
+                                "Result: \nOverflow: the degree would exceed 1000000\n"},
+                    FailureCase{"AnyOtherArithmeticError",
+                                writeThenThrow<UnforeseenArithmeticError>,
+                                "Result: \nError: the result cannot be computed exactly\n"}),
     [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
 
 // What is not arithmetic passes on to the command loop, which has its own

@@ -1,6 +1,6 @@
+#include "pipes.h"
 #include "shell/command_loop.h"
 #include "shell/console.h"
-#include "pipes.h"
 
 #include <gtest/gtest.h>
 

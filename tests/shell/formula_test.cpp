@@ -54,8 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
     Grammar, FormulaReaderTest,
     testing::Values(
         // Plain numbers and each operator.
-        ReadCase{"1", "1"}, ReadCase{"1+2", "1 + 2"}, ReadCase{"1-2", "1 - 2"}, ReadCase{"1*2", "1 * 2"},
-        ReadCase{"12+345*6-7", "12 + 345 * 6 - 7"}, ReadCase{"007", "7"},
+        ReadCase{"1", "1"}, ReadCase{"1+2", "1 + 2"}, ReadCase{"1-2", "1 - 2"},
+        ReadCase{"1*2", "1 * 2"}, ReadCase{"12+345*6-7", "12 + 345 * 6 - 7"}, ReadCase{"007", "7"},
         // Signs: the last '+' or '-' before a number is its sign; '*' there
         // is no sign and changes none.
         ReadCase{"-1", "-1"}, ReadCase{"+1", "1"}, ReadCase{"--1", "-1"}, ReadCase{"-+1", "1"},
@@ -72,16 +72,15 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"1+", "1 +"}, ReadCase{"1+-", "1 +"}, ReadCase{"", ""}, ReadCase{"+-*", ""},
         ReadCase{"abc", ""},
         // Numbers beyond 64 bits are kept as typed.
-        ReadCase{"99999999999999999999+-1", "99999999999999999999 + -1"},
-        ReadCase{"-0", "0"}));
+        ReadCase{"99999999999999999999+-1", "99999999999999999999 + -1"}, ReadCase{"-0", "0"}));
 
 // Polynomials 1 to 4 of the store the evaluation cases use.
 PolynomialStore storeOfFour()
 {
     PolynomialStore store;
-    storeAppend(store, trimDegree(std::vector<std::int32_t>{1, 1}));  // X+1
-    storeAppend(store, trimDegree(std::vector<std::int32_t>{-1, 1}));
-    storeAppend(store, trimDegree(std::vector<std::int32_t>{0, 0, 2})); // 2X^2
+    storeAppend(store, trimDegree(std::vector<std::int32_t>{1, 1}));       // X+1
+    storeAppend(store, trimDegree(std::vector<std::int32_t>{-1, 1}));
+    storeAppend(store, trimDegree(std::vector<std::int32_t>{0, 0, 2}));    // 2X^2
     storeAppend(store, trimDegree(std::vector<std::int32_t>{2147483647})); // the largest constant
     return store;
 }
@@ -107,8 +106,9 @@ TEST_P(NamesStoredPolynomialTest, TakesEitherSignUpToTheStoreSize)
 }
 
 INSTANTIATE_TEST_SUITE_P(Numbers, NamesStoredPolynomialTest,
-                         testing::Values(NameCase{"1", true}, NameCase{"4", true}, NameCase{"-1", true},
-                                         NameCase{"-4", true}, NameCase{"0", false}, NameCase{"-0", false},
+                         testing::Values(NameCase{"1", true}, NameCase{"4", true},
+                                         NameCase{"-1", true}, NameCase{"-4", true},
+                                         NameCase{"0", false}, NameCase{"-0", false},
                                          NameCase{"5", false}, NameCase{"-5", false},
                                          NameCase{"18446744073709551617", false},
                                          NameCase{"-9223372036854775808", false}));
@@ -116,7 +116,10 @@ INSTANTIATE_TEST_SUITE_P(Numbers, NamesStoredPolynomialTest,
 struct EvaluationCase {
     std::string formula;
     std::string result; // printed; empty for zero
-    friend void PrintTo(const EvaluationCase& c, std::ostream* os) { *os << '"' << c.formula << '"'; }
+    friend void PrintTo(const EvaluationCase& c, std::ostream* os)
+    {
+        *os << '"' << c.formula << '"';
+    }
 };
 
 class EvaluateFormulaTest : public testing::TestWithParam<EvaluationCase> {};
@@ -133,7 +136,8 @@ INSTANTIATE_TEST_SUITE_P(
         // A lone number is a copy of its polynomial, with the sign applied.
         EvaluationCase{"1", "+X+1"}, EvaluationCase{"-1", "-X-1"}, EvaluationCase{"--1", "-X-1"},
         EvaluationCase{"1+2", "+2X"}, EvaluationCase{"1-2", "+2"}, EvaluationCase{"1-1", ""},
-        EvaluationCase{"1*2", "+X^2-1"}, EvaluationCase{"-1*-2", "+X^2-1"}, EvaluationCase{"-1*2", "-X^2+1"},
+        EvaluationCase{"1*2", "+X^2-1"}, EvaluationCase{"-1*-2", "+X^2-1"},
+        EvaluationCase{"-1*2", "-X^2+1"},
         // Products bind tighter than sums and differences.
         EvaluationCase{"1+2*3", "+2X^3-2X^2+X+1"}, EvaluationCase{"3*2+1", "+2X^3-2X^2+X+1"},
         EvaluationCase{"1*3+2*3", "+4X^3"},
@@ -161,7 +165,8 @@ TEST_P(FormulaOverflowTest, ThrowsCoefficientOverflow)
 }
 
 INSTANTIATE_TEST_SUITE_P(Formulas, FormulaOverflowTest,
-                         testing::Values(OverflowCase{"4+4"}, OverflowCase{"4*4"}, OverflowCase{"-4-4-4"},
-                                         OverflowCase{"4+4-4"}, OverflowCase{"1*4*3"}));
+                         testing::Values(OverflowCase{"4+4"}, OverflowCase{"4*4"},
+                                         OverflowCase{"-4-4-4"}, OverflowCase{"4+4-4"},
+                                         OverflowCase{"1*4*3"}));
 
 } // namespace

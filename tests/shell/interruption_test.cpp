@@ -1,7 +1,7 @@
 #include "core/interruption.h"
+#include "pipes.h"
 #include "shell/command_loop.h"
 #include "shell/console.h"
-#include "pipes.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +39,8 @@ class InterruptedSession : public testing::Test {
     }
     void type(const std::string& text)
     {
-        ASSERT_EQ(write(input.writeEnd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+        ASSERT_EQ(write(input.writeEnd, text.data(), text.size()),
+                  static_cast<ssize_t>(text.size()));
     }
     std::string read(const std::string& ending) { return readUntil(output.readEnd, ending); }
 };
@@ -69,7 +70,8 @@ TEST_F(InterruptedSession, DuringALongGcdKeepsTheStoreAsItWas)
     // Degree near 1000000 with few terms, and a gcd of degree 500000.
     type("add 500000 500000 1 3 1 0 1 = add 499999 499999 1 1 2 0 1 = "
          "add 499998 499998 1 5 1 0 3 = op 1*2 y op 1*3 y\nlist\n");
-    const std::string listed = read("Polinom 5: +X^999998+X^500005+X^500001+3X^500000+X^499998+X^8+X^5+3X^3+3\n>");
+    const std::string listed =
+        read("Polinom 5: +X^999998+X^500005+X^500001+3X^500000+X^499998+X^8+X^5+3X^3+3\n>");
     ASSERT_TRUE(listed.ends_with("\n>"));
     const std::string list = listed.substr(listed.rfind("There are"));
     // Folded in again and again, so even a fast gcd takes long.

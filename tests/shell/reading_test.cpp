@@ -38,9 +38,9 @@ TEST_P(ReadNumberTest, ReadsSignAndDigitsAndLeavesTheRest)
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReadNumberTest,
     testing::Values(NumberCase{"12abc", "12", "abc"}, NumberCase{"  +7 x", "7", "x"},
-                    NumberCase{"\n\t-3\r\nnext", "-3", "next"}, NumberCase{"-0", "0", ""}, NumberCase{"-0 5", "0", "5"},
-                    NumberCase{"0007", "7", ""}, NumberCase{"000", "0", ""},
-                    NumberCase{"99999999999", "99999999999", ""},
+                    NumberCase{"\n\t-3\r\nnext", "-3", "next"}, NumberCase{"-0", "0", ""},
+                    NumberCase{"-0 5", "0", "5"}, NumberCase{"0007", "7", ""},
+                    NumberCase{"000", "0", ""}, NumberCase{"99999999999", "99999999999", ""},
                     NumberCase{"-123456789012345678901234567890", "-123456789012345678901234567890",
                                ""},
                     NumberCase{"abc 5", std::nullopt, "5"}, NumberCase{"- 5", std::nullopt, "5"},
@@ -75,14 +75,15 @@ TEST_P(WordToNumberTest, TakesTheLeadingSignedDigits)
     EXPECT_EQ(wordToNumber(readWord(console)).text(), GetParam().number);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, WordToNumberTest,
-                         testing::Values(WordNumberCase{"4x", "4"}, WordNumberCase{"-3", "-3"},
-                                         WordNumberCase{"x4", "0"}, WordNumberCase{"-0", "0"}, WordNumberCase{"+12", "12"},
-                                         WordNumberCase{"-x", "0"}, WordNumberCase{"-", "0"},
-                                         WordNumberCase{"007", "7"},
-                                         WordNumberCase{"-4294967297", "-4294967297"},
-                                         WordNumberCase{"999999999999999999=", "999999999999999999"},
-                                         WordNumberCase{"-99999999999999999999", "-99999999999999999999"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WordToNumberTest,
+    testing::Values(WordNumberCase{"4x", "4"}, WordNumberCase{"-3", "-3"},
+                    WordNumberCase{"x4", "0"}, WordNumberCase{"-0", "0"},
+                    WordNumberCase{"+12", "12"}, WordNumberCase{"-x", "0"},
+                    WordNumberCase{"-", "0"}, WordNumberCase{"007", "7"},
+                    WordNumberCase{"-4294967297", "-4294967297"},
+                    WordNumberCase{"999999999999999999=", "999999999999999999"},
+                    WordNumberCase{"-99999999999999999999", "-99999999999999999999"}));
 
 TEST(ReadWordTest, JudgesTheWholeWordButKeepsOnlyItsStart)
 {

@@ -16,7 +16,8 @@ void dropLeadingZeros(Limbs& limbs)
 
 std::uint64_t magnitudeOf(std::int64_t value)
 {
-    return value < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    return value < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(value)
+                     : static_cast<std::uint64_t>(value);
 }
 
 int compareMagnitudes(const Limbs& a, const Limbs& b)
@@ -51,7 +52,8 @@ Limbs subtractMagnitudes(const Limbs& larger, const Limbs& smaller)
     Limbs difference(larger.size());
     std::int64_t borrow = 0;
     for (std::size_t i = 0; i < larger.size(); ++i) {
-        std::int64_t limb = std::int64_t{larger[i]} - (i < smaller.size() ? smaller[i] : 0u) - borrow;
+        std::int64_t limb =
+            std::int64_t{larger[i]} - (i < smaller.size() ? smaller[i] : 0u) - borrow;
         borrow = limb < 0 ? 1 : 0;
         difference[i] = static_cast<std::uint32_t>(limb + (borrow << 32));
     }
@@ -105,7 +107,8 @@ BigInteger add(const BigInteger& a, const BigInteger& b)
 
 BigInteger toBigInteger(Int128 value)
 {
-    UInt128 magnitude = value < 0 ? UInt128{0} - static_cast<UInt128>(value) : static_cast<UInt128>(value);
+    UInt128 magnitude =
+        value < 0 ? UInt128{0} - static_cast<UInt128>(value) : static_cast<UInt128>(value);
     Limbs limbs;
     for (; magnitude != 0; magnitude >>= 32) {
         limbs.push_back(static_cast<std::uint32_t>(magnitude));
@@ -116,7 +119,8 @@ BigInteger toBigInteger(Int128 value)
 void subtractProduct(BigInteger& value, const BigInteger& multiple, std::int64_t factor)
 {
     const bool productNegative = multiple.negative != (factor < 0);
-    const BigInteger negatedProduct = withSign(!productNegative, multiplyMagnitude(multiple.magnitude, magnitudeOf(factor)));
+    const BigInteger negatedProduct =
+        withSign(!productNegative, multiplyMagnitude(multiple.magnitude, magnitudeOf(factor)));
     value = add(value, negatedProduct);
 }
 

@@ -22,7 +22,10 @@ struct BigInteger {
 
 BigInteger toBigInteger(Int128 value);
 
-inline bool isZero(const BigInteger& value) { return value.magnitude.empty(); }
+inline bool isZero(const BigInteger& value)
+{
+    return value.magnitude.empty();
+}
 
 // value <- value - multiple·factor.
 void subtractProduct(BigInteger& value, const BigInteger& multiple, std::int64_t factor);

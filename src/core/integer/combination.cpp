@@ -1,8 +1,8 @@
 #include "core/integer/combination.h"
 
 #include "core/arithmetic_error.h"
-#include "core/integer/coefficient_range.h"
 #include "core/int128.h"
+#include "core/integer/coefficient_range.h"
 #include "core/integer/product.h"
 
 #include <algorithm>
@@ -22,7 +22,8 @@ Polynomial linearCombination(std::span<const std::int32_t> a, std::span<const st
     const std::size_t size = std::max(a.size(), b.size());
     std::vector<std::int32_t> coefficients(size);
     for (std::size_t i = 0; i < size; ++i) {
-        const Int128 value = Int128{factorA} * coefficientAt(a, i) + Int128{factorB} * coefficientAt(b, i);
+        const Int128 value =
+            Int128{factorA} * coefficientAt(a, i) + Int128{factorB} * coefficientAt(b, i);
         coefficients[i] = toCoefficient(value);
     }
     return trimDegree(std::move(coefficients));
@@ -36,7 +37,8 @@ constexpr std::size_t kShortOperand = 8;
 // The product of nonzero normalised operands of at most kShortOperand
 // coefficients, times scale (nonzero). Each sum has at most kShortOperand
 // products below 2^62, so it is exact in 128 bits.
-Polynomial shortProduct(std::span<const std::int32_t> a, std::span<const std::int32_t> b, std::int64_t scale)
+Polynomial shortProduct(std::span<const std::int32_t> a, std::span<const std::int32_t> b,
+                        std::int64_t scale)
 {
     const std::size_t size = a.size() + b.size() - 1;
     Int128 sums[2 * kShortOperand - 1];
@@ -84,13 +86,9 @@ Polynomial combinePolynomials(std::span<const std::int32_t> a, std::span<const s
     const std::span<const std::int32_t> left = withoutLeadingZeros(a);
     const std::span<const std::int32_t> right = withoutLeadingZeros(b);
     switch (op) {
-    case '+':
-        return linearCombination(left, right, factorA, factorB);
-    case '-':
-        return linearCombination(left, right, factorA, -std::int64_t{factorB});
-    case '*':
-        return scaledProduct(left, right, factorA, factorB);
-    default:
-        return Polynomial{};
+    case '+': return linearCombination(left, right, factorA, factorB);
+    case '-': return linearCombination(left, right, factorA, -std::int64_t{factorB});
+    case '*': return scaledProduct(left, right, factorA, factorB);
+    default: return Polynomial{};
     }
 }

@@ -1,9 +1,9 @@
 #include "core/integer/gcd.h"
 
+#include "core/int128.h"
 #include "core/integer/coefficient_range.h"
 #include "core/integer/content.h"
 #include "core/integer/heuristic_gcd.h"
-#include "core/int128.h"
 #include "core/modular/modular_gcd.h"
 
 #include <algorithm>

@@ -1,11 +1,11 @@
 #include "core/integer/heuristic_gcd.h"
 
 #include "core/arithmetic_error.h"
+#include "core/int128.h"
 #include "core/integer/coefficient_range.h"
 #include "core/integer/divisibility.h"
-#include "core/int128.h"
-#include "core/interruption.h"
 #include "core/integer/product.h"
+#include "core/interruption.h"
 
 #include <gmp.h>
 
@@ -21,7 +21,10 @@ namespace {
 // GMP's own allocator ends the process with a message on standard error when
 // memory runs out; through operator new the shortage is a std::bad_alloc like
 // everywhere else, which the program answers on standard output.
-void* allocate(std::size_t size) { return ::operator new(size); }
+void* allocate(std::size_t size)
+{
+    return ::operator new(size);
+}
 
 void* reallocate(void* old, std::size_t oldSize, std::size_t newSize)
 {
@@ -31,7 +34,10 @@ void* reallocate(void* old, std::size_t oldSize, std::size_t newSize)
     return fresh;
 }
 
-void release(void* block, std::size_t) { ::operator delete(block); }
+void release(void* block, std::size_t)
+{
+    ::operator delete(block);
+}
 
 void useOperatorNew()
 {
@@ -43,14 +49,14 @@ void useOperatorNew()
 }
 
 class Integer {
-public:
+  public:
     Integer() { mpz_init(value_); }
     ~Integer() { mpz_clear(value_); }
     Integer(const Integer&) = delete;
     Integer& operator=(const Integer&) = delete;
     mpz_ptr get() { return value_; }
 
-private:
+  private:
     mpz_t value_;
 };
 
@@ -132,17 +138,22 @@ std::vector<std::int64_t> balancedDigits(mpz_ptr x, unsigned k)
 
 bool fit32(std::span<const std::int64_t> values)
 {
-    return std::all_of(values.begin(), values.end(), [](std::int64_t v) { return fitsCoefficient(v); });
+    return std::all_of(values.begin(), values.end(),
+                       [](std::int64_t v) { return fitsCoefficient(v); });
 }
 
-std::vector<std::int32_t> narrow(std::span<const std::int64_t> values) { return {values.begin(), values.end()}; }
+std::vector<std::int32_t> narrow(std::span<const std::int64_t> values)
+{
+    return {values.begin(), values.end()};
+}
 
 // Whether g divides a, given the value of a at 2^k: the cofactor is read off
 // the integer quotient and g times it is compared with a by one transform
 // product, much cheaper than a trial division. A cofactor too wide for its
 // digits fails the comparison although g may divide a, and the caller then
 // takes the modular path; a comparison that holds is a proof.
-bool dividesByCofactor(std::span<const std::int64_t> a, mpz_ptr valueA, std::span<const std::int64_t> g, unsigned k)
+bool dividesByCofactor(std::span<const std::int64_t> a, mpz_ptr valueA,
+                       std::span<const std::int64_t> g, unsigned k)
 {
     if (!fit32(a) || !fit32(g)) {
         return dividesExactly(a, g);
@@ -168,7 +179,8 @@ bool dividesByCofactor(std::span<const std::int64_t> a, mpz_ptr valueA, std::spa
     }
     try {
         const Polynomial product = multiplyExact(narrow(g), narrow(cofactor), 1);
-        return std::equal(a.begin(), a.end(), product.coefficients.begin(), product.coefficients.end());
+        return std::equal(a.begin(), a.end(), product.coefficients.begin(),
+                          product.coefficients.end());
     } catch (const CoefficientOverflow&) {
         return false; // a fits 32 bits, so the product is not a
     }
@@ -182,8 +194,8 @@ namespace {
 // carries a spurious factor (a prime dividing both values by chance) or the
 // digits cannot hold the gcd.
 std::optional<std::vector<std::int64_t>> gcdAtPowerOfTwo(std::span<const std::int64_t> a,
-                                                         std::span<const std::int64_t> b, std::uint64_t h,
-                                                         unsigned k)
+                                                         std::span<const std::int64_t> b,
+                                                         std::uint64_t h, unsigned k)
 {
     throwIfInterrupted();
     Integer valueA;
@@ -210,7 +222,8 @@ std::optional<std::vector<std::int64_t>> gcdAtPowerOfTwo(std::span<const std::in
     if (candidate.size() == 1) {
         return std::vector<std::int64_t>{1};
     }
-    if (candidate.size() > std::min(a.size(), b.size()) || !dividesByCofactor(b, valueB.get(), candidate, k) ||
+    if (candidate.size() > std::min(a.size(), b.size()) ||
+        !dividesByCofactor(b, valueB.get(), candidate, k) ||
         !dividesByCofactor(a, valueA.get(), candidate, k)) {
         return std::nullopt;
     }

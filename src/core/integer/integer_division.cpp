@@ -1,9 +1,9 @@
 #include "core/integer/integer_division.h"
 
 #include "core/arithmetic_error.h"
-#include "core/modular/chinese_remainder.h"
 #include "core/integer/coefficient_range.h"
 #include "core/interruption.h"
+#include "core/modular/chinese_remainder.h"
 #include "core/modular/series_quotient.h"
 #include "core/transforms/small_prime_ntt.h"
 #include "core/transforms/vectorised.h"
@@ -30,7 +30,8 @@ namespace {
 
 // remainder[i] -= q·divisor[i] for every i; whether every result fits 32 bits.
 // The check is folded into one flag so the loop stays branch-free.
-POLYCALC_VECTORISED bool subtractMultiple(std::int32_t* remainder, std::span<const std::int32_t> divisor, std::int32_t q)
+POLYCALC_VECTORISED bool subtractMultiple(std::int32_t* remainder,
+                                          std::span<const std::int32_t> divisor, std::int32_t q)
 {
     std::uint64_t outOfRange = 0;
     for (std::size_t i = 0; i < divisor.size(); ++i) {
@@ -105,7 +106,10 @@ bool transformsArePaying(std::int64_t n, std::int64_t m)
     return std::min(steps, m + 1) >= 32 && steps * (m + 1) > transformCost(n + 1);
 }
 
-std::uint64_t magnitude(std::int64_t value) { return value < 0 ? std::uint64_t{0} - value : value; }
+std::uint64_t magnitude(std::int64_t value)
+{
+    return value < 0 ? std::uint64_t{0} - value : value;
+}
 
 std::uint64_t largestMagnitude(std::span<const std::int32_t> values)
 {
@@ -138,7 +142,8 @@ std::uint32_t residue(std::int32_t value, std::uint32_t p)
 // a - q·b exactly (a may be shorter than the product, even empty), given a
 // bound on the size of every coefficient of the result: it is recovered
 // from as many small primes as that bound needs.
-std::vector<Int128> exactDifference(std::span<const std::int32_t> a, std::span<const std::int32_t> q,
+std::vector<Int128> exactDifference(std::span<const std::int32_t> a,
+                                    std::span<const std::int32_t> q,
                                     std::span<const std::int32_t> b, UInt128 bound)
 {
     std::size_t count = 0;
@@ -157,8 +162,10 @@ std::vector<Int128> exactDifference(std::span<const std::int32_t> a, std::span<c
             i == 0 ? std::nullopt : std::optional(residueExtension(combined, p));
         for (std::size_t j = 0; j < size; ++j) {
             const std::uint32_t aModP = j < a.size() ? residue(a[j], p) : 0;
-            const std::uint32_t difference = aModP >= product[j] ? aModP - product[j] : aModP + p - product[j];
-            residues[j] = extension ? extendResidue(*extension, residues[j], difference) : difference;
+            const std::uint32_t difference =
+                aModP >= product[j] ? aModP - product[j] : aModP + p - product[j];
+            residues[j] =
+                extension ? extendResidue(*extension, residues[j], difference) : difference;
         }
         combined *= p;
     }
@@ -178,14 +185,17 @@ std::vector<Int128> exactRemainder(std::span<const std::int32_t> a, std::span<co
 }
 
 // Drops the quotient terms below `end`.
-void clearBelow(std::vector<std::int32_t>& quotient, std::size_t end) { std::fill_n(quotient.begin(), end, 0); }
-
+void clearBelow(std::vector<std::int32_t>& quotient, std::size_t end)
+{
+    std::fill_n(quotient.begin(), end, 0);
+}
 
 // Every value formed when the steps with quotient terms q (term t subtracts
 // q[t]·X^t·B, from the highest t down) run on the dividend a stays within 32
 // bits: true, false for an overflow, nothing when too many positions would
 // need replaying (the caller then runs the steps themselves).
-std::optional<bool> stepsStayInRange(std::span<const std::int32_t> a, std::span<const std::int32_t> q,
+std::optional<bool> stepsStayInRange(std::span<const std::int32_t> a,
+                                     std::span<const std::int32_t> q,
                                      std::span<const std::int32_t> b)
 {
     const UInt128 largestA = largestMagnitude(a);
@@ -256,7 +266,8 @@ std::vector<std::uint32_t> residuesOf(std::span<const std::int32_t> values, std:
 
 // The quotient of a by b modulo the first `count` primes, lifted to the
 // symmetric range of their product.
-std::vector<std::int64_t> liftedQuotient(std::span<const std::int32_t> a, std::span<const std::int32_t> b,
+std::vector<std::int64_t> liftedQuotient(std::span<const std::int32_t> a,
+                                         std::span<const std::int32_t> b,
                                          std::span<const std::uint32_t> primes, std::size_t count)
 {
     const std::size_t k = a.size() - b.size() + 1;
@@ -267,7 +278,8 @@ std::vector<std::int64_t> liftedQuotient(std::span<const std::int32_t> a, std::s
     UInt128 modulus = 1;
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint32_t p = primes[i];
-        std::vector<std::uint32_t> image = quotientModSmallPrime(residuesOf(topA, p), residuesOf(topB, p), p);
+        std::vector<std::uint32_t> image =
+            quotientModSmallPrime(residuesOf(topA, p), residuesOf(topB, p), p);
         if (i == 0) {
             std::copy(image.begin(), image.end(), residues.begin());
         } else {
@@ -292,7 +304,8 @@ bool finishByTransforms(WorkingDivision& work, std::span<const std::int32_t> div
 {
     const std::int64_t m = static_cast<std::int64_t>(divisor.size()) - 1;
     const std::int64_t b = divisor.back();
-    const std::span<const std::int32_t> a(work.remainder.data(), static_cast<std::size_t>(work.n + 1));
+    const std::span<const std::int32_t> a(work.remainder.data(),
+                                          static_cast<std::size_t>(work.n + 1));
     const std::size_t k = a.size() - divisor.size() + 1;
     const std::vector<std::uint32_t> primes = primesNotDividing(b);
 
@@ -352,7 +365,8 @@ namespace {
 
 enum class Method { automatic, steps, transforms };
 
-Division divide(std::span<const std::int32_t> dividend, std::span<const std::int32_t> divisor, Method method)
+Division divide(std::span<const std::int32_t> dividend, std::span<const std::int32_t> divisor,
+                Method method)
 {
     assert(!divisor.empty() && divisor.back() != 0);
     const std::span<const std::int32_t> start = withoutLeadingZeros(dividend);
@@ -381,17 +395,20 @@ Division divide(std::span<const std::int32_t> dividend, std::span<const std::int
 
 } // namespace
 
-Division integerDivide(std::span<const std::int32_t> dividend, std::span<const std::int32_t> divisor)
+Division integerDivide(std::span<const std::int32_t> dividend,
+                       std::span<const std::int32_t> divisor)
 {
     return divide(dividend, divisor, Method::automatic);
 }
 
-Division divideBySteps(std::span<const std::int32_t> dividend, std::span<const std::int32_t> divisor)
+Division divideBySteps(std::span<const std::int32_t> dividend,
+                       std::span<const std::int32_t> divisor)
 {
     return divide(dividend, divisor, Method::steps);
 }
 
-Division divideByTransforms(std::span<const std::int32_t> dividend, std::span<const std::int32_t> divisor)
+Division divideByTransforms(std::span<const std::int32_t> dividend,
+                            std::span<const std::int32_t> divisor)
 {
     return divide(dividend, divisor, Method::transforms);
 }

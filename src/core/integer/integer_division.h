@@ -24,12 +24,15 @@ struct Division {
 // (max|A| + max|Q|·‖B‖₁ below 2^31 clears them all); positions near 2^31
 // are replayed exactly, up to the cost of the steps themselves. Memory O(n).
 // Throws Interrupted when asked to (core/interruption.h).
-Division integerDivide(std::span<const std::int32_t> dividend, std::span<const std::int32_t> divisor);
+Division integerDivide(std::span<const std::int32_t> dividend,
+                       std::span<const std::int32_t> divisor);
 
 // The two methods integerDivide chooses between by sizes, under the same
 // contract; exposed so that tests, the fuzzer and benchmarks can hold one
 // against the other. The steps are the reference. The transforms still
 // make the steps themselves where bounds leave too many positions to
 // replay.
-Division divideBySteps(std::span<const std::int32_t> dividend, std::span<const std::int32_t> divisor);
-Division divideByTransforms(std::span<const std::int32_t> dividend, std::span<const std::int32_t> divisor);
+Division divideBySteps(std::span<const std::int32_t> dividend,
+                       std::span<const std::int32_t> divisor);
+Division divideByTransforms(std::span<const std::int32_t> dividend,
+                            std::span<const std::int32_t> divisor);

@@ -1,10 +1,10 @@
 #include "core/integer/product.h"
 
 #include "core/arithmetic_error.h"
-#include "core/modular/chinese_remainder.h"
-#include "core/integer/coefficient_range.h"
 #include "core/int128.h"
+#include "core/integer/coefficient_range.h"
 #include "core/interruption.h"
+#include "core/modular/chinese_remainder.h"
 #include "core/modular/modular_arithmetic.h"
 #include "core/transforms/scratch_space.h"
 #include "core/transforms/small_prime_ntt.h"
@@ -68,7 +68,8 @@ bool productFitsInt64(std::span<const std::int32_t> a, std::span<const std::int3
 }
 
 // sums[j] += factor·b[j] for every j.
-POLYCALC_VECTORISED void addMultiple(std::int64_t* sums, std::span<const std::int32_t> b, std::int32_t factor)
+POLYCALC_VECTORISED void addMultiple(std::int64_t* sums, std::span<const std::int32_t> b,
+                                     std::int32_t factor)
 {
     for (std::size_t j = 0; j < b.size(); ++j) {
         sums[j] += std::int64_t{factor} * b[j];
@@ -83,7 +84,8 @@ void addMultiple(Int128* sums, std::span<const std::int32_t> b, std::int32_t fac
 }
 
 template <typename Accumulator>
-std::vector<Accumulator> schoolbookProduct(std::span<const std::int32_t> a, std::span<const std::int32_t> b)
+std::vector<Accumulator> schoolbookProduct(std::span<const std::int32_t> a,
+                                           std::span<const std::int32_t> b)
 {
     std::vector<Accumulator> sums(a.size() + b.size() - 1);
     for (std::size_t i = 0; i < a.size(); ++i) {
@@ -130,7 +132,8 @@ std::uint64_t garnerPair(std::uint64_t r0, std::uint64_t r1, const FixedMultipli
 // lies beyond 32 bits. Returns false when a coefficient does not fit; without
 // branches, so that the loop runs on vector lanes.
 POLYCALC_VECTORISED bool recoverSmallValues(const std::uint32_t* first, const std::uint32_t* second,
-                                            std::int32_t* coefficients, std::size_t size, bool negate)
+                                            std::int32_t* coefficients, std::size_t size,
+                                            bool negate)
 {
     constexpr std::int64_t p0 = kSmallPrimes[0];
     constexpr std::uint32_t p1 = kSmallPrimes[1];
@@ -154,8 +157,10 @@ POLYCALC_VECTORISED bool recoverSmallValues(const std::uint32_t* first, const st
     constexpr std::uint32_t kOne = std::uint32_t{1} << 24;
     constexpr std::uint32_t kMinusOne = p1 - kOne;
     constexpr std::uint32_t kMinusTwo = p1 - 2 * kOne;
-    const std::uint32_t highestAbove = static_cast<std::uint32_t>(kLimit - p0 - 1 + (negate ? 1 : 0));
-    const std::uint32_t lowestBelow = static_cast<std::uint32_t>(2 * p0 - kLimit + (negate ? 1 : 0));
+    const std::uint32_t highestAbove =
+        static_cast<std::uint32_t>(kLimit - p0 - 1 + (negate ? 1 : 0));
+    const std::uint32_t lowestBelow =
+        static_cast<std::uint32_t>(2 * p0 - kLimit + (negate ? 1 : 0));
     for (std::size_t k = 0; k < size; ++k) {
         const std::uint32_t r0 = first[k];
         const std::uint32_t r1 = second[k];
@@ -165,7 +170,8 @@ POLYCALC_VECTORISED bool recoverSmallValues(const std::uint32_t* first, const st
         const std::uint32_t below = d == kMinusOne ? ~std::uint32_t{0} : 0;
         const std::uint32_t farBelow = d == kMinusTwo ? ~std::uint32_t{0} : 0;
         const std::uint32_t matched = (d == 0 ? ~std::uint32_t{0} : 0) | above | below | farBelow;
-        const std::uint32_t value = r0 + (above & prime) - (below & prime) - (farBelow & (2 * prime));
+        const std::uint32_t value =
+            r0 + (above & prime) - (below & prime) - (farBelow & (2 * prime));
         overflow |= ~matched | (above & (r0 > highestAbove ? ~std::uint32_t{0} : 0)) |
                     (farBelow & (r0 < lowestBelow ? ~std::uint32_t{0} : 0));
         coefficients[k] = static_cast<std::int32_t>((value ^ flip) - flip);
@@ -175,8 +181,8 @@ POLYCALC_VECTORISED bool recoverSmallValues(const std::uint32_t* first, const st
 
 // The coefficient k in the symmetric range of the modulus, from its images
 // modulo the first count small primes.
-Int128 recoverValue(const std::uint32_t* const (&images)[std::size(kSmallPrimes)], std::size_t count,
-                    std::size_t k, UInt128 modulus)
+Int128 recoverValue(const std::uint32_t* const (&images)[std::size(kSmallPrimes)],
+                    std::size_t count, std::size_t k, UInt128 modulus)
 {
     constexpr std::uint64_t p0 = kSmallPrimes[0];
     constexpr std::uint64_t p1 = kSmallPrimes[1];
@@ -189,7 +195,8 @@ Int128 recoverValue(const std::uint32_t* const (&images)[std::size(kSmallPrimes)
         const std::uint64_t x = garnerPair(images[0][k], images[1][k], p0Inverse);
         value = x;
         if (count == 3) {
-            const std::uint64_t t2 = multiplyBy(p0p1Inverse, images[2][k] + p2 - multiplyBy(one, x, p2), p2);
+            const std::uint64_t t2 =
+                multiplyBy(p0p1Inverse, images[2][k] + p2 - multiplyBy(one, x, p2), p2);
             value = x + UInt128{p0 * p1} * t2;
         }
     }
@@ -197,8 +204,8 @@ Int128 recoverValue(const std::uint32_t* const (&images)[std::size(kSmallPrimes)
 }
 
 template <typename Accumulator>
-std::vector<std::int32_t> scaledProduct(std::span<const std::int32_t> a, std::span<const std::int32_t> b,
-                                        std::int64_t scale)
+std::vector<std::int32_t> scaledProduct(std::span<const std::int32_t> a,
+                                        std::span<const std::int32_t> b, std::int64_t scale)
 {
     const std::vector<Accumulator> sums = schoolbookProduct<Accumulator>(a, b);
     std::vector<std::int32_t> coefficients(sums.size());
@@ -228,21 +235,25 @@ struct Method {
 // Whether cutting x into digits of `shift` bits leaves each digit's product
 // with y within one prime: |x0| <= min(|x|, 2^(shift-1)) and
 // |x1| <= (|x| + 2^(shift-1)) / 2^shift bound both digits' magnitudes.
-bool digitsFitOnePrime(const Magnitudes& x, std::size_t lengthX, const Magnitudes& y, unsigned shift)
+bool digitsFitOnePrime(const Magnitudes& x, std::size_t lengthX, const Magnitudes& y,
+                       unsigned shift)
 {
     const std::uint64_t half = std::uint64_t{1} << (shift - 1);
-    const UInt128 low = std::min(UInt128{std::min(half, x.largest)} * y.sum, UInt128{x.sum} * y.largest);
+    const UInt128 low =
+        std::min(UInt128{std::min(half, x.largest)} * y.sum, UInt128{x.sum} * y.largest);
     const std::uint64_t highLargest = (x.largest + half) >> shift;
     const std::uint64_t highSum = (x.sum + lengthX * half) >> shift;
     const UInt128 high = std::min(UInt128{highLargest} * y.sum, UInt128{highSum} * y.largest);
     return low <= kOnePrimeBound && high <= kOnePrimeBound;
 }
 
-Method methodFor(const Magnitudes& ofA, std::size_t lengthA, const Magnitudes& ofB, std::size_t lengthB)
+Method methodFor(const Magnitudes& ofA, std::size_t lengthA, const Magnitudes& ofB,
+                 std::size_t lengthB)
 {
     const UInt128 bound = productBound(ofA, ofB);
     std::size_t primes = 1;
-    for (UInt128 modulus = kSmallPrimes[0]; modulus <= 2 * bound; modulus *= kSmallPrimes[primes++]) {
+    for (UInt128 modulus = kSmallPrimes[0]; modulus <= 2 * bound;
+         modulus *= kSmallPrimes[primes++]) {
         assert(primes < std::size(kSmallPrimes));
     }
     if (primes >= 2) {
@@ -270,7 +281,8 @@ Centre centreOf(const Magnitudes& of, std::size_t length)
 {
     const std::int64_t lowest = of.lowest;
     const std::int64_t middle = lowest + (std::int64_t{of.highest} - lowest) / 2;
-    const std::uint64_t largest = static_cast<std::uint64_t>(std::max(of.highest - middle, middle - lowest));
+    const std::uint64_t largest =
+        static_cast<std::uint64_t>(std::max(of.highest - middle, middle - lowest));
     return {static_cast<std::int32_t>(middle), {largest, largest * length, 0, 0}};
 }
 
@@ -279,9 +291,10 @@ Centre centreOf(const Magnitudes& of, std::size_t length)
 // and offsets may be absent). Returns false when a value leaves 32 bits.
 // Requires |scale| <= 2^31, which makes the product exact in 64 bits for
 // every value within 2^31; the test is free of branches, for the lanes.
-POLYCALC_VECTORISED bool combineImages(const std::uint32_t* low, const std::uint32_t* high, unsigned shift,
-                                       const std::int64_t* offsets, std::int64_t scale,
-                                       std::int32_t* coefficients, std::size_t size)
+POLYCALC_VECTORISED bool combineImages(const std::uint32_t* low, const std::uint32_t* high,
+                                       unsigned shift, const std::int64_t* offsets,
+                                       std::int64_t scale, std::int32_t* coefficients,
+                                       std::size_t size)
 {
     constexpr std::int64_t p0 = kSmallPrimes[0];
     constexpr std::uint32_t half = kSmallPrimes[0] / 2;
@@ -338,8 +351,8 @@ std::unique_ptr<std::int64_t[]> centredPart(std::size_t lengthX, std::span<const
 
 // The residues modulo the first small prime of the digits x = x1·2^shift + x0,
 // x0 in [-2^(shift-1), 2^(shift-1)).
-POLYCALC_VECTORISED void splitIntoDigitResidues(std::span<const std::int32_t> x, unsigned shift, std::uint32_t* low,
-                                                std::uint32_t* high)
+POLYCALC_VECTORISED void splitIntoDigitResidues(std::span<const std::int32_t> x, unsigned shift,
+                                                std::uint32_t* low, std::uint32_t* high)
 {
     constexpr std::int64_t p0 = kSmallPrimes[0];
     const std::int64_t half = std::int64_t{1} << (shift - 1);
@@ -354,8 +367,9 @@ POLYCALC_VECTORISED void splitIntoDigitResidues(std::span<const std::int32_t> x,
 
 // x·y exactly by one of the one-prime methods (one image, or the digits of
 // one operand), plus offsets when given, times scale.
-std::vector<std::int32_t> onePrimeProduct(std::span<const std::int32_t> a, std::span<const std::int32_t> b,
-                                          const Method& method, const std::int64_t* offsets, std::int64_t scale)
+std::vector<std::int32_t> onePrimeProduct(std::span<const std::int32_t> a,
+                                          std::span<const std::int32_t> b, const Method& method,
+                                          const std::int64_t* offsets, std::int64_t scale)
 {
     const std::size_t size = a.size() + b.size() - 1;
     std::vector<std::int32_t> coefficients(size);
@@ -371,11 +385,12 @@ std::vector<std::int32_t> onePrimeProduct(std::span<const std::int32_t> a, std::
         const std::size_t room = smallPrimeTransformRoom(size);
         thread_local std::vector<std::uint32_t> kept;
         ScratchSpace space(kept, 2 * room);
-        const std::span<std::uint32_t> images[] = {std::span(space.data(), room), std::span(space.data() + room, room)};
+        const std::span<std::uint32_t> images[] = {std::span(space.data(), room),
+                                                   std::span(space.data() + room, room)};
         splitIntoDigitResidues(x, method.shift, images[0].data(), images[1].data());
         productsModSmallPrimeInRooms(images, x.size(), y, kSmallPrimes[0]);
-        fits = combineImages(images[0].data(), images[1].data(), method.shift, offsets, scale, coefficients.data(),
-                             size);
+        fits = combineImages(images[0].data(), images[1].data(), method.shift, offsets, scale,
+                             coefficients.data(), size);
     }
     if (!fits) {
         throw CoefficientOverflow{};
@@ -386,9 +401,9 @@ std::vector<std::int32_t> onePrimeProduct(std::span<const std::int32_t> a, std::
 // The one-prime product for operands whose bound asks for more, when one
 // exists: the digits of one operand, or one operand less the middle of its
 // range (its part middle·(1 + ... + X^(len - 1))·y found by window sums).
-std::optional<std::vector<std::int32_t>> productByOnePrime(std::span<const std::int32_t> a,
-                                                           std::span<const std::int32_t> b, const Magnitudes& ofA,
-                                                           const Magnitudes& ofB, std::int64_t scale)
+std::optional<std::vector<std::int32_t>>
+productByOnePrime(std::span<const std::int32_t> a, std::span<const std::int32_t> b,
+                  const Magnitudes& ofA, const Magnitudes& ofB, std::int64_t scale)
 {
     constexpr std::int64_t kLimit = std::int64_t{1} << 31;
     if (scale > kLimit || scale < -kLimit) {
@@ -406,12 +421,14 @@ std::optional<std::vector<std::int32_t>> productByOnePrime(std::span<const std::
         const Magnitudes& other = first ? ofB : ofA;
         // middle·Σ|y| plus the rest must stay well inside 64 bits.
         if (c.middle == 0 || c.rest.largest >= (std::uint64_t{1} << 30) ||
-            UInt128{static_cast<std::uint64_t>(c.middle < 0 ? -std::int64_t{c.middle} : c.middle)} * other.sum >=
+            UInt128{static_cast<std::uint64_t>(c.middle < 0 ? -std::int64_t{c.middle} : c.middle)} *
+                    other.sum >=
                 (UInt128{1} << 61)) {
             continue;
         }
         // In the order of the product made below: what is left first.
-        const Method m = methodFor(c.rest, first ? a.size() : b.size(), other, first ? b.size() : a.size());
+        const Method m =
+            methodFor(c.rest, first ? a.size() : b.size(), other, first ? b.size() : a.size());
         if (m.primes <= 1 && m.transforms < best.transforms) {
             best = m;
             centre = c;
@@ -438,14 +455,16 @@ std::optional<std::vector<std::int32_t>> productByOnePrime(std::span<const std::
         const std::size_t size = x.size() + y.size() - 1;
         std::vector<std::int32_t> coefficients(size);
         const std::vector<std::uint32_t> zeros(size);
-        if (!combineImages(zeros.data(), nullptr, 0, offsets.get(), scale, coefficients.data(), size)) {
+        if (!combineImages(zeros.data(), nullptr, 0, offsets.get(), scale, coefficients.data(),
+                           size)) {
             throw CoefficientOverflow{};
         }
         return coefficients;
     }
     if (best.primes == 0) {
         // The exact magnitudes of what is left may allow one image.
-        const Method method = methodFor(magnitudesOf(left), x.size(), centreFirst ? ofB : ofA, y.size());
+        const Method method =
+            methodFor(magnitudesOf(left), x.size(), centreFirst ? ofB : ofA, y.size());
         best = method.primes <= 1 ? method : best;
     }
     return onePrimeProduct(left, y, best, offsets.get(), scale);
@@ -456,12 +475,13 @@ std::optional<std::vector<std::int32_t>> productByOnePrime(std::span<const std::
 // bound on every |coefficient|, so that each residue has one representative
 // in the symmetric range and it is the exact value (Garner's mixed radix,
 // with fixed multipliers instead of divisions).
-std::vector<std::int32_t> transformProduct(std::span<const std::int32_t> a, std::span<const std::int32_t> b,
-                                           std::int64_t scale)
+std::vector<std::int32_t> transformProduct(std::span<const std::int32_t> a,
+                                           std::span<const std::int32_t> b, std::int64_t scale)
 {
     const Magnitudes ofA = magnitudesOf(a);
     const Magnitudes ofB = magnitudesOf(b);
-    if (std::optional<std::vector<std::int32_t>> product = productByOnePrime(a, b, ofA, ofB, scale)) {
+    if (std::optional<std::vector<std::int32_t>> product =
+            productByOnePrime(a, b, ofA, ofB, scale)) {
         return std::move(*product);
     }
     const UInt128 bound = productBound(ofA, ofB);
@@ -500,8 +520,8 @@ std::vector<std::int32_t> transformProduct(std::span<const std::int32_t> a, std:
         coefficients[k] = static_cast<std::int32_t>(scaled);
     };
     if (count <= 2 && (scale == 1 || scale == -1)) {
-        if (!recoverSmallValues(images[0], count == 2 ? images[1] : nullptr, coefficients.data(), size,
-                                scale < 0)) {
+        if (!recoverSmallValues(images[0], count == 2 ? images[1] : nullptr, coefficients.data(),
+                                size, scale < 0)) {
             throw CoefficientOverflow{};
         }
         return coefficients;
@@ -524,7 +544,8 @@ std::vector<std::int32_t> transformProduct(std::span<const std::int32_t> a, std:
         for (std::size_t k = 0; k < size; ++k) {
             // Scalar anyway: the first coefficient beyond 32 bits settles it.
             const Int128 value = recoverValue(images, count, k, modulus);
-            store(k, value > kLimit || value < -kLimit ? kLimit + 1 : static_cast<std::int64_t>(value));
+            store(k, value > kLimit || value < -kLimit ? kLimit + 1
+                                                       : static_cast<std::int64_t>(value));
             if (overflow) {
                 throw CoefficientOverflow{};
             }
@@ -577,7 +598,8 @@ std::size_t nonzeroCountUpTo(std::span<const std::int32_t> values, std::size_t l
 
 namespace {
 
-void checkOperands(std::span<const std::int32_t> a, std::span<const std::int32_t> b, std::int64_t scale)
+void checkOperands(std::span<const std::int32_t> a, std::span<const std::int32_t> b,
+                   std::int64_t scale)
 {
     assert(!a.empty() && a.back() != 0 && !b.empty() && b.back() != 0 && scale != 0);
     (void)scale;
@@ -610,7 +632,8 @@ Polynomial multiplyByTransforms(std::span<const std::int32_t> a, std::span<const
 // A sparse operand (a sum of a few monomials, say) goes first in the
 // schoolbook product, which then costs its nonzero terms times the other's
 // length.
-Polynomial multiplyExact(std::span<const std::int32_t> a, std::span<const std::int32_t> b, std::int64_t scale)
+Polynomial multiplyExact(std::span<const std::int32_t> a, std::span<const std::int32_t> b,
+                         std::int64_t scale)
 {
     // A count cut short beyond the limit still exceeds the cost, as it must.
     const std::size_t cost = transformCost(a.size(), b.size());

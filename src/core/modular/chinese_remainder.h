@@ -17,7 +17,8 @@ ResidueExtension residueExtension(UInt128 modulus, std::uint64_t prime);
 
 // The x in [0, modulus·prime) with x ≡ residue (mod modulus) and
 // x ≡ primeResidue (mod prime). Requires residue < modulus, primeResidue < prime.
-UInt128 extendResidue(const ResidueExtension& extension, UInt128 residue, std::uint64_t primeResidue);
+UInt128 extendResidue(const ResidueExtension& extension, UInt128 residue,
+                      std::uint64_t primeResidue);
 
 // The representative of x in (-modulus/2, modulus/2]. Requires x < modulus < 2^127.
 Int128 symmetricResidue(UInt128 x, UInt128 modulus);

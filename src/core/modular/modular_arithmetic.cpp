@@ -12,7 +12,8 @@ std::uint64_t inverseMod(std::uint64_t a, std::uint64_t p)
     std::uint64_t nextRemainder = a;
     while (nextRemainder != 0) {
         const std::uint64_t q = remainder / nextRemainder;
-        const std::int64_t newCoefficient = coefficient - static_cast<std::int64_t>(q) * nextCoefficient;
+        const std::int64_t newCoefficient =
+            coefficient - static_cast<std::int64_t>(q) * nextCoefficient;
         coefficient = nextCoefficient;
         nextCoefficient = newCoefficient;
         const std::uint64_t newRemainder = remainder - q * nextRemainder;

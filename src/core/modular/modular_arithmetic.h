@@ -30,7 +30,8 @@ inline std::uint64_t mulMod(std::uint64_t a, std::uint64_t b, std::uint64_t p)
 inline std::uint64_t reduceMod(std::int64_t value, std::uint64_t p)
 {
     const std::int64_t reduced = value % static_cast<std::int64_t>(p);
-    return static_cast<std::uint64_t>(reduced < 0 ? reduced + static_cast<std::int64_t>(p) : reduced);
+    return static_cast<std::uint64_t>(reduced < 0 ? reduced + static_cast<std::int64_t>(p)
+                                                  : reduced);
 }
 
 // a^-1 mod p. Requires a in [1, p) and p prime.
@@ -52,7 +53,8 @@ inline FixedMultiplier fixedMultiplier(std::uint64_t w, std::uint64_t p)
 // so the wrapped difference lies in [0, 2p) and one subtraction finishes it.
 inline std::uint64_t multiplyBy(const FixedMultiplier& w, std::uint64_t x, std::uint64_t p)
 {
-    const std::uint64_t estimate = static_cast<std::uint64_t>((UInt128{x} * w.scaledQuotient) >> 64);
+    const std::uint64_t estimate =
+        static_cast<std::uint64_t>((UInt128{x} * w.scaledQuotient) >> 64);
     const std::uint64_t product = x * w.factor - estimate * p;
     return product >= p ? product - p : product;
 }

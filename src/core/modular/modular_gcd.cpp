@@ -1,15 +1,15 @@
 #include "core/modular/modular_gcd.h"
 
 #include "core/arithmetic_error.h"
-#include "core/modular/chinese_remainder.h"
+#include "core/int128.h"
 #include "core/integer/coefficient_range.h"
 #include "core/integer/divisibility.h"
-#include "core/int128.h"
-#include "core/interruption.h"
-#include "core/modular/modular_arithmetic.h"
-#include "core/modular/polynomial_mod_prime.h"
 #include "core/integer/product.h"
 #include "core/integer/subresultant_bound.h"
+#include "core/interruption.h"
+#include "core/modular/chinese_remainder.h"
+#include "core/modular/modular_arithmetic.h"
+#include "core/modular/polynomial_mod_prime.h"
 #include "core/modular/word_primes.h"
 
 #include <algorithm>
@@ -45,7 +45,8 @@ struct GcdImages {
     std::vector<UInt128> residues;
 };
 
-std::vector<UInt128> scaledImage(const std::vector<std::uint64_t>& monicGcd, std::int64_t gamma, std::uint64_t p)
+std::vector<UInt128> scaledImage(const std::vector<std::uint64_t>& monicGcd, std::int64_t gamma,
+                                 std::uint64_t p)
 {
     const FixedMultiplier scale = fixedMultiplier(reduceMod(gamma, p), p);
     std::vector<UInt128> image(monicGcd.size());
@@ -71,7 +72,8 @@ bool looksLifted(const GcdImages& images)
 
 // Takes in the monic gcd modulo p: a lower degree than seen so far restarts
 // the images, a higher one is discarded. Returns whether the residues changed.
-bool absorbImage(GcdImages& images, const std::vector<std::uint64_t>& monicGcd, std::int64_t gamma, std::uint64_t p)
+bool absorbImage(GcdImages& images, const std::vector<std::uint64_t>& monicGcd, std::int64_t gamma,
+                 std::uint64_t p)
 {
     const int degree = static_cast<int>(monicGcd.size()) - 1;
     if (images.primeCount == 0 || degree < images.degree) {
@@ -84,14 +86,18 @@ bool absorbImage(GcdImages& images, const std::vector<std::uint64_t>& monicGcd, 
     const ResidueExtension extension = residueExtension(images.modulus, p);
     const std::vector<UInt128> image = scaledImage(monicGcd, gamma, p);
     for (std::size_t i = 0; i < image.size(); ++i) {
-        images.residues[i] = extendResidue(extension, images.residues[i], static_cast<std::uint64_t>(image[i]));
+        images.residues[i] =
+            extendResidue(extension, images.residues[i], static_cast<std::uint64_t>(image[i]));
     }
     images.modulus *= p;
     ++images.primeCount;
     return true;
 }
 
-std::int64_t magnitude(std::int64_t value) { return value < 0 ? -value : value; }
+std::int64_t magnitude(std::int64_t value)
+{
+    return value < 0 ? -value : value;
+}
 
 // The candidate for G: the residues in symmetric range (S itself once the
 // modulus is large enough) divided by their common factor with γ, which is
@@ -107,7 +113,8 @@ std::optional<std::vector<std::int64_t>> liftCandidate(const GcdImages& images, 
     std::vector<std::int64_t> candidate(lifted.size());
     for (std::size_t i = 0; i < lifted.size(); ++i) {
         const Int128 value = lifted[i] / common;
-        if (value > std::numeric_limits<std::int64_t>::max() || value < std::numeric_limits<std::int64_t>::min()) {
+        if (value > std::numeric_limits<std::int64_t>::max() ||
+            value < std::numeric_limits<std::int64_t>::min()) {
             return std::nullopt;
         }
         candidate[i] = static_cast<std::int64_t>(value);
@@ -134,7 +141,8 @@ std::optional<std::vector<std::int64_t>> provenGcd(const GcdImages& images, std:
 
 } // namespace
 
-std::vector<std::int64_t> primitiveGcd(std::span<const std::int64_t> a, std::span<const std::int64_t> b)
+std::vector<std::int64_t> primitiveGcd(std::span<const std::int64_t> a,
+                                       std::span<const std::int64_t> b)
 {
     assert(a.size() >= 2 && b.size() >= 2 && a.back() > 0 && b.back() > 0);
     const std::int64_t gamma = std::gcd(a.back(), b.back());
@@ -144,11 +152,13 @@ std::vector<std::int64_t> primitiveGcd(std::span<const std::int64_t> a, std::spa
     for (double primeBits = 0;;) {
         throwIfInterrupted();
         const std::uint64_t p = nextGcdPrime(primes);
-        if (a.back() % static_cast<std::int64_t>(p) == 0 || b.back() % static_cast<std::int64_t>(p) == 0) {
+        if (a.back() % static_cast<std::int64_t>(p) == 0 ||
+            b.back() % static_cast<std::int64_t>(p) == 0) {
             continue;
         }
         primeBits += kGcdPrimeBitsAtLeast;
-        const std::vector<std::uint64_t> monicGcd = gcdModPrime(reduceModPrime(a, p), reduceModPrime(b, p), p);
+        const std::vector<std::uint64_t> monicGcd =
+            gcdModPrime(reduceModPrime(a, p), reduceModPrime(b, p), p);
         if (monicGcd.size() == 1) {
             return {1}; // deg G <= 0: coprime.
         }
@@ -172,7 +182,8 @@ bool dividesByQuotientImage(std::span<const std::int64_t> n, std::span<const std
 {
     assert(!g.empty() && g.back() != 0 && !n.empty() && n.back() != 0);
     const auto fits = [](std::int64_t v) { return fitsCoefficient(v); };
-    if (n.size() < g.size() || !std::all_of(n.begin(), n.end(), fits) || !std::all_of(g.begin(), g.end(), fits)) {
+    if (n.size() < g.size() || !std::all_of(n.begin(), n.end(), fits) ||
+        !std::all_of(g.begin(), g.end(), fits)) {
         return false;
     }
     GcdPrimeSequence primes;
@@ -189,12 +200,14 @@ bool dividesByQuotientImage(std::span<const std::int64_t> n, std::span<const std
     for (std::size_t i = 0; i < quotient.size(); ++i) {
         // p < 2^31, so the symmetric residue fits 32 bits.
         const auto residue = static_cast<std::int64_t>(quotient[i]);
-        lifted[i] = static_cast<std::int32_t>(quotient[i] > p / 2 ? residue - static_cast<std::int64_t>(p) : residue);
+        lifted[i] = static_cast<std::int32_t>(
+            quotient[i] > p / 2 ? residue - static_cast<std::int64_t>(p) : residue);
     }
     const std::vector<std::int32_t> narrowG(g.begin(), g.end());
     try {
         const Polynomial product = multiplyExact(narrowG, lifted, 1);
-        return std::equal(n.begin(), n.end(), product.coefficients.begin(), product.coefficients.end());
+        return std::equal(n.begin(), n.end(), product.coefficients.begin(),
+                          product.coefficients.end());
     } catch (const CoefficientOverflow&) {
         return false; // n fits 32 bits, so the product is not n
     }

@@ -11,7 +11,8 @@
 // coefficients and coefficients of at most 2^31 in size. Throws
 // CoefficientOverflow when the gcd is proven not to fit 64 bits. The inputs are
 // not changed.
-std::vector<std::int64_t> primitiveGcd(std::span<const std::int64_t> a, std::span<const std::int64_t> b);
+std::vector<std::int64_t> primitiveGcd(std::span<const std::int64_t> a,
+                                       std::span<const std::int64_t> b);
 
 // Whether g divides n, shown by the quotient modulo one prime, lifted to
 // symmetric range and multiplied back by an exact product: a cheap proof for

@@ -1,12 +1,12 @@
 #include "core/modular/polynomial_mod_prime.h"
 
-#include "core/modular/half_gcd.h"
 #include "core/interruption.h"
+#include "core/modular/half_gcd.h"
 #include "core/modular/modular_arithmetic.h"
 #include "core/modular/series_quotient.h"
+#include "core/modular/word_primes.h"
 #include "core/transforms/small_prime_ntt.h"
 #include "core/transforms/vectorised.h"
-#include "core/modular/word_primes.h"
 
 #include <algorithm>
 #include <bit>

@@ -99,7 +99,8 @@ std::uint64_t nextGcdPrime(GcdPrimeSequence& sequence)
     if (sequence.taken < first.size()) {
         sequence.last = first[sequence.taken];
     } else {
-        sequence.last = otherPrimeBelow(sequence.taken == first.size() ? std::uint64_t{1} << 31 : sequence.last);
+        sequence.last = otherPrimeBelow(sequence.taken == first.size() ? std::uint64_t{1} << 31
+                                                                       : sequence.last);
     }
     ++sequence.taken;
     return sequence.last;

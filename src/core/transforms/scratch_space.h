@@ -12,7 +12,7 @@
 inline constexpr std::size_t kKeptScratch = std::size_t{1} << 18;
 
 class ScratchSpace {
-public:
+  public:
     ScratchSpace(std::vector<std::uint32_t>& kept, std::size_t size)
     {
         if (size <= kKeptScratch) {
@@ -29,7 +29,7 @@ public:
 
     std::uint32_t* data() { return data_; }
 
-private:
+  private:
     std::unique_ptr<std::uint32_t[]> own_;
     std::uint32_t* data_ = nullptr;
 };

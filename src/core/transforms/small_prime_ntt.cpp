@@ -19,9 +19,9 @@
 // a product of a value below 2p by one below p. The forward transform runs
 // decimation in frequency and leaves its output in bit-reversed order (with
 // blocks of 64 transposed on the vector path, see below); the inverse runs
-// decimation in time from that order, so no permutation is needed. Operands enter as plain residues: twiddles in Montgomery form keep
-// them plain, the pointwise product divides by R once, and the final scaling
-// multiplies by R/n.
+// decimation in time from that order, so no permutation is needed. Operands enter as plain
+// residues: twiddles in Montgomery form keep them plain, the pointwise product divides by R once,
+// and the final scaling multiplies by R/n.
 
 namespace {
 
@@ -65,13 +65,19 @@ struct SmallMontgomery {
         return high >= correction ? high - correction : high - correction + p;
     }
 
-    std::uint32_t toForm(std::uint32_t x) const { return static_cast<std::uint32_t>((std::uint64_t{x} << 32) % p); }
+    std::uint32_t toForm(std::uint32_t x) const
+    {
+        return static_cast<std::uint32_t>((std::uint64_t{x} << 32) % p);
+    }
     std::uint32_t add(std::uint32_t x, std::uint32_t y) const { return reduce(x + y); }
     std::uint32_t reduce(std::uint32_t x) const { return x >= p ? x - p : x; }
 };
 
 // The largest power of two dividing p - 1: the longest transform modulo p.
-int twoAdicity(std::uint32_t p) { return std::countr_zero(p - 1); }
+int twoAdicity(std::uint32_t p)
+{
+    return std::countr_zero(p - 1);
+}
 
 // A root of unity of order exactly 2^twoAdicity(p): a power of a quadratic
 // non-residue.
@@ -95,7 +101,8 @@ struct SmallTwiddles {
     std::vector<std::uint32_t> inverse;
 
     explicit SmallTwiddles(std::uint32_t p)
-        : field(p), root(rootOfMaxOrder(p)), inverseRoot(powMod32(root, p - 2, p)), forward(1), inverse(1)
+        : field(p), root(rootOfMaxOrder(p)), inverseRoot(powMod32(root, p - 2, p)), forward(1),
+          inverse(1)
     {
     }
 
@@ -109,11 +116,12 @@ struct SmallTwiddles {
         }
     }
 
-private:
+  private:
     void fillLevel(std::vector<std::uint32_t>& table, std::size_t h, std::uint32_t maxRoot) const
     {
         const std::uint32_t p = field.p;
-        const std::uint32_t step = powMod32(maxRoot, (std::size_t{1} << (twoAdicity(p) - 1)) / h, p);
+        const std::uint32_t step =
+            powMod32(maxRoot, (std::size_t{1} << (twoAdicity(p) - 1)) / h, p);
         std::uint32_t power = 1;
         for (std::size_t j = 0; j < h; ++j) {
             table[h + j] = field.toForm(power);
@@ -171,8 +179,8 @@ void scaleScalar(const SmallMontgomery& f, std::uint32_t* x, const std::uint32_t
     }
 }
 
-void scaleByConstantScalar(const SmallMontgomery& f, std::uint32_t* to, const std::uint32_t* x, std::uint32_t c,
-                           std::size_t n)
+void scaleByConstantScalar(const SmallMontgomery& f, std::uint32_t* to, const std::uint32_t* x,
+                           std::uint32_t c, std::size_t n)
 {
     for (std::size_t i = 0; i < n; ++i) {
         to[i] = f.multiply(x[i], c);
@@ -211,20 +219,22 @@ constexpr std::size_t kLanes = 8;
 
 // x·y / R mod p in [0, p) per lane: even and odd lanes take separate 32×32→64
 // products, and the high halves are blended back together.
-[[gnu::target("avx2")]] inline __m256i multiplyLanes(__m256i x, __m256i y, __m256i p, __m256i inverse)
+[[gnu::target("avx2")]] inline __m256i multiplyLanes(__m256i x, __m256i y, __m256i p,
+                                                     __m256i inverse)
 {
     const __m256i productEven = _mm256_mul_epu32(x, y);
     const __m256i productOdd = _mm256_mul_epu32(_mm256_srli_epi64(x, 32), _mm256_srli_epi64(y, 32));
     const __m256i correctionEven = _mm256_mul_epu32(_mm256_mul_epu32(productEven, inverse), p);
     const __m256i correctionOdd = _mm256_mul_epu32(_mm256_mul_epu32(productOdd, inverse), p);
     const __m256i high = _mm256_blend_epi32(_mm256_srli_epi64(productEven, 32), productOdd, 0xAA);
-    const __m256i correction = _mm256_blend_epi32(_mm256_srli_epi64(correctionEven, 32), correctionOdd, 0xAA);
+    const __m256i correction =
+        _mm256_blend_epi32(_mm256_srli_epi64(correctionEven, 32), correctionOdd, 0xAA);
     const __m256i difference = _mm256_sub_epi32(high, correction);
     return _mm256_min_epu32(difference, _mm256_add_epi32(difference, p));
 }
 
-[[gnu::target("avx2")]] void forwardLevelLanes(const SmallMontgomery& f, std::uint32_t* x, std::size_t n,
-                                               std::size_t h, const std::uint32_t* w)
+[[gnu::target("avx2")]] void forwardLevelLanes(const SmallMontgomery& f, std::uint32_t* x,
+                                               std::size_t n, std::size_t h, const std::uint32_t* w)
 {
     const __m256i p = _mm256_set1_epi32(static_cast<int>(f.p));
     const __m256i inverse = _mm256_set1_epi32(static_cast<int>(f.inverse));
@@ -238,13 +248,14 @@ constexpr std::size_t kLanes = 8;
             const __m256i sum = reduceLanes(_mm256_add_epi32(u, v), p);
             const __m256i difference = _mm256_add_epi32(_mm256_sub_epi32(u, v), p);
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(lo + j), sum);
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(hi + j), multiplyLanes(difference, twiddle, p, inverse));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(hi + j),
+                                multiplyLanes(difference, twiddle, p, inverse));
         }
     }
 }
 
-[[gnu::target("avx2")]] void inverseLevelLanes(const SmallMontgomery& f, std::uint32_t* x, std::size_t n,
-                                               std::size_t h, const std::uint32_t* w)
+[[gnu::target("avx2")]] void inverseLevelLanes(const SmallMontgomery& f, std::uint32_t* x,
+                                               std::size_t n, std::size_t h, const std::uint32_t* w)
 {
     const __m256i p = _mm256_set1_epi32(static_cast<int>(f.p));
     const __m256i inverse = _mm256_set1_epi32(static_cast<int>(f.inverse));
@@ -254,8 +265,8 @@ constexpr std::size_t kLanes = 8;
         for (std::size_t j = 0; j < h; j += kLanes) {
             const __m256i u = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lo + j));
             const __m256i twiddle = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w + h + j));
-            const __m256i v = multiplyLanes(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(hi + j)), twiddle, p,
-                                            inverse);
+            const __m256i v = multiplyLanes(
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(hi + j)), twiddle, p, inverse);
             const __m256i sum = reduceLanes(_mm256_add_epi32(u, v), p);
             const __m256i difference = reduceLanes(_mm256_add_epi32(_mm256_sub_epi32(u, v), p), p);
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(lo + j), sum);
@@ -264,30 +275,32 @@ constexpr std::size_t kLanes = 8;
     }
 }
 
-[[gnu::target("avx2")]] void scaleLanes(const SmallMontgomery& f, std::uint32_t* x, const std::uint32_t* y,
-                                        std::size_t n)
+[[gnu::target("avx2")]] void scaleLanes(const SmallMontgomery& f, std::uint32_t* x,
+                                        const std::uint32_t* y, std::size_t n)
 {
     const __m256i p = _mm256_set1_epi32(static_cast<int>(f.p));
     const __m256i inverse = _mm256_set1_epi32(static_cast<int>(f.inverse));
     std::size_t i = 0;
     for (; i + kLanes <= n; i += kLanes) {
-        const __m256i product = multiplyLanes(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(x + i)),
-                                              _mm256_loadu_si256(reinterpret_cast<const __m256i*>(y + i)), p, inverse);
+        const __m256i product =
+            multiplyLanes(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(x + i)),
+                          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(y + i)), p, inverse);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(x + i), product);
     }
     scaleScalar(f, x + i, y + i, n - i);
 }
 
 [[gnu::target("avx2")]] void scaleByConstantLanes(const SmallMontgomery& f, std::uint32_t* to,
-                                                  const std::uint32_t* x, std::uint32_t c, std::size_t n)
+                                                  const std::uint32_t* x, std::uint32_t c,
+                                                  std::size_t n)
 {
     const __m256i p = _mm256_set1_epi32(static_cast<int>(f.p));
     const __m256i inverse = _mm256_set1_epi32(static_cast<int>(f.inverse));
     const __m256i factor = _mm256_set1_epi32(static_cast<int>(c));
     std::size_t i = 0;
     for (; i + kLanes <= n; i += kLanes) {
-        const __m256i product =
-            multiplyLanes(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(x + i)), factor, p, inverse);
+        const __m256i product = multiplyLanes(
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(x + i)), factor, p, inverse);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i), product);
     }
     scaleByConstantScalar(f, to + i, x + i, c, n - i);
@@ -317,8 +330,8 @@ constexpr std::size_t kLanes = 8;
 // Two levels in one pass, h and h / 2 (forward) or h / 2 and h (inverse), for
 // h / 2 >= 8: each group of four values a quarter block apart goes through
 // both, which halves the passes over memory.
-[[gnu::target("avx2")]] void forwardPairLanes(const SmallMontgomery& f, std::uint32_t* x, std::size_t n,
-                                              std::size_t h, const std::uint32_t* w)
+[[gnu::target("avx2")]] void forwardPairLanes(const SmallMontgomery& f, std::uint32_t* x,
+                                              std::size_t n, std::size_t h, const std::uint32_t* w)
 {
     const __m256i p = _mm256_set1_epi32(static_cast<int>(f.p));
     const __m256i inverse = _mm256_set1_epi32(static_cast<int>(f.inverse));
@@ -335,23 +348,26 @@ constexpr std::size_t kLanes = 8;
             const __m256i d = load(x3 + j);
             const __m256i ac = sumLanes(a, c, p);
             const __m256i bd = sumLanes(b, d, p);
-            const __m256i acDifference =
-                multiplyLanes(_mm256_add_epi32(_mm256_sub_epi32(a, c), p), load(w + h + j), p, inverse);
-            const __m256i bdDifference =
-                multiplyLanes(_mm256_add_epi32(_mm256_sub_epi32(b, d), p), load(w + h + q + j), p, inverse);
+            const __m256i acDifference = multiplyLanes(_mm256_add_epi32(_mm256_sub_epi32(a, c), p),
+                                                       load(w + h + j), p, inverse);
+            const __m256i bdDifference = multiplyLanes(_mm256_add_epi32(_mm256_sub_epi32(b, d), p),
+                                                       load(w + h + q + j), p, inverse);
             const __m256i twiddle = load(w + q + j);
             store(x0 + j, sumLanes(ac, bd, p));
-            store(x1 + j, multiplyLanes(_mm256_add_epi32(_mm256_sub_epi32(ac, bd), p), twiddle, p, inverse));
+            store(x1 + j, multiplyLanes(_mm256_add_epi32(_mm256_sub_epi32(ac, bd), p), twiddle, p,
+                                        inverse));
             store(x2 + j, sumLanes(acDifference, bdDifference, p));
-            store(x3 + j, multiplyLanes(_mm256_add_epi32(_mm256_sub_epi32(acDifference, bdDifference), p), twiddle,
-                                        p, inverse));
+            store(x3 + j,
+                  multiplyLanes(_mm256_add_epi32(_mm256_sub_epi32(acDifference, bdDifference), p),
+                                twiddle, p, inverse));
         }
     }
 }
 
 // The top two levels of a transform of n points whose upper half is zero:
 // the same butterflies with c = d = 0, the upper half written, never read.
-[[gnu::target("avx2")]] void forwardPairFromLowerHalfLanes(const SmallMontgomery& f, std::uint32_t* x, std::size_t n,
+[[gnu::target("avx2")]] void forwardPairFromLowerHalfLanes(const SmallMontgomery& f,
+                                                           std::uint32_t* x, std::size_t n,
                                                            const std::uint32_t* w)
 {
     const __m256i p = _mm256_set1_epi32(static_cast<int>(f.p));
@@ -369,15 +385,16 @@ constexpr std::size_t kLanes = 8;
         const __m256i bTwisted = multiplyLanes(b, load(w + h + q + j), p, inverse);
         const __m256i twiddle = load(w + q + j);
         store(x0 + j, sumLanes(a, b, p));
-        store(x1 + j, multiplyLanes(_mm256_add_epi32(_mm256_sub_epi32(a, b), p), twiddle, p, inverse));
+        store(x1 + j,
+              multiplyLanes(_mm256_add_epi32(_mm256_sub_epi32(a, b), p), twiddle, p, inverse));
         store(x2 + j, sumLanes(aTwisted, bTwisted, p));
-        store(x3 + j, multiplyLanes(_mm256_add_epi32(_mm256_sub_epi32(aTwisted, bTwisted), p), twiddle, p,
-                                    inverse));
+        store(x3 + j, multiplyLanes(_mm256_add_epi32(_mm256_sub_epi32(aTwisted, bTwisted), p),
+                                    twiddle, p, inverse));
     }
 }
 
-[[gnu::target("avx2")]] void inversePairLanes(const SmallMontgomery& f, std::uint32_t* x, std::size_t n,
-                                              std::size_t h, const std::uint32_t* w)
+[[gnu::target("avx2")]] void inversePairLanes(const SmallMontgomery& f, std::uint32_t* x,
+                                              std::size_t n, std::size_t h, const std::uint32_t* w)
 {
     const __m256i p = _mm256_set1_epi32(static_cast<int>(f.p));
     const __m256i inverse = _mm256_set1_epi32(static_cast<int>(f.inverse));
@@ -396,7 +413,8 @@ constexpr std::size_t kLanes = 8;
             const __m256i ab = sumLanes(a, b, p);
             const __m256i abDifference = differenceLanes(a, b, p);
             const __m256i cd = multiplyLanes(sumLanes(c, d, p), load(w + h + j), p, inverse);
-            const __m256i cdDifference = multiplyLanes(differenceLanes(c, d, p), load(w + h + q + j), p, inverse);
+            const __m256i cdDifference =
+                multiplyLanes(differenceLanes(c, d, p), load(w + h + q + j), p, inverse);
             store(x0 + j, sumLanes(ab, cd, p));
             store(x2 + j, differenceLanes(ab, cd, p));
             store(x1 + j, sumLanes(abDifference, cdDifference, p));
@@ -416,19 +434,21 @@ constexpr std::size_t kLanes = 8;
     }
 }
 
-[[gnu::target("avx2")]] void twistDifferencesLanes(const SmallMontgomery& f, std::uint32_t* x, std::size_t half,
-                                                   std::size_t begin, std::size_t end, const std::uint32_t* w)
+[[gnu::target("avx2")]] void twistDifferencesLanes(const SmallMontgomery& f, std::uint32_t* x,
+                                                   std::size_t half, std::size_t begin,
+                                                   std::size_t end, const std::uint32_t* w)
 {
     const __m256i p = _mm256_set1_epi32(static_cast<int>(f.p));
     const __m256i inverse = _mm256_set1_epi32(static_cast<int>(f.inverse));
     for (std::size_t j = begin; j < end; j += kLanes) {
-        const __m256i difference = _mm256_add_epi32(_mm256_sub_epi32(load(x + j), load(x + j + half)), p);
+        const __m256i difference =
+            _mm256_add_epi32(_mm256_sub_epi32(load(x + j), load(x + j + half)), p);
         store(x + j + half, multiplyLanes(difference, load(w + half + j), p, inverse));
     }
 }
 
-[[gnu::target("avx2")]] void halveSumsLanes(const SmallMontgomery& f, std::uint32_t* x, std::size_t half,
-                                            std::size_t begin, std::size_t end)
+[[gnu::target("avx2")]] void halveSumsLanes(const SmallMontgomery& f, std::uint32_t* x,
+                                            std::size_t half, std::size_t begin, std::size_t end)
 {
     const __m256i p = _mm256_set1_epi32(static_cast<int>(f.p));
     const __m256i one = _mm256_set1_epi32(1);
@@ -440,8 +460,8 @@ constexpr std::size_t kLanes = 8;
     }
 }
 
-[[gnu::target("avx2")]] void doubleLessLanes(const SmallMontgomery& f, std::uint32_t* x, std::size_t half,
-                                             std::size_t end)
+[[gnu::target("avx2")]] void doubleLessLanes(const SmallMontgomery& f, std::uint32_t* x,
+                                             std::size_t half, std::size_t end)
 {
     const __m256i p = _mm256_set1_epi32(static_cast<int>(f.p));
     for (std::size_t j = 0; j < end; j += kLanes) {
@@ -477,8 +497,8 @@ constexpr std::size_t kTailBlock = kLanes * kLanes;
     }
 }
 
-[[gnu::target("avx2")]] void forwardTailLanes(const SmallMontgomery& f, std::uint32_t* x, std::size_t n,
-                                              const std::uint32_t* w)
+[[gnu::target("avx2")]] void forwardTailLanes(const SmallMontgomery& f, std::uint32_t* x,
+                                              std::size_t n, const std::uint32_t* w)
 {
     const __m256i p = _mm256_set1_epi32(static_cast<int>(f.p));
     const __m256i inverse = _mm256_set1_epi32(static_cast<int>(f.inverse));
@@ -499,7 +519,8 @@ constexpr std::size_t kTailBlock = kLanes * kLanes;
                 r[i] = reduceLanes(_mm256_add_epi32(u, v), p);
                 const __m256i difference = _mm256_add_epi32(_mm256_sub_epi32(u, v), p);
                 r[i + h] = h == 1 ? reduceLanes(difference, p)
-                                  : multiplyLanes(difference, _mm256_set1_epi32(static_cast<int>(w[h + j])), p,
+                                  : multiplyLanes(difference,
+                                                  _mm256_set1_epi32(static_cast<int>(w[h + j])), p,
                                                   inverse);
             }
         }
@@ -509,8 +530,8 @@ constexpr std::size_t kTailBlock = kLanes * kLanes;
     }
 }
 
-[[gnu::target("avx2")]] void inverseTailLanes(const SmallMontgomery& f, std::uint32_t* x, std::size_t n,
-                                              const std::uint32_t* w)
+[[gnu::target("avx2")]] void inverseTailLanes(const SmallMontgomery& f, std::uint32_t* x,
+                                              std::size_t n, const std::uint32_t* w)
 {
     const __m256i p = _mm256_set1_epi32(static_cast<int>(f.p));
     const __m256i inverse = _mm256_set1_epi32(static_cast<int>(f.inverse));
@@ -526,9 +547,10 @@ constexpr std::size_t kTailBlock = kLanes * kLanes;
                     continue;
                 }
                 const __m256i u = r[i];
-                const __m256i v = h == 1 ? r[i + h]
-                                         : multiplyLanes(r[i + h], _mm256_set1_epi32(static_cast<int>(w[h + j])), p,
-                                                         inverse);
+                const __m256i v =
+                    h == 1 ? r[i + h]
+                           : multiplyLanes(r[i + h], _mm256_set1_epi32(static_cast<int>(w[h + j])),
+                                           p, inverse);
                 r[i] = reduceLanes(_mm256_add_epi32(u, v), p);
                 r[i + h] = reduceLanes(_mm256_add_epi32(_mm256_sub_epi32(u, v), p), p);
             }
@@ -542,8 +564,8 @@ constexpr std::size_t kTailBlock = kLanes * kLanes;
 
 // value mod p for eight 32-bit values at once, for p > 2^30: a negative value
 // takes p once or twice (value >= -2^31 > -2p), then the sum is below 2p.
-[[gnu::target("avx2")]] void residuesLanes(const std::int32_t* values, std::uint32_t* image, std::size_t n,
-                                           std::uint32_t prime)
+[[gnu::target("avx2")]] void residuesLanes(const std::int32_t* values, std::uint32_t* image,
+                                           std::size_t n, std::uint32_t prime)
 {
     const __m256i p = _mm256_set1_epi32(static_cast<int>(prime));
     std::size_t i = 0;
@@ -569,27 +591,52 @@ bool hasLanes()
 constexpr std::size_t kLanes = 8;
 constexpr std::size_t kTailBlock = kLanes * kLanes;
 
-bool hasLanes() { return false; }
+bool hasLanes()
+{
+    return false;
+}
 void forwardTailLanes(const SmallMontgomery&, std::uint32_t*, std::size_t, const std::uint32_t*) {}
 void inverseTailLanes(const SmallMontgomery&, std::uint32_t*, std::size_t, const std::uint32_t*) {}
-void forwardLevelLanes(const SmallMontgomery&, std::uint32_t*, std::size_t, std::size_t, const std::uint32_t*) {}
-void inverseLevelLanes(const SmallMontgomery&, std::uint32_t*, std::size_t, std::size_t, const std::uint32_t*) {}
+void forwardLevelLanes(const SmallMontgomery&, std::uint32_t*, std::size_t, std::size_t,
+                       const std::uint32_t*)
+{
+}
+void inverseLevelLanes(const SmallMontgomery&, std::uint32_t*, std::size_t, std::size_t,
+                       const std::uint32_t*)
+{
+}
 void scaleLanes(const SmallMontgomery&, std::uint32_t*, const std::uint32_t*, std::size_t) {}
 void foldLanes(const SmallMontgomery&, std::uint32_t*, std::size_t, std::size_t, std::size_t) {}
-void twistDifferencesLanes(const SmallMontgomery&, std::uint32_t*, std::size_t, std::size_t, std::size_t,
-                           const std::uint32_t*) {}
-void halveSumsLanes(const SmallMontgomery&, std::uint32_t*, std::size_t, std::size_t, std::size_t) {}
+void twistDifferencesLanes(const SmallMontgomery&, std::uint32_t*, std::size_t, std::size_t,
+                           std::size_t, const std::uint32_t*)
+{
+}
+void halveSumsLanes(const SmallMontgomery&, std::uint32_t*, std::size_t, std::size_t, std::size_t)
+{
+}
 void doubleLessLanes(const SmallMontgomery&, std::uint32_t*, std::size_t, std::size_t) {}
-void forwardPairLanes(const SmallMontgomery&, std::uint32_t*, std::size_t, std::size_t, const std::uint32_t*) {}
-void inversePairLanes(const SmallMontgomery&, std::uint32_t*, std::size_t, std::size_t, const std::uint32_t*) {}
-void forwardPairFromLowerHalfLanes(const SmallMontgomery&, std::uint32_t*, std::size_t, const std::uint32_t*) {}
+void forwardPairLanes(const SmallMontgomery&, std::uint32_t*, std::size_t, std::size_t,
+                      const std::uint32_t*)
+{
+}
+void inversePairLanes(const SmallMontgomery&, std::uint32_t*, std::size_t, std::size_t,
+                      const std::uint32_t*)
+{
+}
+void forwardPairFromLowerHalfLanes(const SmallMontgomery&, std::uint32_t*, std::size_t,
+                                   const std::uint32_t*)
+{
+}
 void residuesLanes(const std::int32_t*, std::uint32_t*, std::size_t, std::uint32_t) {}
-void scaleByConstantLanes(const SmallMontgomery&, std::uint32_t*, const std::uint32_t*, std::uint32_t, std::size_t) {}
+void scaleByConstantLanes(const SmallMontgomery&, std::uint32_t*, const std::uint32_t*,
+                          std::uint32_t, std::size_t)
+{
+}
 
 #endif
 
-void forwardLevel(const SmallMontgomery& f, bool lanes, std::uint32_t* x, std::size_t n, std::size_t h,
-                  const std::uint32_t* w)
+void forwardLevel(const SmallMontgomery& f, bool lanes, std::uint32_t* x, std::size_t n,
+                  std::size_t h, const std::uint32_t* w)
 {
     if (lanes && h >= kLanes) {
         forwardLevelLanes(f, x, n, h, w);
@@ -598,8 +645,8 @@ void forwardLevel(const SmallMontgomery& f, bool lanes, std::uint32_t* x, std::s
     }
 }
 
-void inverseLevel(const SmallMontgomery& f, bool lanes, std::uint32_t* x, std::size_t n, std::size_t h,
-                  const std::uint32_t* w)
+void inverseLevel(const SmallMontgomery& f, bool lanes, std::uint32_t* x, std::size_t n,
+                  std::size_t h, const std::uint32_t* w)
 {
     if (lanes && h >= kLanes) {
         inverseLevelLanes(f, x, n, h, w);
@@ -609,7 +656,8 @@ void inverseLevel(const SmallMontgomery& f, bool lanes, std::uint32_t* x, std::s
 }
 
 // x[i] = x[i]·y[i] / R mod p for every i.
-void scale(const SmallMontgomery& f, bool lanes, std::uint32_t* x, const std::uint32_t* y, std::size_t n)
+void scale(const SmallMontgomery& f, bool lanes, std::uint32_t* x, const std::uint32_t* y,
+           std::size_t n)
 {
     if (lanes) {
         scaleLanes(f, x, y, n);
@@ -619,8 +667,8 @@ void scale(const SmallMontgomery& f, bool lanes, std::uint32_t* x, const std::ui
 }
 
 // to[i] = x[i]·c / R mod p for every i (to may be x).
-void scaleByConstant(const SmallMontgomery& f, bool lanes, std::uint32_t* to, const std::uint32_t* x, std::uint32_t c,
-                     std::size_t n)
+void scaleByConstant(const SmallMontgomery& f, bool lanes, std::uint32_t* to,
+                     const std::uint32_t* x, std::uint32_t c, std::size_t n)
 {
     if (lanes) {
         scaleByConstantLanes(f, to, x, c, n);
@@ -641,8 +689,8 @@ const std::uint32_t* offset(const std::uint32_t* times, std::size_t by)
     return times == nullptr ? nullptr : times + by;
 }
 
-void forwardTransform(const SmallMontgomery& f, bool lanes, std::uint32_t* x, std::size_t n, const std::uint32_t* w,
-                      const std::uint32_t* times = nullptr)
+void forwardTransform(const SmallMontgomery& f, bool lanes, std::uint32_t* x, std::size_t n,
+                      const std::uint32_t* w, const std::uint32_t* times = nullptr)
 {
     if (n <= kCacheBlock) {
         const bool tail = lanes && n >= kTailBlock;
@@ -664,7 +712,8 @@ void forwardTransform(const SmallMontgomery& f, bool lanes, std::uint32_t* x, st
     if (lanes) {
         forwardPairLanes(f, x, n, n / 2, w);
         for (std::size_t quarter = 0; quarter < 4; ++quarter) {
-            forwardTransform(f, lanes, x + quarter * (n / 4), n / 4, w, offset(times, quarter * (n / 4)));
+            forwardTransform(f, lanes, x + quarter * (n / 4), n / 4, w,
+                             offset(times, quarter * (n / 4)));
         }
         return;
     }
@@ -673,7 +722,8 @@ void forwardTransform(const SmallMontgomery& f, bool lanes, std::uint32_t* x, st
     forwardTransform(f, lanes, x + n / 2, n / 2, w, offset(times, n / 2));
 }
 
-void inverseTransform(const SmallMontgomery& f, bool lanes, std::uint32_t* x, std::size_t n, const std::uint32_t* w)
+void inverseTransform(const SmallMontgomery& f, bool lanes, std::uint32_t* x, std::size_t n,
+                      const std::uint32_t* w)
 {
     if (n <= kCacheBlock) {
         const bool tail = lanes && n >= kTailBlock;
@@ -726,8 +776,9 @@ bool upperHalfUnread(bool lanes, std::size_t n, std::size_t m, std::size_t fille
 // Outputs [0, m) of the forward transform of length n, for input values
 // that may be nonzero only in [0, filled), zero in [filled, n) (only up to
 // n/2 when upperHalfUnread).
-void forwardTruncated(const SmallMontgomery& f, bool lanes, std::uint32_t* x, std::size_t n, std::size_t m,
-                      std::size_t filled, const std::uint32_t* w, const std::uint32_t* times = nullptr)
+void forwardTruncated(const SmallMontgomery& f, bool lanes, std::uint32_t* x, std::size_t n,
+                      std::size_t m, std::size_t filled, const std::uint32_t* w,
+                      const std::uint32_t* times = nullptr)
 {
     if (m == 0) {
         return;
@@ -737,7 +788,8 @@ void forwardTruncated(const SmallMontgomery& f, bool lanes, std::uint32_t* x, st
         if (upperHalfUnread(lanes, n, m, filled)) {
             forwardPairFromLowerHalfLanes(f, x, n, w);
             for (std::size_t quarter = 0; quarter < 4; ++quarter) {
-                forwardTransform(f, lanes, x + quarter * (n / 4), n / 4, w, offset(times, quarter * (n / 4)));
+                forwardTransform(f, lanes, x + quarter * (n / 4), n / 4, w,
+                                 offset(times, quarter * (n / 4)));
             }
             return;
         }
@@ -772,7 +824,8 @@ void forwardTruncated(const SmallMontgomery& f, bool lanes, std::uint32_t* x, st
             forwardTruncated(f, lanes, x + half + quarter, quarter, m - half - quarter, quarter, w,
                              offset(times, half + quarter));
         } else {
-            forwardTruncated(f, lanes, x + half, quarter, m - half, quarter, w, offset(times, half));
+            forwardTruncated(f, lanes, x + half, quarter, m - half, quarter, w,
+                             offset(times, half));
         }
         return;
     }
@@ -784,8 +837,8 @@ void forwardTruncated(const SmallMontgomery& f, bool lanes, std::uint32_t* x, st
 // On entry x[0, m) holds the outputs [0, m) of a forward transform of length
 // n and x[m, n) holds n times the coefficients at [m, n); on return x holds n
 // times every coefficient. forward and inverse are the two twiddle tables.
-void inverseTruncated(const SmallMontgomery& f, bool lanes, std::uint32_t* x, std::size_t n, std::size_t m,
-                      const std::uint32_t* forward, const std::uint32_t* inverse)
+void inverseTruncated(const SmallMontgomery& f, bool lanes, std::uint32_t* x, std::size_t n,
+                      std::size_t m, const std::uint32_t* forward, const std::uint32_t* inverse)
 {
     if (m == 0) {
         return;
@@ -834,8 +887,8 @@ void inverseTruncated(const SmallMontgomery& f, bool lanes, std::uint32_t* x, st
 // The operand's residues in image[0, n), zero-padded as far as the forward
 // transform of m outputs reads.
 template <typename Value>
-void loadResidues(std::span<const Value> values, std::uint32_t* image, std::size_t n, std::size_t m, std::uint32_t p,
-                  bool lanes)
+void loadResidues(std::span<const Value> values, std::uint32_t* image, std::size_t n, std::size_t m,
+                  std::uint32_t p, bool lanes)
 {
     if constexpr (std::is_same_v<Value, std::int32_t>) {
         if (lanes && p > (std::uint32_t{1} << 30)) {
@@ -848,7 +901,8 @@ void loadResidues(std::span<const Value> values, std::uint32_t* image, std::size
     } else {
         std::copy(values.begin(), values.end(), image);
     }
-    std::fill(image + values.size(), image + (upperHalfUnread(lanes, n, m, values.size()) ? n / 2 : n), 0);
+    std::fill(image + values.size(),
+              image + (upperHalfUnread(lanes, n, m, values.size()) ? n / 2 : n), 0);
 }
 
 // The values a transform of length n computes for a product of resultSize
@@ -872,8 +926,8 @@ std::uint32_t unscaleFactor(const SmallMontgomery& f, std::size_t n)
 }
 
 template <typename Value>
-void productOfImages(std::span<const Value> a, std::span<const Value> b, std::uint32_t p, std::uint32_t* result,
-                     Butterflies butterflies)
+void productOfImages(std::span<const Value> a, std::span<const Value> b, std::uint32_t p,
+                     std::uint32_t* result, Butterflies butterflies)
 {
     throwIfInterrupted();
     if (a.size() < b.size()) {
@@ -953,31 +1007,38 @@ void productsInRooms(std::span<const std::span<std::uint32_t>> rooms, std::size_
 
 } // namespace
 
-std::size_t smallPrimeTransformRoom(std::size_t productSize) { return std::bit_ceil(productSize); }
+std::size_t smallPrimeTransformRoom(std::size_t productSize)
+{
+    return std::bit_ceil(productSize);
+}
 
-void productsModSmallPrimeInRooms(std::span<const std::span<std::uint32_t>> rooms, std::size_t length,
-                                  std::span<const std::int32_t> shared, std::uint32_t p, Butterflies butterflies)
+void productsModSmallPrimeInRooms(std::span<const std::span<std::uint32_t>> rooms,
+                                  std::size_t length, std::span<const std::int32_t> shared,
+                                  std::uint32_t p, Butterflies butterflies)
 {
     productsInRooms(rooms, length, shared, p, butterflies);
 }
 
-std::vector<std::uint32_t> productModSmallPrime(std::span<const std::int32_t> a, std::span<const std::int32_t> b,
-                                                std::uint32_t p, Butterflies butterflies)
+std::vector<std::uint32_t> productModSmallPrime(std::span<const std::int32_t> a,
+                                                std::span<const std::int32_t> b, std::uint32_t p,
+                                                Butterflies butterflies)
 {
     std::vector<std::uint32_t> result(a.size() + b.size() - 1);
     productOfImages(a, b, p, result.data(), butterflies);
     return result;
 }
 
-void productModSmallPrimeInto(std::span<const std::int32_t> a, std::span<const std::int32_t> b, std::uint32_t p,
-                              std::span<std::uint32_t> result, Butterflies butterflies)
+void productModSmallPrimeInto(std::span<const std::int32_t> a, std::span<const std::int32_t> b,
+                              std::uint32_t p, std::span<std::uint32_t> result,
+                              Butterflies butterflies)
 {
     assert(result.size() == a.size() + b.size() - 1);
     productOfImages(a, b, p, result.data(), butterflies);
 }
 
-std::vector<std::uint32_t> productModSmallPrime(std::span<const std::uint32_t> a, std::span<const std::uint32_t> b,
-                                                std::uint32_t p, Butterflies butterflies)
+std::vector<std::uint32_t> productModSmallPrime(std::span<const std::uint32_t> a,
+                                                std::span<const std::uint32_t> b, std::uint32_t p,
+                                                Butterflies butterflies)
 {
     std::vector<std::uint32_t> result(a.size() + b.size() - 1);
     productOfImages(a, b, p, result.data(), butterflies);
@@ -988,8 +1049,8 @@ std::vector<std::uint32_t> productModSmallPrime(std::span<const std::uint32_t> a
 // Images are plain transforms (no Montgomery factor); a point product divides
 // by R, and the inverse multiplies by n, so the way back scales by R^2/n.
 
-void forwardImageModSmallPrime(std::span<const std::uint32_t> values, std::uint32_t p, std::span<std::uint32_t> image,
-                               Butterflies butterflies)
+void forwardImageModSmallPrime(std::span<const std::uint32_t> values, std::uint32_t p,
+                               std::span<std::uint32_t> image, Butterflies butterflies)
 {
     throwIfInterrupted();
     const std::size_t n = image.size();
@@ -1003,7 +1064,8 @@ void forwardImageModSmallPrime(std::span<const std::uint32_t> values, std::uint3
 }
 
 void addImageProductModSmallPrime(std::span<std::uint32_t> sum, std::span<const std::uint32_t> x,
-                                  std::span<const std::uint32_t> y, std::uint32_t p, Butterflies butterflies)
+                                  std::span<const std::uint32_t> y, std::uint32_t p,
+                                  Butterflies butterflies)
 {
     assert(x.size() == sum.size() && y.size() == sum.size());
     const bool lanes = butterflies == Butterflies::vectorWhenAvailable && hasLanes();
@@ -1018,8 +1080,8 @@ void addImageProductModSmallPrime(std::span<std::uint32_t> sum, std::span<const 
     }
 }
 
-void inverseImageModSmallPrime(std::span<std::uint32_t> image, std::uint32_t p, std::span<std::uint32_t> result,
-                               Butterflies butterflies)
+void inverseImageModSmallPrime(std::span<std::uint32_t> image, std::uint32_t p,
+                               std::span<std::uint32_t> result, Butterflies butterflies)
 {
     throwIfInterrupted();
     const std::size_t n = image.size();
@@ -1030,6 +1092,7 @@ void inverseImageModSmallPrime(std::span<std::uint32_t> image, std::uint32_t p, 
     const SmallMontgomery& f = twiddles.field;
     inverseTransform(f, lanes, image.data(), n, twiddles.inverse.data());
     const std::uint32_t rSquared = mulMod32(f.toForm(1), f.toForm(1), p);
-    const std::uint32_t unscale = mulMod32(rSquared, powMod32(static_cast<std::uint32_t>(n % p), p - 2, p), p);
+    const std::uint32_t unscale =
+        mulMod32(rSquared, powMod32(static_cast<std::uint32_t>(n % p), p - 2, p), p);
     scaleByConstant(f, lanes, result.data(), image.data(), unscale, result.size());
 }

@@ -26,14 +26,14 @@ enum class Butterflies { vectorWhenAvailable, scalar };
 // (not trimmed). Requires p a prime below 2^31 with 2^21 dividing p - 1, both
 // operands non-empty and the product size at most the largest power of two
 // dividing p - 1 (kMaxSmallPrimeTransformLength for kSmallPrimes).
-std::vector<std::uint32_t> productModSmallPrime(std::span<const std::int32_t> a, std::span<const std::int32_t> b,
-                                                std::uint32_t p,
-                                                Butterflies butterflies = Butterflies::vectorWhenAvailable);
+std::vector<std::uint32_t>
+productModSmallPrime(std::span<const std::int32_t> a, std::span<const std::int32_t> b,
+                     std::uint32_t p, Butterflies butterflies = Butterflies::vectorWhenAvailable);
 
 // The same into result, which must have a.size() + b.size() - 1 values: for
 // callers that keep their storage across products.
-void productModSmallPrimeInto(std::span<const std::int32_t> a, std::span<const std::int32_t> b, std::uint32_t p,
-                              std::span<std::uint32_t> result,
+void productModSmallPrimeInto(std::span<const std::int32_t> a, std::span<const std::int32_t> b,
+                              std::uint32_t p, std::span<std::uint32_t> result,
                               Butterflies butterflies = Butterflies::vectorWhenAvailable);
 
 // Several products A_i·B modulo p with B transformed once (the digits of one
@@ -42,15 +42,16 @@ void productModSmallPrimeInto(std::span<const std::int32_t> a, std::span<const s
 // [0, p), in its first length + B.size() - 1; each must have room for
 // smallPrimeTransformRoom(length + B.size() - 1) values, since the transforms
 // run in it.
-void productsModSmallPrimeInRooms(std::span<const std::span<std::uint32_t>> rooms, std::size_t length,
-                                  std::span<const std::int32_t> shared, std::uint32_t p,
+void productsModSmallPrimeInRooms(std::span<const std::span<std::uint32_t>> rooms,
+                                  std::size_t length, std::span<const std::int32_t> shared,
+                                  std::uint32_t p,
                                   Butterflies butterflies = Butterflies::vectorWhenAvailable);
 std::size_t smallPrimeTransformRoom(std::size_t productSize);
 
 // The same for operands given as residues, each in [0, p).
-std::vector<std::uint32_t> productModSmallPrime(std::span<const std::uint32_t> a, std::span<const std::uint32_t> b,
-                                                std::uint32_t p,
-                                                Butterflies butterflies = Butterflies::vectorWhenAvailable);
+std::vector<std::uint32_t>
+productModSmallPrime(std::span<const std::uint32_t> a, std::span<const std::uint32_t> b,
+                     std::uint32_t p, Butterflies butterflies = Butterflies::vectorWhenAvailable);
 
 // ---- Transforms kept across products ----
 // For callers that multiply each of several operands by several others (the
@@ -62,7 +63,8 @@ std::vector<std::uint32_t> productModSmallPrime(std::span<const std::uint32_t> a
 // The image of values (residues in [0, p), at most image.size() of them,
 // zero-padded) under the transform of length image.size(), in the engine's
 // own order: meaningful only to the two functions below.
-void forwardImageModSmallPrime(std::span<const std::uint32_t> values, std::uint32_t p, std::span<std::uint32_t> image,
+void forwardImageModSmallPrime(std::span<const std::uint32_t> values, std::uint32_t p,
+                               std::span<std::uint32_t> image,
                                Butterflies butterflies = Butterflies::vectorWhenAvailable);
 
 // sum[i] += x[i]·y[i] modulo p at every point: sum then holds the image of
@@ -75,5 +77,6 @@ void addImageProductModSmallPrime(std::span<std::uint32_t> sum, std::span<const 
 // modulo X^n - 1, whose image is a sum of addImageProductModSmallPrime; the
 // image is overwritten. A sum of products that has at most n coefficients is
 // found exactly, even when the products on their own are longer.
-void inverseImageModSmallPrime(std::span<std::uint32_t> image, std::uint32_t p, std::span<std::uint32_t> result,
+void inverseImageModSmallPrime(std::span<std::uint32_t> image, std::uint32_t p,
+                               std::span<std::uint32_t> result,
                                Butterflies butterflies = Butterflies::vectorWhenAvailable);

@@ -21,15 +21,18 @@ TEST(BigInteger, AgreesWith128BitArithmetic)
     for (int i = 0; i < 4000; ++i) {
         const Int128 value = randomWide(random);
         const Int128 multiple = randomWide(random) % kLimit;
-        const std::int64_t factor = random.oneIn(4) ? random.between(-2, 2) : random.between(-(1 << 20), 1 << 20);
+        const std::int64_t factor =
+            random.oneIn(4) ? random.between(-2, 2) : random.between(-(1 << 20), 1 << 20);
         BigInteger big = toBigInteger(value);
         subtractProduct(big, toBigInteger(multiple), factor);
         EXPECT_EQ(big, toBigInteger(value - multiple * factor));
 
-        const std::int64_t divisor = random.oneIn(2) ? random.between(1, 1000) * (random.oneIn(2) ? 1 : -1)
-                                                     : random.between(INT64_MIN + 1, INT64_MAX) | 1;
+        const std::int64_t divisor = random.oneIn(2)
+                                         ? random.between(1, 1000) * (random.oneIn(2) ? 1 : -1)
+                                         : random.between(INT64_MIN + 1, INT64_MAX) | 1;
         const Int128 quotient = value % (Int128{1} << 60);
-        const std::optional<BigInteger> exact = divideExactly(toBigInteger(quotient * divisor), divisor);
+        const std::optional<BigInteger> exact =
+            divideExactly(toBigInteger(quotient * divisor), divisor);
         ASSERT_TRUE(exact.has_value());
         EXPECT_EQ(*exact, toBigInteger(quotient));
         if (divisor != 1 && divisor != -1) {

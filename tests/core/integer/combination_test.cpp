@@ -15,7 +15,8 @@ namespace {
 constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
 constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
 
-Polynomial combine(const Polynomial& a, const Polynomial& b, std::int32_t factorA, std::int32_t factorB, char op)
+Polynomial combine(const Polynomial& a, const Polynomial& b, std::int32_t factorA,
+                   std::int32_t factorB, char op)
 {
     return combinePolynomials(a.coefficients, b.coefficients, factorA, factorB, op);
 }
@@ -32,24 +33,15 @@ struct CombinationCase {
 TEST(CombinePolynomials, MatchesTable)
 {
     const CombinationCase cases[] = {
-        {"X+1", "X-1", 1, 1, '+', "2X"},
-        {"X+1", "X-1", 1, 1, '-', "2"},
-        {"X+1", "X-1", 1, 1, '*', "X^2-1"},
-        {"X+1", "X-1", -1, -1, '*', "X^2-1"},
-        {"X+1", "X-1", 1, -1, '-', "2X"},
-        {"X^2+X", "X^2+X", 1, 1, '-', "0"},
-        {"X^2+X", "X^2", 1, 1, '-', "X"},
-        {"X+1", "X-1", 2, 3, '+', "5X-1"},
-        {"X+1", "X-1", 2, 3, '*', "6X^2-6"},
-        {"X^3+2", "5", 1, 1, '+', "X^3+7"},
-        {"0", "X+1", 1, 1, '*', "0"},
-        {"X+1", "0", 1, 1, '*', "0"},
-        {"X+1", "X-1", 0, 1, '*', "0"},
-        {"0", "X+1", 1, 1, '-', "-X-1"},
-        {"0", "0", 1, 1, '+', "0"},
-        {"X+1", "X-1", 1, 1, '/', "0"},
-        {"X+1", "X-1", 1, 1, '\0', "0"},
-        {"X^2+2X+1", "X^2-2X+1", 1, 1, '*', "X^4-2X^2+1"},
+        {"X+1", "X-1", 1, 1, '+', "2X"},     {"X+1", "X-1", 1, 1, '-', "2"},
+        {"X+1", "X-1", 1, 1, '*', "X^2-1"},  {"X+1", "X-1", -1, -1, '*', "X^2-1"},
+        {"X+1", "X-1", 1, -1, '-', "2X"},    {"X^2+X", "X^2+X", 1, 1, '-', "0"},
+        {"X^2+X", "X^2", 1, 1, '-', "X"},    {"X+1", "X-1", 2, 3, '+', "5X-1"},
+        {"X+1", "X-1", 2, 3, '*', "6X^2-6"}, {"X^3+2", "5", 1, 1, '+', "X^3+7"},
+        {"0", "X+1", 1, 1, '*', "0"},        {"X+1", "0", 1, 1, '*', "0"},
+        {"X+1", "X-1", 0, 1, '*', "0"},      {"0", "X+1", 1, 1, '-', "-X-1"},
+        {"0", "0", 1, 1, '+', "0"},          {"X+1", "X-1", 1, 1, '/', "0"},
+        {"X+1", "X-1", 1, 1, '\0', "0"},     {"X^2+2X+1", "X^2-2X+1", 1, 1, '*', "X^4-2X^2+1"},
     };
     for (const CombinationCase& c : cases) {
         SCOPED_TRACE(std::string(c.a) + " " + c.op + " " + c.b);
@@ -115,8 +107,8 @@ TEST(CombinePolynomials, ThrowsExactlyWhenACoefficientLeaves32Bits)
         {"X^2+X+1", "X-1", 65536, 32768, '*', nullptr},
     };
     for (const BoundaryCase& c : cases) {
-        SCOPED_TRACE(std::string(c.a) + " " + c.op + " " + c.b + " with factors " + std::to_string(c.factorA) +
-                     ", " + std::to_string(c.factorB));
+        SCOPED_TRACE(std::string(c.a) + " " + c.op + " " + c.b + " with factors " +
+                     std::to_string(c.factorA) + ", " + std::to_string(c.factorB));
         if (c.expected == nullptr) {
             EXPECT_THROW(combine(P(c.a), P(c.b), c.factorA, c.factorB, c.op), CoefficientOverflow);
         } else {
@@ -140,19 +132,21 @@ TEST(CombinePolynomials, ProductDegreeIsCappedAtTheMaximum)
     ASSERT_EQ(atMaximum.degree(), kMaxDegree);
     EXPECT_EQ(atMaximum.leading(), -1);
     EXPECT_THROW(combinePolynomials(monomial(half), monomial(half + 1), 1, 1, '*'), DegreeOverflow);
-    EXPECT_THROW(combinePolynomials(monomial(half), monomial(half + 1), kMax, kMax, '*'), DegreeOverflow);
+    EXPECT_THROW(combinePolynomials(monomial(half), monomial(half + 1), kMax, kMax, '*'),
+                 DegreeOverflow);
     EXPECT_TRUE(combinePolynomials(monomial(half), monomial(half + 1), 0, 1, '*').isZero());
 }
 
-void expectMatchesReference(const Polynomial& a, const Polynomial& b, std::int32_t factorA, std::int32_t factorB,
-                            char op)
+void expectMatchesReference(const Polynomial& a, const Polynomial& b, std::int32_t factorA,
+                            std::int32_t factorB, char op)
 {
-    SCOPED_TRACE("(" + notation(a) + ") " + op + " (" + notation(b) + ") with factors " + std::to_string(factorA) +
-                 ", " + std::to_string(factorB));
+    SCOPED_TRACE("(" + notation(a) + ") " + op + " (" + notation(b) + ") with factors " +
+                 std::to_string(factorA) + ", " + std::to_string(factorB));
     const std::optional<std::vector<std::int32_t>> expected =
         referenceCombination(a.coefficients, b.coefficients, factorA, factorB, op);
     if (expected) {
-        EXPECT_EQ(combine(a, b, factorA, factorB, op), trimDegree(std::vector<std::int32_t>(*expected)));
+        EXPECT_EQ(combine(a, b, factorA, factorB, op),
+                  trimDegree(std::vector<std::int32_t>(*expected)));
     } else {
         EXPECT_THROW(combine(a, b, factorA, factorB, op), CoefficientOverflow);
     }
@@ -170,7 +164,8 @@ TEST(CombinePolynomials, AgreesWithExactReferenceOnBiasedValues)
     for (int i = 0; i < 6000; ++i) {
         const Polynomial a = random.polynomial(static_cast<int>(random.between(-1, 6)));
         const Polynomial b = random.polynomial(static_cast<int>(random.between(-1, 6)));
-        expectMatchesReference(a, b, random.coefficient(), random.coefficient(), randomOperator(random));
+        expectMatchesReference(a, b, random.coefficient(), random.coefficient(),
+                               randomOperator(random));
     }
 }
 
@@ -186,7 +181,9 @@ TEST(CombinePolynomials, AgreesWithExactReferenceOnLongerOperands)
         };
         const Polynomial a = draw(static_cast<int>(random.between(0, 60)));
         const Polynomial b = draw(static_cast<int>(random.between(0, 60)));
-        const auto factor = [&] { return static_cast<std::int32_t>(random.oneIn(2) ? random.between(-2, 2) : 1); };
+        const auto factor = [&] {
+            return static_cast<std::int32_t>(random.oneIn(2) ? random.between(-2, 2) : 1);
+        };
         expectMatchesReference(a, b, factor(), factor(), randomOperator(random));
     }
 }

@@ -1,9 +1,9 @@
 #include "core/integer/content.h"
 
 #include "core/arithmetic_error.h"
-#include "reference/exact_reference.h"
 #include "polynomial_notation.h"
 #include "random_polynomials.h"
+#include "reference/exact_reference.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +15,17 @@ TEST(CoefficientContent, MatchesTable)
         const char* polynomial;
         std::int64_t content;
     } cases[] = {
-        {"6X^2+4X+2", 2}, {"12X+18", 6},  {"36X^2+30X+12", 6}, {"-4X^2+8", 4},
-        {"X^3+2", 1},     {"-7", 7},      {"5", 5},            {"-2147483648", 2147483648},
-        {"-2147483648X+2", 2}, {"2147483647X^2-2147483647", 2147483647}, {"-2147483648X^3-1073741824", 1073741824},
+        {"6X^2+4X+2", 2},
+        {"12X+18", 6},
+        {"36X^2+30X+12", 6},
+        {"-4X^2+8", 4},
+        {"X^3+2", 1},
+        {"-7", 7},
+        {"5", 5},
+        {"-2147483648", 2147483648},
+        {"-2147483648X+2", 2},
+        {"2147483647X^2-2147483647", 2147483647},
+        {"-2147483648X^3-1073741824", 1073741824},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.polynomial);
@@ -55,7 +63,8 @@ TEST(PrimitivePart, MatchesTable)
 
 TEST(WidePrimitivePart, HoldsTheValueThatDoesNotFit32Bits)
 {
-    EXPECT_EQ(widePrimitivePart(P("-2147483648X+1").coefficients), wideCoefficients("2147483648X-1"));
+    EXPECT_EQ(widePrimitivePart(P("-2147483648X+1").coefficients),
+              wideCoefficients("2147483648X-1"));
 }
 
 // Scaling a primitive polynomial by c must give content |c| and the same
@@ -70,7 +79,8 @@ TEST(PrimitivePart, UndoesAScaling)
         for (std::int32_t& value : primitive.coefficients) {
             value = static_cast<std::int32_t>(value / ownContent * sign);
         }
-        const std::int64_t scale = random.oneIn(4) ? random.coefficient() : random.between(-1000, 1000);
+        const std::int64_t scale =
+            random.oneIn(4) ? random.coefficient() : random.between(-1000, 1000);
         const WidePolynomial scaled = wideScaled(widen(primitive.coefficients), scale);
         if (scaled.empty() || !fitsCoefficients(scaled)) {
             continue;

@@ -2,9 +2,9 @@
 
 #include "core/transforms/small_prime_ntt.h"
 
-#include "reference/exact_reference.h"
 #include "polynomial_notation.h"
 #include "random_polynomials.h"
+#include "reference/exact_reference.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +32,7 @@ TEST(DividesExactly, MatchesTable)
         {"5", "10X+14", false},
         {"2147483648X-1", "4611686018427387904X^2-1", true},
         {"2147483648X-1", "4611686018427387904X^2+1", false},
-        {"X-2", "X^100+1", false},   // quotient terms grow past 128 bits
+        {"X-2", "X^100+1", false}, // quotient terms grow past 128 bits
         {"X-2", "X^62-4611686018427387904", true},
     };
     for (const auto& c : cases) {
@@ -78,17 +78,21 @@ TEST(DividesExactly, AgreesWithExactQuotients)
     RandomPolynomials random(41);
     for (int i = 0; i < 3000; ++i) {
         const Polynomial divisor = random.polynomial(static_cast<int>(random.between(0, 4)));
-        const Polynomial factor = random.smallPolynomial(static_cast<int>(random.between(-1, 5)), 100);
-        WidePolynomial dividend = wideProduct(widen(divisor.coefficients), widen(factor.coefficients));
+        const Polynomial factor =
+            random.smallPolynomial(static_cast<int>(random.between(-1, 5)), 100);
+        WidePolynomial dividend =
+            wideProduct(widen(divisor.coefficients), widen(factor.coefficients));
         if (random.oneIn(2) && !dividend.empty()) {
-            dividend[static_cast<std::size_t>(random.between(0, static_cast<std::int64_t>(dividend.size()) - 1))] +=
-                random.between(-3, 3);
+            dividend[static_cast<std::size_t>(random.between(
+                0, static_cast<std::int64_t>(dividend.size()) - 1))] += random.between(-3, 3);
             trimWide(dividend);
         }
         const std::vector<std::int64_t> narrowDividend(dividend.begin(), dividend.end());
-        const std::vector<std::int64_t> wideDivisor(divisor.coefficients.begin(), divisor.coefficients.end());
+        const std::vector<std::int64_t> wideDivisor(divisor.coefficients.begin(),
+                                                    divisor.coefficients.end());
         SCOPED_TRACE(notation(narrowDividend) + " by " + notation(wideDivisor));
-        EXPECT_EQ(dividesExactly(narrowDividend, wideDivisor), exactQuotient(dividend, widen(divisor.coefficients)).has_value());
+        EXPECT_EQ(dividesExactly(narrowDividend, wideDivisor),
+                  exactQuotient(dividend, widen(divisor.coefficients)).has_value());
     }
 }
 
@@ -97,7 +101,10 @@ WidePolynomial randomWide(RandomPolynomials& random, int degree, std::int32_t li
     return widen(random.smallPolynomial(degree, limit).coefficients);
 }
 
-std::vector<std::int64_t> narrow64(const WidePolynomial& values) { return {values.begin(), values.end()}; }
+std::vector<std::int64_t> narrow64(const WidePolynomial& values)
+{
+    return {values.begin(), values.end()};
+}
 
 // Long enough for the images: true divisors with small and with 2^40-sized
 // cofactor terms, and one coefficient changed by one, anywhere.
@@ -108,7 +115,8 @@ TEST(DividesExactly, AgreesOnLongOperands)
         const int m = static_cast<int>(random.between(1, 400));
         WidePolynomial divisor = randomWide(random, m, 1000);
         divisor[0] = divisor[0] == 0 ? 1 : divisor[0];
-        WidePolynomial cofactor = randomWide(random, static_cast<int>(random.between(100, 600)), 1000);
+        WidePolynomial cofactor =
+            randomWide(random, static_cast<int>(random.between(100, 600)), 1000);
         if (i % 4 == 1) {
             for (Int128& value : cofactor) {
                 value <<= 30;
@@ -117,9 +125,11 @@ TEST(DividesExactly, AgreesOnLongOperands)
         WidePolynomial dividend = wideProduct(divisor, cofactor);
         const bool changed = i % 2 == 0;
         if (changed) {
-            dividend[static_cast<std::size_t>(random.between(0, static_cast<std::int64_t>(dividend.size()) - 2))] += 1;
+            dividend[static_cast<std::size_t>(
+                random.between(0, static_cast<std::int64_t>(dividend.size()) - 2))] += 1;
         }
-        SCOPED_TRACE(testing::Message() << "case " << i << ", deg G " << m << ", changed " << changed);
+        SCOPED_TRACE(testing::Message()
+                     << "case " << i << ", deg G " << m << ", changed " << changed);
         EXPECT_EQ(dividesExactly(narrow64(dividend), narrow64(divisor)), !changed);
     }
 }

@@ -118,7 +118,8 @@ TEST(PolynomialGcd, IsNotMisledByPrimesWhereTheInputsShareARoot)
         {"9785X^3+12429X^2-31947X-20159", "96X^3-26321X^2+6141X-38212", "1"},
         {"9785X^4+22214X^3-19518X^2-52106X-20159", "96X^4-26225X^3-20180X^2-32071X-38212", "X+1"},
         // Of the first three primes.
-        {"33873X^4+13145X^3-114393X^2+11883X-242329", "65123X^4+267544X^3+93260X^2-63253X-129422", "1"},
+        {"33873X^4+13145X^3-114393X^2+11883X-242329", "65123X^4+267544X^3+93260X^2-63253X-129422",
+         "1"},
         {"33873X^5+47018X^4-101248X^3-102510X^2-230446X-242329",
          "65123X^5+332667X^4+360804X^3+30007X^2-192675X-129422", "X+1"},
         // Of the first four primes: every image the first lift would use.
@@ -164,14 +165,16 @@ TEST(PolynomialGcd, AcceptsZeroHighestCoefficients)
 TEST(PrimitiveGcd, ReturnsAGcdWiderThan32Bits)
 {
     const std::vector<std::int64_t> g = wideCoefficients("2147483648X-1");
-    const std::vector<std::int64_t> a = wideCoefficients("2147483648X^2+2147483647X-1"); // g·(X + 1)
+    const std::vector<std::int64_t> a =
+        wideCoefficients("2147483648X^2+2147483647X-1"); // g·(X + 1)
     EXPECT_EQ(primitiveGcd(g, g), g);
     EXPECT_EQ(primitiveGcd(a, g), g);
 }
 
 // The reference loop: defines the gcd wherever it ends. Nothing when it runs
 // past the step bound or overflows.
-std::optional<Polynomial> referenceLoop(const Polynomial& first, const Polynomial& second, int maxSteps)
+std::optional<Polynomial> referenceLoop(const Polynomial& first, const Polynomial& second,
+                                        int maxSteps)
 {
     try {
         Polynomial p = primitivePart(second.coefficients);
@@ -216,8 +219,10 @@ void expectTrueGcd(const Polynomial& first, const Polynomial& second)
     EXPECT_GT(gcd.leading(), 0);
     EXPECT_EQ(coefficientContent(gcd.coefficients), 1);
     const WidePolynomial divisor = widen(gcd.coefficients);
-    const std::optional<WidePolynomial> cofactorA = exactQuotient(widen(first.coefficients), divisor);
-    const std::optional<WidePolynomial> cofactorB = exactQuotient(widen(second.coefficients), divisor);
+    const std::optional<WidePolynomial> cofactorA =
+        exactQuotient(widen(first.coefficients), divisor);
+    const std::optional<WidePolynomial> cofactorB =
+        exactQuotient(widen(second.coefficients), divisor);
     ASSERT_TRUE(cofactorA.has_value());
     ASSERT_TRUE(cofactorB.has_value());
     if (first.degree() >= 1) {
@@ -297,21 +302,23 @@ TEST(HeuristicGcd, AgreesWithTheModularGcd)
         std::int32_t limit; // coefficient bound; 0 for the full 32-bit mix
         bool mustAnswer;
     } cases[] = {
-        {-1, 5, 9, true},   {-1, 200, 9, true},  {3, 3, 9, true},   {40, 60, 9, true},  {300, 300, 9, true},
-        {1, 1, 1, false},   {10, 2, 2, false},  {2, 10, 1000, true}, {5, 5, 0, false}, {-1, 8, 0, false},
-        {100, 1, 3, false}, {1, 100, 3, false},
+        {-1, 5, 9, true},    {-1, 200, 9, true}, {3, 3, 9, true},    {40, 60, 9, true},
+        {300, 300, 9, true}, {1, 1, 1, false},   {10, 2, 2, false},  {2, 10, 1000, true},
+        {5, 5, 0, false},    {-1, 8, 0, false},  {100, 1, 3, false}, {1, 100, 3, false},
     };
     RandomPolynomials random(4242);
     for (const auto& c : cases) {
-        SCOPED_TRACE("common " + std::to_string(c.common) + ", cofactors " + std::to_string(c.cofactor) +
-                     ", limit " + std::to_string(c.limit));
+        SCOPED_TRACE("common " + std::to_string(c.common) + ", cofactors " +
+                     std::to_string(c.cofactor) + ", limit " + std::to_string(c.limit));
         for (int i = 0; i < 40; ++i) {
             const auto draw = [&](int degree) {
-                return c.limit == 0 ? random.polynomial(degree) : random.smallPolynomial(degree, c.limit);
+                return c.limit == 0 ? random.polynomial(degree)
+                                    : random.smallPolynomial(degree, c.limit);
             };
             const Polynomial common = c.common < 0 ? Polynomial{{1}} : draw(c.common);
             const std::optional<Polynomial> first = productIfItFits(common, draw(c.cofactor));
-            const std::optional<Polynomial> second = productIfItFits(common, draw(c.cofactor + i % 3));
+            const std::optional<Polynomial> second =
+                productIfItFits(common, draw(c.cofactor + i % 3));
             if (!first || !second || first->degree() < 1 || second->degree() < 1) {
                 continue;
             }
@@ -322,7 +329,8 @@ TEST(HeuristicGcd, AgreesWithTheModularGcd)
                 ASSERT_TRUE(fast) << notation(*first) << ", " << notation(*second);
             }
             if (fast) {
-                EXPECT_EQ(*fast, primitiveGcd(a, b)) << notation(*first) << ", " << notation(*second);
+                EXPECT_EQ(*fast, primitiveGcd(a, b))
+                    << notation(*first) << ", " << notation(*second);
             }
         }
     }
@@ -370,19 +378,19 @@ TEST(FoldGcd, GivesWhatPolynomialGcdGives)
     } cases[] = {
         {"X+1", "X^2-1"},
         {"X+1", "2X^2-2"},
-        {"2X+2", "X^2-1"},            // not primitive: the result is X+1
-        {"-X-1", "X^2-1"},            // negative leading coefficient
-        {"X+1", "X^2+1"},             // does not divide
+        {"2X+2", "X^2-1"}, // not primitive: the result is X+1
+        {"-X-1", "X^2-1"}, // negative leading coefficient
+        {"X+1", "X^2+1"},  // does not divide
         {"1", "X^2+1"},
         {"X+1", "7"},
-        {"X^2-1", "X+1"},             // longer than the next one
-        {"X+1", "2000000000X^2+2000000001X+1"},   // quotient 2000000000X+1: too wide to lift
+        {"X^2-1", "X+1"},                       // longer than the next one
+        {"X+1", "2000000000X^2+2000000001X+1"}, // quotient 2000000000X+1: too wide to lift
         {"X+1", "-2147483647X^2-2147483647X"},
         {"3X-2", "-6X^3+4X^2+3X-2"},
-        {"X+2", "X^8-256"},           // 9 and 10 coefficients: both sides of the short path
+        {"X+2", "X^8-256"}, // 9 and 10 coefficients: both sides of the short path
         {"X+2", "X^9+512"},
         {"X+2", "X^8+256"},
-        {"X+2147483647", "X^8"},      // quotient terms past 2^62 before the division fails
+        {"X+2147483647", "X^8"}, // quotient terms past 2^62 before the division fails
         {"X^2+X+1", "X^8+X^7+X^6-X^2-X-1"},
         // One degree: a constant multiple or not.
         {"X^2-1", "X^2-1"},
@@ -397,11 +405,14 @@ TEST(FoldGcd, GivesWhatPolynomialGcdGives)
     }
     RandomPolynomials random(99);
     for (int i = 0; i < 300; ++i) {
-        const Polynomial common = random.smallPolynomial(static_cast<int>(random.between(1, 60)), 9);
+        const Polynomial common =
+            random.smallPolynomial(static_cast<int>(random.between(1, 60)), 9);
         const Polynomial running = gcdOf(common, common);
-        const Polynomial cofactor = random.oneIn(4) ? random.polynomial(static_cast<int>(random.between(0, 3)))
-                                                    : random.smallPolynomial(static_cast<int>(random.between(0, 300)), 9);
-        const std::optional<Polynomial> next = productIfItFits(random.oneIn(5) ? cofactor : common, cofactor);
+        const Polynomial cofactor =
+            random.oneIn(4) ? random.polynomial(static_cast<int>(random.between(0, 3)))
+                            : random.smallPolynomial(static_cast<int>(random.between(0, 300)), 9);
+        const std::optional<Polynomial> next =
+            productIfItFits(random.oneIn(5) ? cofactor : common, cofactor);
         if (!next || next->isZero()) {
             continue;
         }
@@ -421,18 +432,21 @@ TEST(DividesByQuotientImage, IsSoundAndAnswersTheUsualCase)
 {
     RandomPolynomials random(606);
     for (int i = 0; i < 400; ++i) {
-        const Polynomial g = random.oneIn(3) ? random.polynomial(static_cast<int>(random.between(0, 4)))
-                                             : random.smallPolynomial(static_cast<int>(random.between(0, 80)), 50);
-        const Polynomial q = random.oneIn(3) ? random.polynomial(static_cast<int>(random.between(0, 4)))
-                                             : random.smallPolynomial(static_cast<int>(random.between(0, 300)), 50);
+        const Polynomial g =
+            random.oneIn(3) ? random.polynomial(static_cast<int>(random.between(0, 4)))
+                            : random.smallPolynomial(static_cast<int>(random.between(0, 80)), 50);
+        const Polynomial q =
+            random.oneIn(3) ? random.polynomial(static_cast<int>(random.between(0, 4)))
+                            : random.smallPolynomial(static_cast<int>(random.between(0, 300)), 50);
         const std::optional<Polynomial> product = productIfItFits(g, q);
         if (!product || product->isZero()) {
             continue;
         }
         std::vector<std::int64_t> n(product->coefficients.begin(), product->coefficients.end());
         const std::vector<std::int64_t> divisor(g.coefficients.begin(), g.coefficients.end());
-        const bool small = std::all_of(q.coefficients.begin(), q.coefficients.end(),
-                                       [](std::int32_t v) { return v >= -1000000000 && v <= 1000000000; });
+        const bool small =
+            std::all_of(q.coefficients.begin(), q.coefficients.end(),
+                        [](std::int32_t v) { return v >= -1000000000 && v <= 1000000000; });
         SCOPED_TRACE(notation(*product) + " by " + notation(g));
         const bool fast = dividesByQuotientImage(n, divisor);
         if (small) {

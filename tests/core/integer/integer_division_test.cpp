@@ -99,7 +99,8 @@ void expectValidDivision(const Polynomial& dividend, const Polynomial& divisor)
 void expectMatchesReference(const Polynomial& dividend, const Polynomial& divisor)
 {
     SCOPED_TRACE("(" + notation(dividend) + ") / (" + notation(divisor) + ")");
-    const std::optional<Division> expected = referenceDivision(dividend.coefficients, divisor.coefficients);
+    const std::optional<Division> expected =
+        referenceDivision(dividend.coefficients, divisor.coefficients);
     if (!expected) {
         EXPECT_THROW(divide(dividend, divisor), CoefficientOverflow);
         return;
@@ -126,12 +127,17 @@ TEST(IntegerDivide, RecoversPlantedQuotientAndRemainder)
 {
     RandomPolynomials random(5);
     for (int i = 0; i < 3000; ++i) {
-        const Polynomial divisor = random.smallPolynomial(static_cast<int>(random.between(0, 6)), 50);
-        const Polynomial quotient = random.smallPolynomial(static_cast<int>(random.between(-1, 8)), 1000);
-        const Polynomial remainder = random.smallPolynomial(static_cast<int>(random.between(-1, divisor.degree() - 1)), 1000);
-        const WidePolynomial dividend = wideSum(
-            wideProduct(widen(quotient.coefficients), widen(divisor.coefficients)), widen(remainder.coefficients));
-        SCOPED_TRACE(notation(quotient) + " times " + notation(divisor) + " plus " + notation(remainder));
+        const Polynomial divisor =
+            random.smallPolynomial(static_cast<int>(random.between(0, 6)), 50);
+        const Polynomial quotient =
+            random.smallPolynomial(static_cast<int>(random.between(-1, 8)), 1000);
+        const Polynomial remainder = random.smallPolynomial(
+            static_cast<int>(random.between(-1, divisor.degree() - 1)), 1000);
+        const WidePolynomial dividend =
+            wideSum(wideProduct(widen(quotient.coefficients), widen(divisor.coefficients)),
+                    widen(remainder.coefficients));
+        SCOPED_TRACE(notation(quotient) + " times " + notation(divisor) + " plus " +
+                     notation(remainder));
         const Division result = divide(narrow(dividend), divisor);
         EXPECT_EQ(result.quotient, quotient);
         EXPECT_EQ(result.remainder, remainder);
@@ -140,8 +146,10 @@ TEST(IntegerDivide, RecoversPlantedQuotientAndRemainder)
 
 // The transform path against the steps: same quotient and remainder, or
 // CoefficientOverflow from both.
-void expectSameAsSteps(std::span<const std::int32_t> dividend, std::span<const std::int32_t> divisor,
-                       Division (*method)(std::span<const std::int32_t>, std::span<const std::int32_t>))
+void expectSameAsSteps(std::span<const std::int32_t> dividend,
+                       std::span<const std::int32_t> divisor,
+                       Division (*method)(std::span<const std::int32_t>,
+                                          std::span<const std::int32_t>))
 {
     std::optional<Division> expected;
     try {
@@ -158,10 +166,11 @@ void expectSameAsSteps(std::span<const std::int32_t> dividend, std::span<const s
 }
 
 // quotient·divisor + low, exactly; nothing when a coefficient leaves 32 bits.
-std::optional<std::vector<std::int32_t>> planted(const Polynomial& quotient, const Polynomial& divisor,
-                                                 const WidePolynomial& low)
+std::optional<std::vector<std::int32_t>>
+planted(const Polynomial& quotient, const Polynomial& divisor, const WidePolynomial& low)
 {
-    WidePolynomial dividend = wideSum(wideProduct(widen(quotient.coefficients), widen(divisor.coefficients)), low);
+    WidePolynomial dividend =
+        wideSum(wideProduct(widen(quotient.coefficients), widen(divisor.coefficients)), low);
     if (!fitsCoefficients(dividend)) {
         return std::nullopt;
     }
@@ -192,7 +201,8 @@ TEST(DivideByTransforms, AgreesWithTheSteps)
         const std::int32_t lead = leads[random.between(0, std::size(leads) - 1)];
         Polynomial divisor = random.smallPolynomial(m, 30);
         divisor.coefficients.back() = plant == Plant::largeTerms ? 1 : lead;
-        SCOPED_TRACE(testing::Message() << "case " << i << ", deg B " << m << ", lead " << divisor.leading());
+        SCOPED_TRACE(testing::Message()
+                     << "case " << i << ", deg B " << m << ", lead " << divisor.leading());
         std::optional<std::vector<std::int32_t>> dividend;
         if (plant == Plant::limits) {
             divisor = random.polynomial(m);
@@ -200,7 +210,8 @@ TEST(DivideByTransforms, AgreesWithTheSteps)
         } else {
             Polynomial quotient = random.smallPolynomial(k - 1, 40);
             WidePolynomial low(static_cast<std::size_t>(m + k));
-            const std::size_t late = static_cast<std::size_t>(random.between(0, std::min(k - 1, 3)));
+            const std::size_t late =
+                static_cast<std::size_t>(random.between(0, std::min(k - 1, 3)));
             switch (plant) {
             case Plant::remainder:
                 for (int j = 0; j < m; ++j) {
@@ -211,19 +222,21 @@ TEST(DivideByTransforms, AgreesWithTheSteps)
                 low[late + static_cast<std::size_t>(m)] = 1; // not a multiple of b unless b = ±1
                 break;
             case Plant::lateOverflow:
-                low[late] = (random.oneIn(2) ? 1 : -1) * (std::int64_t{1} << 31) - quotient.coefficients[late];
+                low[late] = (random.oneIn(2) ? 1 : -1) * (std::int64_t{1} << 31) -
+                            quotient.coefficients[late];
                 break;
             case Plant::largeTerms:
                 divisor = random.smallPolynomial(m, 1);
                 divisor.coefficients.back() = 1;
                 for (int j = 0; j < 4; ++j) {
-                    quotient.coefficients[static_cast<std::size_t>(random.between(0, k - 1))] = largeTerm(random);
+                    quotient.coefficients[static_cast<std::size_t>(random.between(0, k - 1))] =
+                        largeTerm(random);
                 }
                 break;
-            default:
-                break;
+            default: break;
             }
-            quotient.coefficients.back() = quotient.coefficients.back() == 0 ? 1 : quotient.coefficients.back();
+            quotient.coefficients.back() =
+                quotient.coefficients.back() == 0 ? 1 : quotient.coefficients.back();
             dividend = planted(quotient, divisor, low);
             if (!dividend) {
                 continue;
@@ -273,9 +286,11 @@ TEST(IntegerDivide, AgreesWithTheStepsAcrossTheSwitch)
                 const Polynomial quotient = random.smallPolynomial(k - 1, 100);
                 WidePolynomial low(static_cast<std::size_t>(m + k));
                 low[static_cast<std::size_t>(lead == 1 ? m / 2 : m + 1)] = 5;
-                const std::optional<std::vector<std::int32_t>> dividend = planted(quotient, divisor, low);
+                const std::optional<std::vector<std::int32_t>> dividend =
+                    planted(quotient, divisor, low);
                 ASSERT_TRUE(dividend);
-                SCOPED_TRACE(testing::Message() << "deg B " << m << ", " << k << " quotient terms, b " << lead);
+                SCOPED_TRACE(testing::Message()
+                             << "deg B " << m << ", " << k << " quotient terms, b " << lead);
                 expectSameAsSteps(*dividend, divisor.coefficients, integerDivide);
             }
         }

@@ -18,7 +18,8 @@ namespace {
 constexpr std::int64_t kMin = std::numeric_limits<std::int32_t>::min();
 constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
 
-std::optional<Polynomial> attempt(Polynomial (*multiply)(std::span<const std::int32_t>, std::span<const std::int32_t>,
+std::optional<Polynomial> attempt(Polynomial (*multiply)(std::span<const std::int32_t>,
+                                                         std::span<const std::int32_t>,
                                                          std::int64_t),
                                   const Polynomial& a, const Polynomial& b, std::int64_t scale)
 {
@@ -31,8 +32,8 @@ std::optional<Polynomial> attempt(Polynomial (*multiply)(std::span<const std::in
 
 void expectMethodsAgree(const Polynomial& a, const Polynomial& b, std::int64_t scale)
 {
-    SCOPED_TRACE("degrees " + std::to_string(a.degree()) + " and " + std::to_string(b.degree()) + ", scale " +
-                 std::to_string(scale));
+    SCOPED_TRACE("degrees " + std::to_string(a.degree()) + " and " + std::to_string(b.degree()) +
+                 ", scale " + std::to_string(scale));
     const std::optional<Polynomial> expected = attempt(multiplyBySchoolbook, a, b, scale);
     EXPECT_EQ(attempt(multiplyByTransforms, a, b, scale), expected);
     EXPECT_EQ(attempt(multiplyExact, a, b, scale), expected);
@@ -48,13 +49,15 @@ TEST(MultiplyExact, TransformsAgreeWithSchoolbookOnRandomOperands)
         const std::int64_t scale = scales[random.between(0, 5)];
         switch (random.between(0, 2)) {
         case 0: // Products that fit: one prime recovers them.
-            expectMethodsAgree(random.smallPolynomial(degreeA, 100), random.smallPolynomial(degreeB, 100), scale);
+            expectMethodsAgree(random.smallPolynomial(degreeA, 100),
+                               random.smallPolynomial(degreeB, 100), scale);
             break;
         case 1: // Values near the limits: three primes, and mostly overflow.
             expectMethodsAgree(random.polynomial(degreeA), random.polynomial(degreeB), scale);
             break;
         default: // Small times large: two primes, results near the limits.
-            expectMethodsAgree(random.smallPolynomial(degreeA, 1), random.polynomial(degreeB), scale);
+            expectMethodsAgree(random.smallPolynomial(degreeA, 1), random.polynomial(degreeB),
+                               scale);
         }
     }
 }
@@ -87,9 +90,9 @@ TEST(MultiplyExact, TransformsRefuseExactlyTheSumsBeyond32Bits)
         bool fits;
     };
     const Case cases[] = {
-        {kMax, 1, true},        {kMax + 1, 1, false},        {kMin, 1, true},  {kMin - 1, 1, false},
-        {kMin / 2, 2, true},    {-kMin / 2, 2, false},       {kMax, -1, true}, {kMin, -1, false},
-        {kMax + 1, -1, true},   {kMax + 2, -1, false},       {kMin - 1, -1, false},
+        {kMax, 1, true},      {kMax + 1, 1, false},  {kMin, 1, true},       {kMin - 1, 1, false},
+        {kMin / 2, 2, true},  {-kMin / 2, 2, false}, {kMax, -1, true},      {kMin, -1, false},
+        {kMax + 1, -1, true}, {kMax + 2, -1, false}, {kMin - 1, -1, false},
     };
     const std::size_t n = 1500;
     for (const Case& c : cases) {
@@ -100,10 +103,12 @@ TEST(MultiplyExact, TransformsRefuseExactlyTheSumsBeyond32Bits)
         const Polynomial ones{std::vector<std::int32_t>(n, 1)};
         const Polynomial other{b};
         if (c.fits) {
-            const Polynomial product = multiplyByTransforms(ones.coefficients, other.coefficients, c.scale);
+            const Polynomial product =
+                multiplyByTransforms(ones.coefficients, other.coefficients, c.scale);
             EXPECT_EQ(product.coefficients[n - 1], c.target * c.scale);
         } else {
-            EXPECT_THROW(multiplyByTransforms(ones.coefficients, other.coefficients, c.scale), CoefficientOverflow);
+            EXPECT_THROW(multiplyByTransforms(ones.coefficients, other.coefficients, c.scale),
+                         CoefficientOverflow);
         }
         expectMethodsAgree(ones, other, c.scale);
     }
@@ -123,10 +128,14 @@ TEST(MultiplyExact, OnePrimeWaysAgreeWithSchoolbook)
         int lengthB;
     };
     const Case cases[] = {
-        {"digits: -1000..1000", 3000, 2500},     {"digits: -1000..1000", 9000, 7000},
-        {"digits: limits by -1..1", 400, 30},     {"digits: limits by -1..1", 5000, 12},
-        {"middle: near 2^30 by 0/1 sums", 4000, 4001},  {"middle: near 2^30 by 0/1 sums", 9000, 300},
-        {"middle: near -2^31 by 0/1 sums", 2000, 2000}, {"middle: near 2^30 by -1..1", 3000, 3000},
+        {"digits: -1000..1000", 3000, 2500},
+        {"digits: -1000..1000", 9000, 7000},
+        {"digits: limits by -1..1", 400, 30},
+        {"digits: limits by -1..1", 5000, 12},
+        {"middle: near 2^30 by 0/1 sums", 4000, 4001},
+        {"middle: near 2^30 by 0/1 sums", 9000, 300},
+        {"middle: near -2^31 by 0/1 sums", 2000, 2000},
+        {"middle: near 2^30 by -1..1", 3000, 3000},
         {"middle, then digits: near 2^24 by alternating 64s", 5000, 8000},
     };
     RandomPolynomials random(1618);
@@ -153,7 +162,8 @@ TEST(MultiplyExact, OnePrimeWaysAgreeWithSchoolbook)
     };
     for (const Case& c : cases) {
         const std::string shape = c.shape;
-        SCOPED_TRACE(shape + ", lengths " + std::to_string(c.lengthA) + " x " + std::to_string(c.lengthB));
+        SCOPED_TRACE(shape + ", lengths " + std::to_string(c.lengthA) + " x " +
+                     std::to_string(c.lengthB));
         Polynomial a;
         Polynomial b;
         if (shape == "digits: -1000..1000") {
@@ -188,8 +198,9 @@ TEST(MultiplyExact, OnePrimeWaysAgreeWithSchoolbook)
         }
     }
     // The 0/1 sums keep these products within 32 bits: they must come out.
-    EXPECT_NO_THROW(multiplyByTransforms(draw(3000, std::int64_t{1} << 30, (std::int64_t{1} << 30) + 1000).coefficients,
-                                         alternating(3000).coefficients, 1));
+    EXPECT_NO_THROW(multiplyByTransforms(
+        draw(3000, std::int64_t{1} << 30, (std::int64_t{1} << 30) + 1000).coefficients,
+        alternating(3000).coefficients, 1));
 }
 
 // Sums landing exactly on the 32-bit limits, and one beyond, through the two
@@ -207,9 +218,9 @@ TEST(MultiplyExact, OnePrimeWaysRefuseExactlyTheSumsBeyond32Bits)
         bool fits;
     };
     const Case cases[] = {
-        {kMax, 1, true},  {kMax + 1, 1, false}, {kMin, 1, true},      {kMin - 1, 1, false},
-        {kMax, -1, true}, {kMin, -1, false},    {kMax + 1, -1, true}, {kMin / 2, 2, true},
-        {-kMin / 2, 2, false},
+        {kMax, 1, true},      {kMax + 1, 1, false}, {kMin, 1, true},
+        {kMin - 1, 1, false}, {kMax, -1, true},     {kMin, -1, false},
+        {kMax + 1, -1, true}, {kMin / 2, 2, true},  {-kMin / 2, 2, false},
     };
     // Large enough for two primes even where the target is 2^30, small
     // enough that the scale 2 keeps them within 32 bits.
@@ -224,17 +235,21 @@ TEST(MultiplyExact, OnePrimeWaysRefuseExactlyTheSumsBeyond32Bits)
         values[1500] = static_cast<std::int32_t>(c.target / 2);
         values[1502] = static_cast<std::int32_t>(c.target - c.target / 2);
         const Polynomial mixed{values};
-        std::vector<std::tuple<Polynomial, Polynomial, std::size_t>> products{{mixed, Polynomial{{1, 0, 1}}, 1502}};
+        std::vector<std::tuple<Polynomial, Polynomial, std::size_t>> products{
+            {mixed, Polynomial{{1, 0, 1}}, 1502}};
         if (c.target >= kMin && c.target <= kMax) {
-            const Polynomial constant{std::vector<std::int32_t>(2000, static_cast<std::int32_t>(c.target))};
+            const Polynomial constant{
+                std::vector<std::int32_t>(2000, static_cast<std::int32_t>(c.target))};
             products.emplace_back(constant, Polynomial{{1, -1, 1}}, 1000);
         } else if (c.target % 2 == 0) {
-            const Polynomial constant{std::vector<std::int32_t>(2000, static_cast<std::int32_t>(c.target / 2))};
+            const Polynomial constant{
+                std::vector<std::int32_t>(2000, static_cast<std::int32_t>(c.target / 2))};
             products.emplace_back(constant, pair, 1000);
         }
         for (const auto& [left, right, at] : products) {
             if (c.fits) {
-                const Polynomial product = multiplyByTransforms(left.coefficients, right.coefficients, c.scale);
+                const Polynomial product =
+                    multiplyByTransforms(left.coefficients, right.coefficients, c.scale);
                 EXPECT_EQ(product.coefficients[at], c.target * c.scale);
             } else {
                 EXPECT_THROW(multiplyByTransforms(left.coefficients, right.coefficients, c.scale),

@@ -1,8 +1,8 @@
 #include "core/integer/subresultant_bound.h"
 
-#include "reference/exact_reference.h"
 #include "polynomial_notation.h"
 #include "random_polynomials.h"
+#include "reference/exact_reference.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +66,8 @@ void expectBoundCovers(const std::vector<std::int64_t>& a, const std::vector<std
 {
     const Int128 exact = resultant(a, b);
     if (exact != 0) {
-        EXPECT_GE(subresultantBoundBits(a, b), log2Size(exact)) << notation(a) << ", " << notation(b);
+        EXPECT_GE(subresultantBoundBits(a, b), log2Size(exact))
+            << notation(a) << ", " << notation(b);
     }
 }
 

@@ -14,14 +14,18 @@ TEST(ChineseRemainder, RecoversValuesBelowTheProduct)
     RandomPolynomials random(11);
     const UInt128 product = UInt128{kFirst} * kSecond;
     const ResidueExtension extension = residueExtension(kFirst, kSecond);
-    std::vector<UInt128> values{0, 1, kFirst, kSecond, product - 1, product / 2, UInt128{kFirst} * 12345};
+    std::vector<UInt128> values{
+        0, 1, kFirst, kSecond, product - 1, product / 2, UInt128{kFirst} * 12345};
     for (int i = 0; i < 200; ++i) {
         const UInt128 high = static_cast<std::uint64_t>(random.between(0, INT64_MAX));
-        values.push_back((high << 64 | static_cast<std::uint64_t>(random.between(0, INT64_MAX))) % product);
+        values.push_back((high << 64 | static_cast<std::uint64_t>(random.between(0, INT64_MAX))) %
+                         product);
     }
     for (const UInt128 x : values) {
-        const UInt128 rebuilt = extendResidue(extension, x % kFirst, static_cast<std::uint64_t>(x % kSecond));
-        EXPECT_TRUE(rebuilt == x) << static_cast<std::uint64_t>(x >> 64) << ":" << static_cast<std::uint64_t>(x);
+        const UInt128 rebuilt =
+            extendResidue(extension, x % kFirst, static_cast<std::uint64_t>(x % kSecond));
+        EXPECT_TRUE(rebuilt == x) << static_cast<std::uint64_t>(x >> 64) << ":"
+                                  << static_cast<std::uint64_t>(x);
     }
 }
 
@@ -40,7 +44,13 @@ TEST(SymmetricResidue, CentresAroundZero)
         std::uint64_t modulus;
         std::int64_t expected;
     } cases[] = {
-        {0, 7, 0}, {3, 7, 3}, {4, 7, -3}, {6, 7, -1}, {5, 10, 5}, {6, 10, -4}, {kFirst - 1, kFirst, -1},
+        {0, 7, 0},
+        {3, 7, 3},
+        {4, 7, -3},
+        {6, 7, -1},
+        {5, 10, 5},
+        {6, 10, -4},
+        {kFirst - 1, kFirst, -1},
     };
     for (const auto& c : cases) {
         EXPECT_TRUE(symmetricResidue(c.x, c.modulus) == c.expected) << c.x << " mod " << c.modulus;

@@ -1,7 +1,6 @@
 #include "core/modular/half_gcd.h"
 
 #include "core/modular/polynomial_mod_prime.h"
-#include "core/modular/polynomial_mod_prime.h"
 #include "core/modular/word_primes.h"
 #include "random_polynomials.h"
 
@@ -23,8 +22,8 @@ std::vector<std::uint64_t> randomImage(RandomPolynomials& random, int degree, st
     return values;
 }
 
-std::vector<std::uint64_t> timesFactor(const std::vector<std::uint64_t>& a, const std::vector<std::uint64_t>& factor,
-                                       std::uint64_t p)
+std::vector<std::uint64_t> timesFactor(const std::vector<std::uint64_t>& a,
+                                       const std::vector<std::uint64_t>& factor, std::uint64_t p)
 {
     return factor.empty() ? a : multiplyModPrime(a, factor, p);
 }
@@ -41,28 +40,43 @@ TEST(GcdByHalfGcd, AgreesWithEuclid)
         bool smallValues;
     };
     const Case cases[] = {
-        {300, 299, -1, false}, {300, 300, -1, false}, {600, 100, -1, false}, {700, 650, 0, false},
-        {900, 900, 40, false}, {900, 880, 450, false}, {1200, 1100, 1, false}, {257, 256, 200, false},
-        {800, 790, 300, true}, {1000, 999, -1, true},  {2000, 1500, 700, false}, {4500, 4400, 1500, false},
+        {300, 299, -1, false},
+        {300, 300, -1, false},
+        {600, 100, -1, false},
+        {700, 650, 0, false},
+        {900, 900, 40, false},
+        {900, 880, 450, false},
+        {1200, 1100, 1, false},
+        {257, 256, 200, false},
+        {800, 790, 300, true},
+        {1000, 999, -1, true},
+        {2000, 1500, 700, false},
+        {4500, 4400, 1500, false},
         // Large drops in degree, which the division by transforms takes.
-        {9000, 2500, -1, false}, {6000, 3100, 400, false}, {2900, 600, 250, true},
+        {9000, 2500, -1, false},
+        {6000, 3100, 400, false},
+        {2900, 600, 250, true},
     };
     RandomPolynomials random(2718);
     GcdPrimeSequence primes;
     const std::uint64_t p = nextGcdPrime(primes);
     for (const Case& c : cases) {
-        SCOPED_TRACE("degrees " + std::to_string(c.degreeA) + ", " + std::to_string(c.degreeB) + ", common " +
-                     std::to_string(c.degreeCommon));
+        SCOPED_TRACE("degrees " + std::to_string(c.degreeA) + ", " + std::to_string(c.degreeB) +
+                     ", common " + std::to_string(c.degreeCommon));
         const auto draw = [&](int degree) {
             if (!c.smallValues) {
                 return randomImage(random, degree, p);
             }
             const Polynomial small = random.smallPolynomial(degree, 1);
-            return reduceModPrime(std::vector<std::int64_t>(small.coefficients.begin(), small.coefficients.end()), p);
+            return reduceModPrime(
+                std::vector<std::int64_t>(small.coefficients.begin(), small.coefficients.end()), p);
         };
-        const std::vector<std::uint64_t> common = c.degreeCommon < 0 ? std::vector<std::uint64_t>{} : draw(c.degreeCommon);
-        const std::vector<std::uint64_t> a = timesFactor(draw(c.degreeA - std::max(c.degreeCommon, 0)), common, p);
-        const std::vector<std::uint64_t> b = timesFactor(draw(c.degreeB - std::max(c.degreeCommon, 0)), common, p);
+        const std::vector<std::uint64_t> common =
+            c.degreeCommon < 0 ? std::vector<std::uint64_t>{} : draw(c.degreeCommon);
+        const std::vector<std::uint64_t> a =
+            timesFactor(draw(c.degreeA - std::max(c.degreeCommon, 0)), common, p);
+        const std::vector<std::uint64_t> b =
+            timesFactor(draw(c.degreeB - std::max(c.degreeCommon, 0)), common, p);
         const std::vector<std::uint64_t> expected = gcdByEuclid(a, b, p);
         if (c.degreeCommon > 0) {
             EXPECT_GE(static_cast<int>(expected.size()) - 1, c.degreeCommon);
@@ -84,9 +98,10 @@ TEST(DivideModPrime, AgreesWithSchoolbook)
         bool exact;
         bool smallValues;
     } cases[] = {
-        {400, 200, false, false},  {1000, 193, false, false}, {1000, 999, false, false}, {5000, 1000, false, false},
-        {4000, 2000, true, false}, {3000, 700, true, true},   {2500, 2000, false, true},  {1500, 10, false, false},
-        {4096, 2048, false, false}, {800, 400, false, true},
+        {400, 200, false, false},   {1000, 193, false, false}, {1000, 999, false, false},
+        {5000, 1000, false, false}, {4000, 2000, true, false}, {3000, 700, true, true},
+        {2500, 2000, false, true},  {1500, 10, false, false},  {4096, 2048, false, false},
+        {800, 400, false, true},
     };
     RandomPolynomials random(31415);
     GcdPrimeSequence primes;
@@ -98,7 +113,8 @@ TEST(DivideModPrime, AgreesWithSchoolbook)
                 return randomImage(random, degree, p);
             }
             const Polynomial small = random.smallPolynomial(degree, 1);
-            return reduceModPrime(std::vector<std::int64_t>(small.coefficients.begin(), small.coefficients.end()), p);
+            return reduceModPrime(
+                std::vector<std::int64_t>(small.coefficients.begin(), small.coefficients.end()), p);
         };
         const std::vector<std::uint64_t> divisor = draw(c.divisor);
         std::vector<std::uint64_t> dividend = draw(c.dividend);
@@ -107,7 +123,8 @@ TEST(DivideModPrime, AgreesWithSchoolbook)
         }
         std::vector<std::uint64_t> remainder = dividend;
         std::vector<std::uint64_t> expectedRemainder = dividend;
-        const std::vector<std::uint64_t> expectedQuotient = divideModPrimeBySchoolbook(expectedRemainder, divisor, p);
+        const std::vector<std::uint64_t> expectedQuotient =
+            divideModPrimeBySchoolbook(expectedRemainder, divisor, p);
         EXPECT_EQ(divideModPrime(remainder, divisor, p), expectedQuotient);
         EXPECT_EQ(remainder, expectedRemainder);
         EXPECT_EQ(c.exact, expectedRemainder.empty());

@@ -15,7 +15,8 @@ std::vector<std::uint64_t> sampleResidues(std::uint64_t p, RandomPolynomials& ra
 {
     std::vector<std::uint64_t> values{0, 1, 2, p - 1, p - 2, p / 2, p / 2 + 1};
     for (int i = 0; i < 40; ++i) {
-        values.push_back(static_cast<std::uint64_t>(random.between(0, static_cast<std::int64_t>(p - 1))));
+        values.push_back(
+            static_cast<std::uint64_t>(random.between(0, static_cast<std::int64_t>(p - 1))));
     }
     return values;
 }
@@ -52,7 +53,8 @@ TEST(ModularArithmetic, ReducesSignedValues)
     const std::uint64_t p = kPrimes[2];
     EXPECT_EQ(reduceMod(-1, p), p - 1);
     EXPECT_EQ(reduceMod(-static_cast<std::int64_t>(p), p), 0u);
-    EXPECT_EQ(reduceMod(INT64_MIN, p), p - static_cast<std::uint64_t>(-(INT64_MIN % static_cast<std::int64_t>(p))));
+    EXPECT_EQ(reduceMod(INT64_MIN, p),
+              p - static_cast<std::uint64_t>(-(INT64_MIN % static_cast<std::int64_t>(p))));
     EXPECT_EQ(reduceMod(INT64_MAX, p), static_cast<std::uint64_t>(INT64_MAX) % p);
     EXPECT_EQ(reduceMod(-2147483648, kPrimes[0]), kPrimes[0] - 2147483648u);
 }

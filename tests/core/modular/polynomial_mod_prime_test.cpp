@@ -35,7 +35,7 @@ TEST(GcdModPrime, MatchesTable)
         {"X^2+1", "X+1", "1", kPrime},
         {"0", "3X+3", "X+1", kPrime},
         {"0", "0", "0", kPrime},
-        {"X^2+1", "X+1", "X+1", 2},   // X^2 + 1 = (X + 1)^2 modulo 2
+        {"X^2+1", "X+1", "X+1", 2}, // X^2 + 1 = (X + 1)^2 modulo 2
         {"X^2+X", "X+1", "X+1", 3},
         {"X^3-X", "X^2+2X+1", "X+1", 5},
     };
@@ -46,7 +46,8 @@ TEST(GcdModPrime, MatchesTable)
 }
 
 // a <- a·b mod p, schoolbook, for building planted factors.
-std::vector<std::uint64_t> productModPrime(const std::vector<std::uint64_t>& a, const std::vector<std::uint64_t>& b)
+std::vector<std::uint64_t> productModPrime(const std::vector<std::uint64_t>& a,
+                                           const std::vector<std::uint64_t>& b)
 {
     std::vector<std::uint64_t> product(a.size() + b.size() - 1);
     for (std::size_t i = 0; i < a.size(); ++i) {
@@ -77,10 +78,13 @@ TEST(GcdModPrime, FindsAPlantedFactor)
         const std::vector<std::uint64_t> common = reduceModPrime(wide, kPrime);
         const std::int64_t rootU = random.between(-1000, 1000);
         const std::int64_t rootV = rootU + random.between(1, 1000);
-        const std::vector<std::uint64_t> u = reduceModPrime(std::vector<std::int64_t>{-rootU * 3, 3}, kPrime);
-        const std::vector<std::uint64_t> v = reduceModPrime(std::vector<std::int64_t>{-rootV * 5, 5}, kPrime);
+        const std::vector<std::uint64_t> u =
+            reduceModPrime(std::vector<std::int64_t>{-rootU * 3, 3}, kPrime);
+        const std::vector<std::uint64_t> v =
+            reduceModPrime(std::vector<std::int64_t>{-rootV * 5, 5}, kPrime);
         SCOPED_TRACE(notation(g));
-        EXPECT_EQ(gcdModPrime(productModPrime(common, u), productModPrime(common, v), kPrime), monic(common));
+        EXPECT_EQ(gcdModPrime(productModPrime(common, u), productModPrime(common, v), kPrime),
+                  monic(common));
     }
 }
 

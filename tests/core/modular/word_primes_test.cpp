@@ -12,13 +12,19 @@ TEST(IsPrime, SeparatesPrimesFromHardComposites)
         std::uint64_t n;
         bool prime;
     } cases[] = {
-        {0, false}, {1, false}, {2, true}, {3, true}, {4, false}, {37, true}, {41, true},
-        {561, false},                   // Carmichael
-        {3215031751, false},            // strong pseudoprime to bases 2, 3, 5, 7
-        {3825123056546413051, false},   // strong pseudoprime to bases 2 through 23
-        {2305843009213693951, true},    // 2^61 - 1
-        {18446744073709551557u, true},  // largest 64-bit prime
-        {4611686014132420609, false},   // (2^31 - 1)^2
+        {0, false},
+        {1, false},
+        {2, true},
+        {3, true},
+        {4, false},
+        {37, true},
+        {41, true},
+        {561, false},                  // Carmichael
+        {3215031751, false},           // strong pseudoprime to bases 2, 3, 5, 7
+        {3825123056546413051, false},  // strong pseudoprime to bases 2 through 23
+        {2305843009213693951, true},   // 2^61 - 1
+        {18446744073709551557u, true}, // largest 64-bit prime
+        {4611686014132420609, false},  // (2^31 - 1)^2
     };
     for (const auto& c : cases) {
         EXPECT_EQ(isPrime(c.n), c.prime) << c.n;
@@ -38,7 +44,8 @@ bool isPrimeByTrialDivision(std::uint64_t n)
 TEST(GcdPrimeSequence, StartsWithTheLargestTransformPrimes)
 {
     // Found independently, by trial division of k·2^21 + 1.
-    const std::vector<std::uint64_t> expected{2130706433, 2113929217, 2099249153, 2095054849, 2088763393};
+    const std::vector<std::uint64_t> expected{2130706433, 2113929217, 2099249153, 2095054849,
+                                              2088763393};
     GcdPrimeSequence sequence;
     for (const std::uint64_t prime : expected) {
         EXPECT_EQ(nextGcdPrime(sequence), prime);

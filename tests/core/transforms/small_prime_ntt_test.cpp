@@ -12,7 +12,8 @@
 
 namespace {
 
-std::vector<std::uint32_t> schoolbookModPrime(const Polynomial& a, const Polynomial& b, std::uint32_t p)
+std::vector<std::uint32_t> schoolbookModPrime(const Polynomial& a, const Polynomial& b,
+                                              std::uint32_t p)
 {
     const auto reduce = [p](std::int32_t value) {
         const std::int64_t r = value % std::int64_t{p};
@@ -51,16 +52,20 @@ TEST(ProductModSmallPrime, MatchesSchoolbookForEveryPrimeAndSize)
         int a;
         int b;
     };
-    const Sizes sizes[] = {{1, 1}, {1, 7}, {2, 2}, {3, 5}, {8, 9}, {16, 17}, {33, 32}, {64, 1}, {100, 157}, {2048, 2049}, {6000, 2300}, {10000, 3001}, {7500, 7400}, {8192, 100}};
+    const Sizes sizes[] = {{1, 1},       {1, 7},        {2, 2},       {3, 5},     {8, 9},
+                           {16, 17},     {33, 32},      {64, 1},      {100, 157}, {2048, 2049},
+                           {6000, 2300}, {10000, 3001}, {7500, 7400}, {8192, 100}};
     RandomPolynomials random(21);
     for (const std::uint32_t p : kSmallPrimes) {
         for (const Sizes& size : sizes) {
-            SCOPED_TRACE("p = " + std::to_string(p) + ", sizes " + std::to_string(size.a) + " x " + std::to_string(size.b));
+            SCOPED_TRACE("p = " + std::to_string(p) + ", sizes " + std::to_string(size.a) + " x " +
+                         std::to_string(size.b));
             const Polynomial a = random.polynomial(size.a - 1);
             const Polynomial b = random.polynomial(size.b - 1);
             const std::vector<std::uint32_t> expected = schoolbookModPrime(a, b, p);
             EXPECT_EQ(productModSmallPrime(a.coefficients, b.coefficients, p), expected);
-            EXPECT_EQ(productModSmallPrime(a.coefficients, b.coefficients, p, Butterflies::scalar), expected);
+            EXPECT_EQ(productModSmallPrime(a.coefficients, b.coefficients, p, Butterflies::scalar),
+                      expected);
         }
     }
 }
@@ -71,10 +76,13 @@ TEST(ProductModSmallPrime, SquaresWhenBothOperandsAreTheSameStorage)
     const Polynomial a = random.polynomial(300);
     const std::vector<std::uint32_t> expected = schoolbookModPrime(a, a, kSmallPrimes[0]);
     EXPECT_EQ(productModSmallPrime(a.coefficients, a.coefficients, kSmallPrimes[0]), expected);
-    EXPECT_EQ(productModSmallPrime(a.coefficients, a.coefficients, kSmallPrimes[0], Butterflies::scalar), expected);
+    EXPECT_EQ(
+        productModSmallPrime(a.coefficients, a.coefficients, kSmallPrimes[0], Butterflies::scalar),
+        expected);
 }
 
-std::vector<std::uint32_t> schoolbookOfResidues(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b,
+std::vector<std::uint32_t> schoolbookOfResidues(const std::vector<std::uint32_t>& a,
+                                                const std::vector<std::uint32_t>& b,
                                                 std::uint32_t p)
 {
     std::vector<std::uint64_t> sums(a.size() + b.size() - 1);
@@ -87,12 +95,16 @@ std::vector<std::uint32_t> schoolbookOfResidues(const std::vector<std::uint32_t>
 }
 
 // Residues with their edges (0, 1, p - 1) over-represented.
-std::vector<std::uint32_t> randomResidues(RandomPolynomials& random, std::size_t size, std::uint32_t p)
+std::vector<std::uint32_t> randomResidues(RandomPolynomials& random, std::size_t size,
+                                          std::uint32_t p)
 {
     std::vector<std::uint32_t> values(size);
     for (std::uint32_t& value : values) {
         const std::int64_t pick = random.between(0, 5);
-        value = pick == 0 ? 0 : pick == 1 ? 1 : pick == 2 ? p - 1 : static_cast<std::uint32_t>(random.between(0, p - 1));
+        value = pick == 0   ? 0
+                : pick == 1 ? 1
+                : pick == 2 ? p - 1
+                            : static_cast<std::uint32_t>(random.between(0, p - 1));
     }
     return values;
 }
@@ -108,20 +120,23 @@ TEST(ProductModSmallPrime, MultipliesResiduesModuloAnyTransformPrime)
         std::size_t b;
     };
     const Case cases[] = {
-        {23068673, 1, 1},          {23068673, 70, 300},   {23068673, (std::size_t{1} << 21) - 3, 4},
-        {104857601, 9000, 700},    {104857601, 129, 64},  {2088763393, 2047, 2},
-        {2095054849, 5000, 3193},  {2095054849, 1, 64},   {2095054849, (std::size_t{1} << 20) + 1, 3},
+        {23068673, 1, 1},         {23068673, 70, 300},  {23068673, (std::size_t{1} << 21) - 3, 4},
+        {104857601, 9000, 700},   {104857601, 129, 64}, {2088763393, 2047, 2},
+        {2095054849, 5000, 3193}, {2095054849, 1, 64},  {2095054849, (std::size_t{1} << 20) + 1, 3},
     };
     RandomPolynomials random(23);
     for (const Case& c : cases) {
-        SCOPED_TRACE("p = " + std::to_string(c.p) + ", sizes " + std::to_string(c.a) + " x " + std::to_string(c.b));
+        SCOPED_TRACE("p = " + std::to_string(c.p) + ", sizes " + std::to_string(c.a) + " x " +
+                     std::to_string(c.b));
         ASSERT_TRUE(isPrime(c.p));
         ASSERT_EQ((c.p - 1) % (std::uint32_t{1} << 21), 0u);
         const std::vector<std::uint32_t> a = randomResidues(random, c.a, c.p);
         const std::vector<std::uint32_t> b = randomResidues(random, c.b, c.p);
         const std::vector<std::uint32_t> expected = schoolbookOfResidues(a, b, c.p);
         EXPECT_EQ(productModSmallPrime(std::span<const std::uint32_t>(a), b, c.p), expected);
-        EXPECT_EQ(productModSmallPrime(std::span<const std::uint32_t>(a), b, c.p, Butterflies::scalar), expected);
+        EXPECT_EQ(
+            productModSmallPrime(std::span<const std::uint32_t>(a), b, c.p, Butterflies::scalar),
+            expected);
     }
 }
 
@@ -137,9 +152,13 @@ TEST(ImagesModSmallPrime, SumProductsModuloXToTheNMinusOne)
         std::size_t x, y, z, w; // sizes; 0 leaves the second product out
     };
     const Case cases[] = {
-        {2130706433, 1, 1, 1, 1, 1},        {2130706433, 8, 3, 4, 5, 2},     {2113929217, 64, 40, 25, 0, 0},
-        {2013265921, 512, 300, 200, 511, 1}, {2095054849, 4096, 3000, 3000, 2048, 2049},
-        {23068673, 16384, 9000, 7385, 100, 16000}, {2088763393, 256, 256, 256, 256, 256},
+        {2130706433, 1, 1, 1, 1, 1},
+        {2130706433, 8, 3, 4, 5, 2},
+        {2113929217, 64, 40, 25, 0, 0},
+        {2013265921, 512, 300, 200, 511, 1},
+        {2095054849, 4096, 3000, 3000, 2048, 2049},
+        {23068673, 16384, 9000, 7385, 100, 16000},
+        {2088763393, 256, 256, 256, 256, 256},
     };
     RandomPolynomials random(29);
     for (const Case& c : cases) {
@@ -149,17 +168,20 @@ TEST(ImagesModSmallPrime, SumProductsModuloXToTheNMinusOne)
         const std::vector<std::uint32_t> z = randomResidues(random, c.z, c.p);
         const std::vector<std::uint32_t> w = randomResidues(random, c.w, c.p);
         std::vector<std::uint32_t> expected(c.n, 0);
-        const auto addCyclic = [&](const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
+        const auto addCyclic = [&](const std::vector<std::uint32_t>& a,
+                                   const std::vector<std::uint32_t>& b) {
             const std::vector<std::uint32_t> product = schoolbookOfResidues(a, b, c.p);
             for (std::size_t i = 0; i < product.size(); ++i) {
-                expected[i % c.n] = static_cast<std::uint32_t>((std::uint64_t{expected[i % c.n]} + product[i]) % c.p);
+                expected[i % c.n] = static_cast<std::uint32_t>(
+                    (std::uint64_t{expected[i % c.n]} + product[i]) % c.p);
             }
         };
         addCyclic(x, y);
         if (c.z != 0) {
             addCyclic(z, w);
         }
-        for (const Butterflies butterflies : {Butterflies::vectorWhenAvailable, Butterflies::scalar}) {
+        for (const Butterflies butterflies :
+             {Butterflies::vectorWhenAvailable, Butterflies::scalar}) {
             const auto image = [&](const std::vector<std::uint32_t>& values) {
                 std::vector<std::uint32_t> result(c.n);
                 forwardImageModSmallPrime(values, c.p, result, butterflies);
@@ -187,16 +209,21 @@ TEST(ProductModSmallPrime, SeveralProductsShareOneTransform)
         int operands;
         int shared;
     };
-    const Sizes sizes[] = {{1, 1}, {3, 70}, {64, 64}, {7500, 7400}, {6000, 2300}, {10000, 3001}, {100, 9000}};
+    const Sizes sizes[] = {{1, 1},       {3, 70},       {64, 64},   {7500, 7400},
+                           {6000, 2300}, {10000, 3001}, {100, 9000}};
     RandomPolynomials random(24);
     const std::uint32_t p = kSmallPrimes[0];
     for (const Sizes& size : sizes) {
-        for (const Butterflies butterflies : {Butterflies::vectorWhenAvailable, Butterflies::scalar}) {
-            SCOPED_TRACE("sizes " + std::to_string(size.operands) + " x " + std::to_string(size.shared) +
+        for (const Butterflies butterflies :
+             {Butterflies::vectorWhenAvailable, Butterflies::scalar}) {
+            SCOPED_TRACE("sizes " + std::to_string(size.operands) + " x " +
+                         std::to_string(size.shared) +
                          (butterflies == Butterflies::scalar ? ", scalar" : ""));
             const Polynomial shared = random.polynomial(size.shared - 1);
-            const Polynomial operands[] = {random.polynomial(size.operands - 1), random.polynomial(size.operands - 1)};
-            const std::size_t productSize = static_cast<std::size_t>(size.operands + size.shared - 1);
+            const Polynomial operands[] = {random.polynomial(size.operands - 1),
+                                           random.polynomial(size.operands - 1)};
+            const std::size_t productSize =
+                static_cast<std::size_t>(size.operands + size.shared - 1);
             const std::size_t room = smallPrimeTransformRoom(productSize);
             ASSERT_GE(room, productSize);
             std::vector<std::uint32_t> rooms(2 * room, p - 1);
@@ -207,11 +234,13 @@ TEST(ProductModSmallPrime, SeveralProductsShareOneTransform)
                     productModSmallPrime(operands[i].coefficients, std::vector<std::int32_t>{1}, p);
                 std::copy(residues.begin(), residues.end(), spans[i].begin());
             }
-            productsModSmallPrimeInRooms(spans, operands[0].coefficients.size(), shared.coefficients, p,
-                                         butterflies);
+            productsModSmallPrimeInRooms(spans, operands[0].coefficients.size(),
+                                         shared.coefficients, p, butterflies);
             for (int i = 0; i < 2; ++i) {
-                const std::vector<std::uint32_t> expected = schoolbookModPrime(operands[i], shared, p);
-                EXPECT_TRUE(std::equal(expected.begin(), expected.end(), spans[i].begin())) << "operand " << i;
+                const std::vector<std::uint32_t> expected =
+                    schoolbookModPrime(operands[i], shared, p);
+                EXPECT_TRUE(std::equal(expected.begin(), expected.end(), spans[i].begin()))
+                    << "operand " << i;
             }
         }
     }
