@@ -45,7 +45,7 @@ Polynomial shortProduct(std::span<const std::int32_t> a, std::span<const std::in
     std::fill_n(sums, size, Int128{0});
     for (std::size_t i = 0; i < a.size(); ++i) {
         for (std::size_t j = 0; j < b.size(); ++j) {
-            sums[i + j] += std::int64_t{a[i]} * b[j];
+            sums[i + j] += static_cast<Int128>(std::int64_t{a[i]} * b[j]);
         }
     }
     // |sum·scale| >= |sum| when both are nonzero: a sum beyond 32 bits

@@ -79,7 +79,7 @@ POLYCALC_VECTORISED void addMultiple(std::int64_t* sums, std::span<const std::in
 void addMultiple(Int128* sums, std::span<const std::int32_t> b, std::int32_t factor)
 {
     for (std::size_t j = 0; j < b.size(); ++j) {
-        sums[j] += std::int64_t{factor} * b[j];
+        sums[j] += static_cast<Int128>(std::int64_t{factor} * b[j]);
     }
 }
 
@@ -190,6 +190,7 @@ Int128 recoverValue(const std::uint32_t* const (&images)[std::size(kSmallPrimes)
     static const FixedMultiplier p0Inverse = fixedMultiplier(inverseMod(p0 % p1, p1), p1);
     static const FixedMultiplier p0p1Inverse = fixedMultiplier(inverseMod(p0 * p1 % p2, p2), p2);
     static const FixedMultiplier one = fixedMultiplier(1, p2);
+    constexpr UInt128 p0p1 = UInt128{p0} * p1;
     UInt128 value = images[0][k];
     if (count >= 2) {
         const std::uint64_t x = garnerPair(images[0][k], images[1][k], p0Inverse);
@@ -197,7 +198,7 @@ Int128 recoverValue(const std::uint32_t* const (&images)[std::size(kSmallPrimes)
         if (count == 3) {
             const std::uint64_t t2 =
                 multiplyBy(p0p1Inverse, images[2][k] + p2 - multiplyBy(one, x, p2), p2);
-            value = x + UInt128{p0 * p1} * t2;
+            value = x + p0p1 * t2;
         }
     }
     return symmetricResidue(value, modulus);
@@ -286,16 +287,17 @@ Centre centreOf(const Magnitudes& of, std::size_t length)
     return {static_cast<std::int32_t>(middle), {largest, largest * length, 0, 0}};
 }
 
-// coefficients[k] = scale·(low[k] + 2^shift·high[k] + offsets[k]), low and
+// result[k] = scale·(low[k] + 2^shift·high[k] + offsets[k]), low and
 // high images modulo the first small prime read in its symmetric range (high
 // and offsets may be absent). Returns false when a value leaves 32 bits.
 // Requires |scale| <= 2^31, which makes the product exact in 64 bits for
 // every value within 2^31; the test is free of branches, for the lanes.
 POLYCALC_VECTORISED bool combineImages(const std::uint32_t* low, const std::uint32_t* high,
                                        unsigned shift, const std::int64_t* offsets,
-                                       std::int64_t scale, std::int32_t* coefficients,
-                                       std::size_t size)
+                                       std::int64_t scale, std::span<std::int32_t> result)
 {
+    std::int32_t* const coefficients = result.data();
+    const std::size_t size = result.size();
     constexpr std::int64_t p0 = kSmallPrimes[0];
     constexpr std::uint32_t half = kSmallPrimes[0] / 2;
     constexpr std::int64_t kLimit = std::int64_t{1} << 31;
@@ -378,7 +380,7 @@ std::vector<std::int32_t> onePrimeProduct(std::span<const std::int32_t> a,
         thread_local std::vector<std::uint32_t> kept;
         ScratchSpace space(kept, size);
         productModSmallPrimeInto(a, b, kSmallPrimes[0], std::span(space.data(), size));
-        fits = combineImages(space.data(), nullptr, 0, offsets, scale, coefficients.data(), size);
+        fits = combineImages(space.data(), nullptr, 0, offsets, scale, coefficients);
     } else {
         const std::span<const std::int32_t> x = method.digitsOfFirst ? a : b;
         const std::span<const std::int32_t> y = method.digitsOfFirst ? b : a;
@@ -390,7 +392,7 @@ std::vector<std::int32_t> onePrimeProduct(std::span<const std::int32_t> a,
         splitIntoDigitResidues(x, method.shift, images[0].data(), images[1].data());
         productsModSmallPrimeInRooms(images, x.size(), y, kSmallPrimes[0]);
         fits = combineImages(images[0].data(), images[1].data(), method.shift, offsets, scale,
-                             coefficients.data(), size);
+                             coefficients);
     }
     if (!fits) {
         throw CoefficientOverflow{};
@@ -455,8 +457,7 @@ productByOnePrime(std::span<const std::int32_t> a, std::span<const std::int32_t>
         const std::size_t size = x.size() + y.size() - 1;
         std::vector<std::int32_t> coefficients(size);
         const std::vector<std::uint32_t> zeros(size);
-        if (!combineImages(zeros.data(), nullptr, 0, offsets.get(), scale, coefficients.data(),
-                           size)) {
+        if (!combineImages(zeros.data(), nullptr, 0, offsets.get(), scale, coefficients)) {
             throw CoefficientOverflow{};
         }
         return coefficients;
