@@ -9,7 +9,8 @@
 #include <memory>
 #include <type_traits>
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) &&                            \
+    !defined(POLYCALC_NO_VECTORISE)
 #include <immintrin.h>
 #define POLYCALC_AVX2_BUTTERFLIES 1
 #endif
@@ -206,6 +207,8 @@ std::uint32_t residue(std::int32_t value, std::uint32_t p)
 }
 
 #ifdef POLYCALC_AVX2_BUTTERFLIES
+
+constexpr bool kLanesBuilt = true;
 
 // The same arithmetic on eight lanes. A sum or difference below 2p is reduced
 // by taking the unsigned minimum of it and of it minus p (which wraps to a
@@ -588,6 +591,10 @@ bool hasLanes()
 
 #else
 
+// Only the scalar butterflies are built. The lane kernels are declared for the
+// branches under `if constexpr (kLanesBuilt)`, which this build discards, and
+// defined nowhere: a call from anywhere else does not build.
+constexpr bool kLanesBuilt = false;
 constexpr std::size_t kLanes = 8;
 constexpr std::size_t kTailBlock = kLanes * kLanes;
 
@@ -595,86 +602,71 @@ bool hasLanes()
 {
     return false;
 }
-void forwardTailLanes(const SmallMontgomery&, std::uint32_t*, std::size_t, const std::uint32_t*) {}
-void inverseTailLanes(const SmallMontgomery&, std::uint32_t*, std::size_t, const std::uint32_t*) {}
-void forwardLevelLanes(const SmallMontgomery&, std::uint32_t*, std::size_t, std::size_t,
-                       const std::uint32_t*)
-{
-}
-void inverseLevelLanes(const SmallMontgomery&, std::uint32_t*, std::size_t, std::size_t,
-                       const std::uint32_t*)
-{
-}
-void scaleLanes(const SmallMontgomery&, std::uint32_t*, const std::uint32_t*, std::size_t) {}
-void foldLanes(const SmallMontgomery&, std::uint32_t*, std::size_t, std::size_t, std::size_t) {}
-void twistDifferencesLanes(const SmallMontgomery&, std::uint32_t*, std::size_t, std::size_t,
-                           std::size_t, const std::uint32_t*)
-{
-}
-void halveSumsLanes(const SmallMontgomery&, std::uint32_t*, std::size_t, std::size_t, std::size_t)
-{
-}
-void doubleLessLanes(const SmallMontgomery&, std::uint32_t*, std::size_t, std::size_t) {}
-void forwardPairLanes(const SmallMontgomery&, std::uint32_t*, std::size_t, std::size_t,
-                      const std::uint32_t*)
-{
-}
-void inversePairLanes(const SmallMontgomery&, std::uint32_t*, std::size_t, std::size_t,
-                      const std::uint32_t*)
-{
-}
-void forwardPairFromLowerHalfLanes(const SmallMontgomery&, std::uint32_t*, std::size_t,
-                                   const std::uint32_t*)
-{
-}
-void residuesLanes(const std::int32_t*, std::uint32_t*, std::size_t, std::uint32_t) {}
-void scaleByConstantLanes(const SmallMontgomery&, std::uint32_t*, const std::uint32_t*,
-                          std::uint32_t, std::size_t)
-{
-}
+void forwardTailLanes(auto&&...);
+void inverseTailLanes(auto&&...);
+void forwardLevelLanes(auto&&...);
+void inverseLevelLanes(auto&&...);
+void scaleLanes(auto&&...);
+void scaleByConstantLanes(auto&&...);
+void foldLanes(auto&&...);
+void twistDifferencesLanes(auto&&...);
+void halveSumsLanes(auto&&...);
+void doubleLessLanes(auto&&...);
+void forwardPairLanes(auto&&...);
+void inversePairLanes(auto&&...);
+void forwardPairFromLowerHalfLanes(auto&&...);
+void residuesLanes(auto&&...);
 
 #endif
 
 void forwardLevel(const SmallMontgomery& f, bool lanes, std::uint32_t* x, std::size_t n,
                   std::size_t h, const std::uint32_t* w)
 {
-    if (lanes && h >= kLanes) {
-        forwardLevelLanes(f, x, n, h, w);
-    } else {
-        forwardLevelScalar(f, x, n, h, w);
+    if constexpr (kLanesBuilt) {
+        if (lanes && h >= kLanes) {
+            forwardLevelLanes(f, x, n, h, w);
+            return;
+        }
     }
+    forwardLevelScalar(f, x, n, h, w);
 }
 
 void inverseLevel(const SmallMontgomery& f, bool lanes, std::uint32_t* x, std::size_t n,
                   std::size_t h, const std::uint32_t* w)
 {
-    if (lanes && h >= kLanes) {
-        inverseLevelLanes(f, x, n, h, w);
-    } else {
-        inverseLevelScalar(f, x, n, h, w);
+    if constexpr (kLanesBuilt) {
+        if (lanes && h >= kLanes) {
+            inverseLevelLanes(f, x, n, h, w);
+            return;
+        }
     }
+    inverseLevelScalar(f, x, n, h, w);
 }
 
 // x[i] = x[i]·y[i] / R mod p for every i.
 void scale(const SmallMontgomery& f, bool lanes, std::uint32_t* x, const std::uint32_t* y,
            std::size_t n)
 {
-    if (lanes) {
-        scaleLanes(f, x, y, n);
-    } else {
-        scaleScalar(f, x, y, n);
+    if constexpr (kLanesBuilt) {
+        if (lanes) {
+            scaleLanes(f, x, y, n);
+            return;
+        }
     }
+    scaleScalar(f, x, y, n);
 }
 
 // to[i] = x[i]·c / R mod p for every i (to may be x).
 void scaleByConstant(const SmallMontgomery& f, bool lanes, std::uint32_t* to,
                      const std::uint32_t* x, std::uint32_t c, std::size_t n)
 {
-    if (lanes) {
-        scaleByConstantLanes(f, to, x, c, n);
-    } else {
-        scaleByConstantScalar(f, to, x, c, n);
+    if constexpr (kLanesBuilt) {
+        if (lanes) {
+            scaleByConstantLanes(f, to, x, c, n);
+            return;
+        }
     }
+    scaleByConstantScalar(f, to, x, c, n);
 }
 
 // Below this many points a transform runs level by level; above it, halves are
@@ -693,29 +685,35 @@ void forwardTransform(const SmallMontgomery& f, bool lanes, std::uint32_t* x, st
                       const std::uint32_t* w, const std::uint32_t* times = nullptr)
 {
     if (n <= kCacheBlock) {
-        const bool tail = lanes && n >= kTailBlock;
+        const bool tail = kLanesBuilt && lanes && n >= kTailBlock;
         std::size_t h = n / 2;
-        for (; lanes && h >= 2 * kLanes; h /= 4) {
-            forwardPairLanes(f, x, n, h, w);
+        if constexpr (kLanesBuilt) {
+            for (; lanes && h >= 2 * kLanes; h /= 4) {
+                forwardPairLanes(f, x, n, h, w);
+            }
         }
         for (; h >= (tail ? kLanes : 1); h /= 2) {
             forwardLevel(f, lanes, x, n, h, w);
         }
-        if (tail) {
-            forwardTailLanes(f, x, n, w);
+        if constexpr (kLanesBuilt) {
+            if (tail) {
+                forwardTailLanes(f, x, n, w);
+            }
         }
         if (times != nullptr) {
             scale(f, lanes, x, times, n);
         }
         return;
     }
-    if (lanes) {
-        forwardPairLanes(f, x, n, n / 2, w);
-        for (std::size_t quarter = 0; quarter < 4; ++quarter) {
-            forwardTransform(f, lanes, x + quarter * (n / 4), n / 4, w,
-                             offset(times, quarter * (n / 4)));
+    if constexpr (kLanesBuilt) {
+        if (lanes) {
+            forwardPairLanes(f, x, n, n / 2, w);
+            for (std::size_t quarter = 0; quarter < 4; ++quarter) {
+                forwardTransform(f, lanes, x + quarter * (n / 4), n / 4, w,
+                                 offset(times, quarter * (n / 4)));
+            }
+            return;
         }
-        return;
     }
     forwardLevel(f, lanes, x, n, n / 2, w);
     forwardTransform(f, lanes, x, n / 2, w, times);
@@ -726,25 +724,29 @@ void inverseTransform(const SmallMontgomery& f, bool lanes, std::uint32_t* x, st
                       const std::uint32_t* w)
 {
     if (n <= kCacheBlock) {
-        const bool tail = lanes && n >= kTailBlock;
-        if (tail) {
-            inverseTailLanes(f, x, n, w);
-        }
+        const bool tail = kLanesBuilt && lanes && n >= kTailBlock;
         std::size_t h = tail ? kLanes : 1;
-        for (; tail && 2 * h < n; h *= 4) {
-            inversePairLanes(f, x, n, 2 * h, w);
+        if constexpr (kLanesBuilt) {
+            if (tail) {
+                inverseTailLanes(f, x, n, w);
+            }
+            for (; tail && 2 * h < n; h *= 4) {
+                inversePairLanes(f, x, n, 2 * h, w);
+            }
         }
         for (; h < n; h *= 2) {
             inverseLevel(f, lanes, x, n, h, w);
         }
         return;
     }
-    if (lanes) {
-        for (std::size_t quarter = 0; quarter < 4; ++quarter) {
-            inverseTransform(f, lanes, x + quarter * (n / 4), n / 4, w);
+    if constexpr (kLanesBuilt) {
+        if (lanes) {
+            for (std::size_t quarter = 0; quarter < 4; ++quarter) {
+                inverseTransform(f, lanes, x + quarter * (n / 4), n / 4, w);
+            }
+            inversePairLanes(f, x, n, n / 2, w);
+            return;
         }
-        inversePairLanes(f, x, n, n / 2, w);
-        return;
     }
     inverseTransform(f, lanes, x, n / 2, w);
     inverseTransform(f, lanes, x + n / 2, n / 2, w);
@@ -785,13 +787,15 @@ void forwardTruncated(const SmallMontgomery& f, bool lanes, std::uint32_t* x, st
     }
     const std::size_t half = n / 2;
     if (m == n) {
-        if (upperHalfUnread(lanes, n, m, filled)) {
-            forwardPairFromLowerHalfLanes(f, x, n, w);
-            for (std::size_t quarter = 0; quarter < 4; ++quarter) {
-                forwardTransform(f, lanes, x + quarter * (n / 4), n / 4, w,
-                                 offset(times, quarter * (n / 4)));
+        if constexpr (kLanesBuilt) {
+            if (upperHalfUnread(lanes, n, m, filled)) {
+                forwardPairFromLowerHalfLanes(f, x, n, w);
+                for (std::size_t quarter = 0; quarter < 4; ++quarter) {
+                    forwardTransform(f, lanes, x + quarter * (n / 4), n / 4, w,
+                                     offset(times, quarter * (n / 4)));
+                }
+                return;
             }
-            return;
         }
         forwardTransform(f, lanes, x, n, w, times);
         return;
@@ -799,9 +803,11 @@ void forwardTruncated(const SmallMontgomery& f, bool lanes, std::uint32_t* x, st
     if (m <= half) {
         // Only the half congruent modulo X^half - 1 is wanted.
         std::size_t j = 0;
-        if (lanes) {
-            j = (filled > half ? filled - half : 0) / kLanes * kLanes;
-            foldLanes(f, x, half, 0, j);
+        if constexpr (kLanesBuilt) {
+            if (lanes) {
+                j = (filled > half ? filled - half : 0) / kLanes * kLanes;
+                foldLanes(f, x, half, 0, j);
+            }
         }
         for (; j + half < filled; ++j) {
             x[j] = f.add(x[j], x[j + half]);
@@ -810,24 +816,26 @@ void forwardTruncated(const SmallMontgomery& f, bool lanes, std::uint32_t* x, st
         return;
     }
     const std::size_t quarter = n / 4;
-    if (lanes && quarter >= kLanes) {
-        // Two levels in one pass, then the quarters as needed.
-        if (filled <= half) {
-            forwardPairFromLowerHalfLanes(f, x, n, w);
-        } else {
-            forwardPairLanes(f, x, n, half, w);
+    if constexpr (kLanesBuilt) {
+        if (lanes && quarter >= kLanes) {
+            // Two levels in one pass, then the quarters as needed.
+            if (filled <= half) {
+                forwardPairFromLowerHalfLanes(f, x, n, w);
+            } else {
+                forwardPairLanes(f, x, n, half, w);
+            }
+            forwardTransform(f, lanes, x, quarter, w, times);
+            forwardTransform(f, lanes, x + quarter, quarter, w, offset(times, quarter));
+            if (m - half > quarter) {
+                forwardTransform(f, lanes, x + half, quarter, w, offset(times, half));
+                forwardTruncated(f, lanes, x + half + quarter, quarter, m - half - quarter, quarter,
+                                 w, offset(times, half + quarter));
+            } else {
+                forwardTruncated(f, lanes, x + half, quarter, m - half, quarter, w,
+                                 offset(times, half));
+            }
+            return;
         }
-        forwardTransform(f, lanes, x, quarter, w, times);
-        forwardTransform(f, lanes, x + quarter, quarter, w, offset(times, quarter));
-        if (m - half > quarter) {
-            forwardTransform(f, lanes, x + half, quarter, w, offset(times, half));
-            forwardTruncated(f, lanes, x + half + quarter, quarter, m - half - quarter, quarter, w,
-                             offset(times, half + quarter));
-        } else {
-            forwardTruncated(f, lanes, x + half, quarter, m - half, quarter, w,
-                             offset(times, half));
-        }
-        return;
     }
     forwardLevel(f, lanes, x, n, half, w);
     forwardTransform(f, lanes, x, half, w, times);
@@ -853,12 +861,15 @@ void inverseTruncated(const SmallMontgomery& f, bool lanes, std::uint32_t* x, st
         // The first half gives half·(c[j] + c[j + half]); where c[j + half] is
         // known, so is the twisted difference that the second half transforms.
         inverseTransform(f, lanes, x, half, inverse);
-        if (lanes) {
-            twistDifferencesLanes(f, x, half, m - half, half, forward);
-        } else {
-            for (std::size_t j = m - half; j < half; ++j) {
-                x[j + half] = f.multiply(x[j] - x[j + half] + p, forward[half + j]);
+        std::size_t j = m - half;
+        if constexpr (kLanesBuilt) {
+            if (lanes) {
+                twistDifferencesLanes(f, x, half, j, half, forward);
+                j = half;
             }
+        }
+        for (; j < half; ++j) {
+            x[j + half] = f.multiply(x[j] - x[j + half] + p, forward[half + j]);
         }
         inverseTruncated(f, lanes, x + half, half, m - half, forward, inverse);
         inverseLevel(f, lanes, x, n, half, inverse);
@@ -866,21 +877,27 @@ void inverseTruncated(const SmallMontgomery& f, bool lanes, std::uint32_t* x, st
     }
     // Every c[j + half] is known: the first half's coefficients from m on are
     // half·(c[j] + c[j + half]), and c[j] follows from the result.
-    if (lanes) {
-        halveSumsLanes(f, x, half, m, half);
-    } else {
-        for (std::size_t j = m; j < half; ++j) {
-            const std::uint32_t sum = f.add(x[j], x[j + half]);
-            x[j] = (sum >> 1) + ((sum & 1) != 0 ? (p + 1) / 2 : 0);
+    std::size_t j = m;
+    if constexpr (kLanesBuilt) {
+        if (lanes) {
+            halveSumsLanes(f, x, half, m, half);
+            j = half;
         }
     }
+    for (; j < half; ++j) {
+        const std::uint32_t sum = f.add(x[j], x[j + half]);
+        x[j] = (sum >> 1) + ((sum & 1) != 0 ? (p + 1) / 2 : 0);
+    }
     inverseTruncated(f, lanes, x, half, m, forward, inverse);
-    if (lanes) {
-        doubleLessLanes(f, x, half, half);
-    } else {
-        for (std::size_t j = 0; j < half; ++j) {
-            x[j] = f.add(f.add(x[j], x[j]), p - x[j + half]);
+    j = 0;
+    if constexpr (kLanesBuilt) {
+        if (lanes) {
+            doubleLessLanes(f, x, half, half);
+            j = half;
         }
+    }
+    for (; j < half; ++j) {
+        x[j] = f.add(f.add(x[j], x[j]), p - x[j + half]);
     }
 }
 
@@ -891,12 +908,15 @@ void loadResidues(std::span<const Value> values, std::uint32_t* image, std::size
                   std::uint32_t p, bool lanes)
 {
     if constexpr (std::is_same_v<Value, std::int32_t>) {
-        if (lanes && p > (std::uint32_t{1} << 30)) {
-            residuesLanes(values.data(), image, values.size(), p);
-        } else {
-            for (std::size_t i = 0; i < values.size(); ++i) {
-                image[i] = residue(values[i], p);
+        std::size_t i = 0;
+        if constexpr (kLanesBuilt) {
+            if (lanes && p > (std::uint32_t{1} << 30)) {
+                residuesLanes(values.data(), image, values.size(), p);
+                i = values.size();
             }
+        }
+        for (; i < values.size(); ++i) {
+            image[i] = residue(values[i], p);
         }
     } else {
         std::copy(values.begin(), values.end(), image);

@@ -8,7 +8,10 @@
 // caller throws. GCC 12 at -O2 moves a clone's throw into a cold part whose
 // unwind information loses the caller's registers, so the exception crashes
 // the program on its way out (seen with the RelWithDebInfo build).
-#if defined(__x86_64__) && defined(__linux__) && defined(__has_attribute)
+// A build with POLYCALC_NO_VECTORISE (CMake option POLYCALC_VECTORISE=OFF)
+// compiles the baseline only, as a machine without AVX2 runs it.
+#if defined(__x86_64__) && defined(__linux__) && defined(__has_attribute) &&                       \
+    !defined(POLYCALC_NO_VECTORISE)
 #if __has_attribute(target_clones)
 #define POLYCALC_VECTORISED [[gnu::target_clones("avx2", "default")]]
 #endif
