@@ -1,16 +1,38 @@
 #!/usr/bin/env bash
-# The mechanical style: every C++ file as .clang-format lays it out, and no
-# clang-tidy finding (.clang-tidy) in src/. Fails on the first difference.
+# The mechanical style: every C++ file as .clang-format lays it out, every
+# text file as .editorconfig asks, and no clang-tidy finding (.clang-tidy) in
+# src/. Any difference fails the run. Needs clang, clang-format, clang-tidy.
 # Run alone from anywhere: bash .ci/style.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-echo "clang-format: $(git ls-files '*.cpp' '*.h' | wc -l) files"
-git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+# From the folders of sources, so that it works without git and never reads a build directory.
+mapfile -t cxx < <(find src tests bench fuzz -name '*.cpp' -o -name '*.h' | sort)
+echo "clang-format: ${#cxx[@]} files"
+clang-format --dry-run --Werror "${cxx[@]}"
 
-# clang-tidy needs the compile commands; a configure alone writes them.
+# Transcripts and fuzz inputs are compared or replayed byte for byte: they are data, left out.
+mapfile -t text < <(find . \( -name .git -o -path './build*' -o -path ./tests/dialogues \
+  -o -path ./fuzz/corpus \) -prune -o -type f -print | sort)
+echo "editorconfig: ${#text[@]} files"
+bad=0
+for file in "${text[@]}"; do
+  if [ -s "$file" ] && [ "$(tail -c 1 "$file" | wc -l)" = 0 ]; then
+    echo "$file: no newline at the end"
+    bad=1
+  fi
+done
+# Markdown keeps its trailing blanks (a hard line break).
+if grep -nE '[[:blank:]]+$|'$'\r' "${text[@]}" --exclude='*.md'; then
+  bad=1
+fi
+[ "$bad" = 0 ]
+
+# clang-tidy reads the compile commands, which a configure alone writes.
 cmake -S . -B build-style -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-sources=$(git ls-files 'src/*.cpp')
-echo "clang-tidy: $(wc -w <<<"$sources") files"
-# --quiet keeps the summary lines of suppressed notes away; any finding is an error (.clang-tidy).
-xargs -P2 -n4 clang-tidy -p build-style --quiet <<<"$sources" 2>/dev/null
+mapfile -t sources < <(find src -name '*.cpp' | sort)
+echo "clang-tidy: ${#sources[@]} files"
+# Findings go to standard output; of standard error only the count of warnings
+# in system headers (which .clang-tidy leaves out) is dropped.
+printf '%s\0' "${sources[@]}" | xargs -0 -P2 -n4 clang-tidy -p build-style --quiet \
+  2> >(grep -v '^[0-9]* warnings\? generated\.$' >&2)
