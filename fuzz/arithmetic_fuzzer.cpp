@@ -24,6 +24,7 @@
 #include "core/integer/heuristic_gcd.h"
 #include "core/integer/integer_division.h"
 #include "core/integer/product.h"
+#include "core/modular/gcd_mod_prime.h"
 #include "core/modular/half_gcd.h"
 #include "core/modular/modular_gcd.h"
 #include "core/modular/polynomial_mod_prime.h"

@@ -8,6 +8,7 @@
 #include "core/integer/subresultant_bound.h"
 #include "core/interruption.h"
 #include "core/modular/chinese_remainder.h"
+#include "core/modular/gcd_mod_prime.h"
 #include "core/modular/modular_arithmetic.h"
 #include "core/modular/polynomial_mod_prime.h"
 #include "core/modular/word_primes.h"

@@ -1,5 +1,6 @@
 #include "core/modular/half_gcd.h"
 
+#include "core/modular/gcd_mod_prime.h"
 #include "core/modular/polynomial_mod_prime.h"
 #include "core/modular/word_primes.h"
 #include "random_polynomials.h"
