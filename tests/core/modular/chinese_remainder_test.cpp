@@ -11,21 +11,42 @@ constexpr std::uint64_t kSecond = 4611686018309947393u;
 
 TEST(ChineseRemainder, RecoversValuesBelowTheProduct)
 {
+    // Residues of one word, and residues beyond 64 bits, whose high word
+    // takes its own step.
+    const struct {
+        UInt128 modulus;
+        std::uint64_t prime;
+    } cases[] = {
+        {kFirst, kSecond},
+        {UInt128{kFirst} * kSecond, 7},
+        {UInt128{2130706433} * 2113929217 * 2013265921, 1000003},
+    };
     RandomPolynomials random(11);
-    const UInt128 product = UInt128{kFirst} * kSecond;
-    const ResidueExtension extension = residueExtension(kFirst, kSecond);
-    std::vector<UInt128> values{
-        0, 1, kFirst, kSecond, product - 1, product / 2, UInt128{kFirst} * 12345};
-    for (int i = 0; i < 200; ++i) {
-        const UInt128 high = static_cast<std::uint64_t>(random.between(0, INT64_MAX));
-        values.push_back((high << 64 | static_cast<std::uint64_t>(random.between(0, INT64_MAX))) %
-                         product);
-    }
-    for (const UInt128 x : values) {
-        const UInt128 rebuilt =
-            extendResidue(extension, x % kFirst, static_cast<std::uint64_t>(x % kSecond));
-        EXPECT_TRUE(rebuilt == x) << static_cast<std::uint64_t>(x >> 64) << ":"
-                                  << static_cast<std::uint64_t>(x);
+    for (const auto& c : cases) {
+        const UInt128 product = c.modulus * c.prime;
+        const ResidueExtension extension = residueExtension(c.modulus, c.prime);
+        std::vector<UInt128> values{0,
+                                    1,
+                                    c.modulus,
+                                    c.modulus - 1,
+                                    c.prime,
+                                    product - 1,
+                                    product / 2,
+                                    c.modulus * (c.prime - 1),
+                                    UInt128{1} << 64};
+        for (int i = 0; i < 200; ++i) {
+            const UInt128 high = static_cast<std::uint64_t>(random.between(0, INT64_MAX));
+            values.push_back(
+                (high << 64 | static_cast<std::uint64_t>(random.between(0, INT64_MAX))) % product);
+        }
+        for (const UInt128 x : values) {
+            const UInt128 rebuilt =
+                extendResidue(extension, x % c.modulus, static_cast<std::uint64_t>(x % c.prime));
+            EXPECT_TRUE(rebuilt == x)
+                << static_cast<std::uint64_t>(x >> 64) << ":" << static_cast<std::uint64_t>(x)
+                << " from modulus " << static_cast<std::uint64_t>(c.modulus >> 64) << ":"
+                << static_cast<std::uint64_t>(c.modulus);
+        }
     }
 }
 
