@@ -26,24 +26,26 @@ Poly product(const Poly& a, const Poly& b, std::uint64_t p)
     return multiplyModPrime(a, b, p);
 }
 
-Poly sum(const Poly& a, const Poly& b, std::uint64_t p)
+// a + b or a - b, as Combine (addMod or subMod) says.
+template <std::uint64_t (*Combine)(std::uint64_t, std::uint64_t, std::uint64_t)>
+Poly combined(const Poly& a, const Poly& b, std::uint64_t p)
 {
     Poly result(std::max(a.size(), b.size()), 0);
     for (std::size_t i = 0; i < result.size(); ++i) {
-        result[i] = addMod(i < a.size() ? a[i] : 0, i < b.size() ? b[i] : 0, p);
+        result[i] = Combine(i < a.size() ? a[i] : 0, i < b.size() ? b[i] : 0, p);
     }
     dropLeadingZeros(result);
     return result;
 }
 
+Poly sum(const Poly& a, const Poly& b, std::uint64_t p)
+{
+    return combined<addMod>(a, b, p);
+}
+
 Poly difference(const Poly& a, const Poly& b, std::uint64_t p)
 {
-    Poly result(std::max(a.size(), b.size()), 0);
-    for (std::size_t i = 0; i < result.size(); ++i) {
-        result[i] = subMod(i < a.size() ? a[i] : 0, i < b.size() ? b[i] : 0, p);
-    }
-    dropLeadingZeros(result);
-    return result;
+    return combined<subMod>(a, b, p);
 }
 
 // a divided by X^k, rounded down.
