@@ -623,8 +623,8 @@ Polynomial multiplyByTransforms(std::span<const std::int32_t> a, std::span<const
 // A sparse operand (a sum of a few monomials, say) goes first in the
 // schoolbook product, which then costs its nonzero terms times the other's
 // length.
-Polynomial multiplyExact(std::span<const std::int32_t> a, std::span<const std::int32_t> b,
-                         std::int64_t scale)
+Polynomial multiplyChecked(std::span<const std::int32_t> a, std::span<const std::int32_t> b,
+                           std::int64_t scale)
 {
     // A count cut short beyond the limit still exceeds the cost, as it must.
     const std::size_t cost = transformCost(a.size(), b.size());
