@@ -145,28 +145,26 @@ std::uint32_t residue(std::int32_t value, std::uint32_t p)
 std::vector<Int128> wideDifference(std::span<const std::int32_t> a, std::span<const std::int32_t> q,
                                    std::span<const std::int32_t> b, UInt128 bound)
 {
-    std::size_t count = 0;
-    UInt128 modulus = 1;
-    while (modulus <= 2 * bound) {
-        assert(count < std::size(kSmallPrimes));
-        modulus *= kSmallPrimes[count++];
-    }
+    const auto [count, modulus] = smallPrimesFor(std::max<UInt128>(bound, 1));
     const std::size_t size = q.size() + b.size() - 1;
     std::vector<UInt128> residues(size);
-    UInt128 combined = 1;
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint32_t p = kSmallPrimes[i];
         const std::vector<std::uint32_t> product = productModSmallPrime(q, b, p);
-        const std::optional<ResidueExtension> extension =
-            i == 0 ? std::nullopt : std::optional(residueExtension(combined, p));
-        for (std::size_t j = 0; j < size; ++j) {
+        const auto differenceAt = [&](std::size_t j) {
             const std::uint32_t aModP = j < a.size() ? residue(a[j], p) : 0;
-            const std::uint32_t difference =
-                aModP >= product[j] ? aModP - product[j] : aModP + p - product[j];
-            residues[j] =
-                extension ? extendResidue(*extension, residues[j], difference) : difference;
+            return aModP >= product[j] ? aModP - product[j] : aModP + p - product[j];
+        };
+        if (i == 0) {
+            for (std::size_t j = 0; j < size; ++j) {
+                residues[j] = differenceAt(j);
+            }
+            continue;
         }
-        combined *= p;
+        const ResidueExtension& extension = smallPrimeExtensions()[i - 1];
+        for (std::size_t j = 0; j < size; ++j) {
+            residues[j] = extendResidue(extension, residues[j], differenceAt(j));
+        }
     }
     std::vector<Int128> wide(size);
     for (std::size_t j = 0; j < size; ++j) {

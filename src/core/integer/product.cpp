@@ -10,7 +10,6 @@
 #include "core/transforms/vectorised.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cassert>
 #include <iterator>
@@ -170,16 +169,6 @@ POLYCALC_VECTORISED bool recoverOnLanesFromTwoPrimes(const std::uint32_t* first,
     return overflow == 0;
 }
 
-// Chinese remaindering over the small primes, one extension per prime after
-// the first.
-const std::array<ResidueExtension, std::size(kSmallPrimes) - 1>& smallPrimeExtensions()
-{
-    static const std::array<ResidueExtension, std::size(kSmallPrimes) - 1> extensions{
-        residueExtension(kSmallPrimes[0], kSmallPrimes[1]),
-        residueExtension(UInt128{kSmallPrimes[0]} * kSmallPrimes[1], kSmallPrimes[2])};
-    return extensions;
-}
-
 // The coefficient k in the symmetric range of the modulus, from its images
 // modulo the first count small primes.
 Int128 recoverValue(const std::uint32_t* const (&images)[std::size(kSmallPrimes)],
@@ -240,12 +229,7 @@ bool digitsFitOnePrime(const Magnitudes& x, std::size_t lengthX, const Magnitude
 Method methodFor(const Magnitudes& ofA, std::size_t lengthA, const Magnitudes& ofB,
                  std::size_t lengthB)
 {
-    const UInt128 bound = productBound(ofA, ofB);
-    std::size_t primes = 1;
-    for (UInt128 modulus = kSmallPrimes[0]; modulus <= 2 * bound;
-         modulus *= kSmallPrimes[primes++]) {
-        assert(primes < std::size(kSmallPrimes));
-    }
+    const std::size_t primes = smallPrimesFor(productBound(ofA, ofB)).count;
     if (primes >= 2) {
         for (unsigned shift = 1; shift < 32; ++shift) {
             if (digitsFitOnePrime(ofA, lengthA, ofB, shift)) {
@@ -474,13 +458,7 @@ std::vector<std::int32_t> transformProduct(std::span<const std::int32_t> a,
             productByOnePrime(a, b, ofA, ofB, scale)) {
         return std::move(*product);
     }
-    const UInt128 bound = productBound(ofA, ofB);
-    std::size_t count = 0;
-    UInt128 modulus = 1;
-    while (modulus <= 2 * bound) {
-        assert(count < std::size(kSmallPrimes));
-        modulus *= kSmallPrimes[count++];
-    }
+    const auto [count, modulus] = smallPrimesFor(productBound(ofA, ofB));
     const std::size_t size = a.size() + b.size() - 1;
     thread_local std::vector<std::uint32_t> kept;
     ScratchSpace space(kept, count * size);

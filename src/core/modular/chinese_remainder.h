@@ -2,8 +2,11 @@
 
 #include "core/int128.h"
 #include "core/modular/modular_arithmetic.h"
+#include "core/transforms/small_prime_ntt.h"
 
+#include <array>
 #include <cassert>
+#include <cstddef>
 #include <cstdint>
 
 // Chinese remaindering, one prime at a time: the core's one way back from
@@ -45,3 +48,18 @@ inline UInt128 extendResidue(const ResidueExtension& extension, UInt128 residue,
 
 // The representative of x in (-modulus/2, modulus/2]. Requires x < modulus < 2^127.
 Int128 symmetricResidue(UInt128 x, UInt128 modulus);
+
+// ---- Over the transform primes kSmallPrimes (small_prime_ntt.h) ----
+
+// The first `count` of them, the fewest whose product `modulus` exceeds twice
+// the bound: a value of at most that size is then its symmetric residue.
+// Requires bound >= 1 and within the three primes (below 2^91).
+struct SmallPrimeModulus {
+    std::size_t count;
+    UInt128 modulus;
+};
+SmallPrimeModulus smallPrimesFor(UInt128 bound);
+
+// Garner's steps over them: [i] extends residues modulo the first i + 1
+// primes by the next one.
+const std::array<ResidueExtension, std::size(kSmallPrimes) - 1>& smallPrimeExtensions();
