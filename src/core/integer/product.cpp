@@ -17,7 +17,13 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
+
+// The kernels here work on the coefficients of nonzero Polynomials, read as
+// spans: they require that normalised form (the last value nonzero) and do
+// not look for zero highest values again. The typed entry points at the end
+// hand them over.
 
 namespace {
 
@@ -601,7 +607,7 @@ namespace {
 void checkOperands(std::span<const std::int32_t> a, std::span<const std::int32_t> b,
                    std::int64_t scale)
 {
-    assert(!a.empty() && a.back() != 0 && !b.empty() && b.back() != 0 && scale != 0);
+    assert(!a.empty() && !b.empty() && scale != 0);
     (void)scale;
     const std::int64_t degree = static_cast<std::int64_t>(a.size() + b.size()) - 2;
     if (degree > kMaxDegree) {
@@ -611,10 +617,12 @@ void checkOperands(std::span<const std::int32_t> a, std::span<const std::int32_t
 
 } // namespace
 
-// The leading coefficient is a product of nonzero values, so no trimming is needed.
-Polynomial multiplyBySchoolbook(std::span<const std::int32_t> a, std::span<const std::int32_t> b,
+// The leading coefficient is a product of nonzero values, so nothing is dropped.
+Polynomial multiplyBySchoolbook(const Polynomial& first, const Polynomial& second,
                                 std::int64_t scale)
 {
+    const std::span<const std::int32_t> a = first.coefficients();
+    const std::span<const std::int32_t> b = second.coefficients();
     checkOperands(a, b, scale);
     if (productFitsInt64(a, b)) {
         return Polynomial{scaledProduct<std::int64_t>(a, b, scale)};
@@ -622,9 +630,11 @@ Polynomial multiplyBySchoolbook(std::span<const std::int32_t> a, std::span<const
     return Polynomial{scaledProduct<Int128>(a, b, scale)};
 }
 
-Polynomial multiplyByTransforms(std::span<const std::int32_t> a, std::span<const std::int32_t> b,
+Polynomial multiplyByTransforms(const Polynomial& first, const Polynomial& second,
                                 std::int64_t scale)
 {
+    const std::span<const std::int32_t> a = first.coefficients();
+    const std::span<const std::int32_t> b = second.coefficients();
     checkOperands(a, b, scale);
     return Polynomial{transformProduct(a, b, scale)};
 }
@@ -632,15 +642,17 @@ Polynomial multiplyByTransforms(std::span<const std::int32_t> a, std::span<const
 // A sparse operand (a sum of a few monomials, say) goes first in the
 // schoolbook product, which then costs its nonzero terms times the other's
 // length.
-Polynomial multiplyExact(std::span<const std::int32_t> a, std::span<const std::int32_t> b,
-                         std::int64_t scale)
+Polynomial multiplyExact(const Polynomial& first, const Polynomial& second, std::int64_t scale)
 {
+    const std::span<const std::int32_t> a = first.coefficients();
+    const std::span<const std::int32_t> b = second.coefficients();
     // A count cut short beyond the limit still exceeds the cost, as it must.
     const std::size_t cost = transformCost(a.size(), b.size());
     const std::size_t byA = nonzeroCountUpTo(a, cost / b.size()) * b.size();
     const std::size_t byB = nonzeroCountUpTo(b, cost / a.size()) * a.size();
     if (std::min(byA, byB) <= cost) {
-        return byA <= byB ? multiplyBySchoolbook(a, b, scale) : multiplyBySchoolbook(b, a, scale);
+        return byA <= byB ? multiplyBySchoolbook(first, second, scale)
+                          : multiplyBySchoolbook(second, first, scale);
     }
-    return multiplyByTransforms(a, b, scale);
+    return multiplyByTransforms(first, second, scale);
 }

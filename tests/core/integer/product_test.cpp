@@ -18,13 +18,12 @@ namespace {
 constexpr std::int64_t kMin = std::numeric_limits<std::int32_t>::min();
 constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
 
-std::optional<Polynomial> attempt(Polynomial (*multiply)(std::span<const std::int32_t>,
-                                                         std::span<const std::int32_t>,
+std::optional<Polynomial> attempt(Polynomial (*multiply)(const Polynomial&, const Polynomial&,
                                                          std::int64_t),
                                   const Polynomial& a, const Polynomial& b, std::int64_t scale)
 {
     try {
-        return multiply(a.coefficients, b.coefficients, scale);
+        return multiply(a, b, scale);
     } catch (const CoefficientOverflow&) {
         return std::nullopt;
     }
@@ -71,7 +70,7 @@ TEST(MultiplyExact, SparseOperandsAgreeWithTransformsEitherWayRound)
     sparse[0] = 1;
     sparse[1234] = 1 << 20;
     sparse[4000] = -1;
-    const Polynomial few{sparse};
+    const Polynomial few{std::move(sparse)};
     const Polynomial dense = random.smallPolynomial(6000, 1);
     for (const std::int64_t scale : {std::int64_t{1}, std::int64_t{-1}}) {
         expectMethodsAgree(few, dense, scale);
@@ -101,14 +100,12 @@ TEST(MultiplyExact, TransformsRefuseExactlyTheSumsBeyond32Bits)
         std::vector<std::int32_t> b(n, static_cast<std::int32_t>(w));
         b[0] = static_cast<std::int32_t>(c.target - w * static_cast<std::int64_t>(n - 1));
         const Polynomial ones{std::vector<std::int32_t>(n, 1)};
-        const Polynomial other{b};
+        const Polynomial other{std::move(b)};
         if (c.fits) {
-            const Polynomial product =
-                multiplyByTransforms(ones.coefficients, other.coefficients, c.scale);
-            EXPECT_EQ(product.coefficients[n - 1], c.target * c.scale);
+            const Polynomial product = multiplyByTransforms(ones, other, c.scale);
+            EXPECT_EQ(product.coefficients()[n - 1], c.target * c.scale);
         } else {
-            EXPECT_THROW(multiplyByTransforms(ones.coefficients, other.coefficients, c.scale),
-                         CoefficientOverflow);
+            EXPECT_THROW(multiplyByTransforms(ones, other, c.scale), CoefficientOverflow);
         }
         expectMethodsAgree(ones, other, c.scale);
     }
@@ -145,7 +142,7 @@ TEST(MultiplyExact, OnePrimeWaysAgreeWithSchoolbook)
             value = static_cast<std::int32_t>(random.between(low, high));
         }
         values.back() = values.back() == 0 ? 1 : values.back();
-        return Polynomial{values};
+        return Polynomial{std::move(values)};
     };
     // -1..1 with every partial sum 0 or 1: the products of a near-constant
     // operand by it stay within 32 bits.
@@ -158,7 +155,7 @@ TEST(MultiplyExact, OnePrimeWaysAgreeWithSchoolbook)
             sign = zero ? sign : -sign;
         }
         values.push_back(sign);
-        return Polynomial{values};
+        return Polynomial{std::move(values)};
     };
     for (const Case& c : cases) {
         const std::string shape = c.shape;
@@ -190,7 +187,7 @@ TEST(MultiplyExact, OnePrimeWaysAgreeWithSchoolbook)
             for (std::size_t i = 0; i < alternating.size(); ++i) {
                 alternating[i] = i % 2 == 0 ? 64 : -64;
             }
-            b = Polynomial{alternating};
+            b = Polynomial{std::move(alternating)};
         }
         for (const std::int64_t scale : {std::int64_t{1}, std::int64_t{-1}, std::int64_t{2}}) {
             expectMethodsAgree(a, b, scale);
@@ -199,8 +196,7 @@ TEST(MultiplyExact, OnePrimeWaysAgreeWithSchoolbook)
     }
     // The 0/1 sums keep these products within 32 bits: they must come out.
     EXPECT_NO_THROW(multiplyByTransforms(
-        draw(3000, std::int64_t{1} << 30, (std::int64_t{1} << 30) + 1000).coefficients,
-        alternating(3000).coefficients, 1));
+        draw(3000, std::int64_t{1} << 30, (std::int64_t{1} << 30) + 1000), alternating(3000), 1));
 }
 
 // Sums landing exactly on the 32-bit limits, and one beyond, through the two
@@ -234,7 +230,7 @@ TEST(MultiplyExact, OnePrimeWaysRefuseExactlyTheSumsBeyond32Bits)
         }
         values[1500] = static_cast<std::int32_t>(c.target / 2);
         values[1502] = static_cast<std::int32_t>(c.target - c.target / 2);
-        const Polynomial mixed{values};
+        const Polynomial mixed{std::move(values)};
         std::vector<std::tuple<Polynomial, Polynomial, std::size_t>> products{
             {mixed, Polynomial{{1, 0, 1}}, 1502}};
         if (c.target >= kMin && c.target <= kMax) {
@@ -248,12 +244,10 @@ TEST(MultiplyExact, OnePrimeWaysRefuseExactlyTheSumsBeyond32Bits)
         }
         for (const auto& [left, right, at] : products) {
             if (c.fits) {
-                const Polynomial product =
-                    multiplyByTransforms(left.coefficients, right.coefficients, c.scale);
-                EXPECT_EQ(product.coefficients[at], c.target * c.scale);
+                const Polynomial product = multiplyByTransforms(left, right, c.scale);
+                EXPECT_EQ(product.coefficients()[at], c.target * c.scale);
             } else {
-                EXPECT_THROW(multiplyByTransforms(left.coefficients, right.coefficients, c.scale),
-                             CoefficientOverflow);
+                EXPECT_THROW(multiplyByTransforms(left, right, c.scale), CoefficientOverflow);
             }
             expectMethodsAgree(left, right, c.scale);
         }

@@ -69,7 +69,8 @@ TEST(GcdByHalfGcd, AgreesWithEuclid)
             }
             const Polynomial small = random.smallPolynomial(degree, 1);
             return reduceModPrime(
-                std::vector<std::int64_t>(small.coefficients.begin(), small.coefficients.end()), p);
+                std::vector<std::int64_t>(small.coefficients().begin(), small.coefficients().end()),
+                p);
         };
         const std::vector<std::uint64_t> common =
             c.degreeCommon < 0 ? std::vector<std::uint64_t>{} : draw(c.degreeCommon);
@@ -114,7 +115,8 @@ TEST(DivideModPrime, AgreesWithSchoolbook)
             }
             const Polynomial small = random.smallPolynomial(degree, 1);
             return reduceModPrime(
-                std::vector<std::int64_t>(small.coefficients.begin(), small.coefficients.end()), p);
+                std::vector<std::int64_t>(small.coefficients().begin(), small.coefficients().end()),
+                p);
         };
         const std::vector<std::uint64_t> divisor = draw(c.divisor);
         std::vector<std::uint64_t> dividend = draw(c.dividend);
