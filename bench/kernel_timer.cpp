@@ -34,7 +34,10 @@ std::vector<Polynomial> readPolynomials(const char* path)
         for (std::int32_t v; values >> v;) {
             coefficients.push_back(v);
         }
-        polys.emplace_back(std::move(coefficients));
+        // Exact-size storage, as the program's stored polynomials have: the
+        // heap's layout moves the transforms' buffers, and that shows in the
+        // timings (some 4% on a 1000 x 5·10^5 product).
+        polys.emplace_back(std::vector<std::int32_t>(coefficients));
     }
     return polys;
 }
