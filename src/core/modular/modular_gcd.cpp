@@ -193,8 +193,7 @@ bool dividesByQuotientImage(std::span<const std::int64_t> n, std::span<const std
     }
     std::vector<std::uint64_t> remainder = reduceModPrime(n, p);
     const std::vector<std::uint64_t> quotient = divideModPrime(remainder, reduceModPrime(g, p), p);
-    // A zero leading term (p divides n's) cannot make n again.
-    if (!remainder.empty() || quotient.size() + g.size() - 1 != n.size() || quotient.back() == 0) {
+    if (!remainder.empty() || quotient.size() + g.size() - 1 != n.size()) {
         return false;
     }
     std::vector<std::int32_t> lifted(quotient.size());
