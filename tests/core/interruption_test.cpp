@@ -33,7 +33,7 @@ Polynomial dense(int degree, int seed)
 
 Polynomial product(const Polynomial& a, const Polynomial& b)
 {
-    return multiplyExact(a, b, 1);
+    return multiplyChecked(a, b, 1);
 }
 
 // Prepares its inputs, then gives the computation, which runs for seconds or
@@ -122,7 +122,7 @@ TEST(Interruption, RequestedBeforeStopsAtOnceAndClearedLetsItRun)
     const Polynomial a = P("X^2-1");
     const Polynomial b = P("X-1");
     requestInterruption();
-    EXPECT_THROW(multiplyExact(a, b, 1), Interrupted);
+    EXPECT_THROW(multiplyChecked(a, b, 1), Interrupted);
     EXPECT_THROW(integerDivide(a, b), Interrupted);
     EXPECT_THROW(polynomialGcd(a, b), Interrupted);
     EXPECT_TRUE(interruptionRequested()) << "only clearInterruption clears the request";

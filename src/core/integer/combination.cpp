@@ -78,7 +78,7 @@ Polynomial scaledProduct(const Polynomial& a, const Polynomial& b, std::int64_t 
     if (left.size() <= kShortOperand && right.size() <= kShortOperand) {
         return shortProduct(left, right, factorA * factorB);
     }
-    return multiplyExact(a, b, factorA * factorB);
+    return multiplyChecked(a, b, factorA * factorB);
 }
 
 } // namespace

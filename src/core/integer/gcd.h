@@ -16,6 +16,6 @@ Polynomial polynomialGcd(const Polynomial& first, const Polynomial& second);
 // polynomialGcd(gcd, next), for the running gcd of a fold over many
 // polynomials. When gcd is primitive with a positive leading coefficient (as
 // every result of polynomialGcd is) and divides next, the result is gcd
-// itself: that is found by one image modulo a prime and one exact product,
+// itself: that is found by one image modulo a prime and one checked product,
 // instead of a whole gcd. Same contract as polynomialGcd otherwise.
 Polynomial foldGcd(const Polynomial& gcd, const Polynomial& next);

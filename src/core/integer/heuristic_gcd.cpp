@@ -156,7 +156,7 @@ bool dividesByCofactor(std::span<const std::int64_t> a, mpz_ptr valueA,
                        std::span<const std::int64_t> g, unsigned k)
 {
     if (!fit32(a) || !fit32(g)) {
-        return dividesExactly(a, g);
+        return dividesOverIntegers(a, g);
     }
     Integer valueG;
     Integer quotient;
@@ -179,7 +179,7 @@ bool dividesByCofactor(std::span<const std::int64_t> a, mpz_ptr valueA,
     }
     try {
         const Polynomial product =
-            multiplyExact(Polynomial{narrow(g)}, Polynomial{narrow(cofactor)}, 1);
+            multiplyChecked(Polynomial{narrow(g)}, Polynomial{narrow(cofactor)}, 1);
         return std::equal(a.begin(), a.end(), product.coefficients().begin(),
                           product.coefficients().end());
     } catch (const CoefficientOverflow&) {
