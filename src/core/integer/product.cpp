@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <bit>
 #include <cassert>
+#include <cmath>
 #include <iterator>
 #include <limits>
 #include <memory>
@@ -398,6 +399,122 @@ std::vector<std::int32_t> onePrimeProduct(std::span<const std::int32_t> a,
     return coefficients;
 }
 
+// Σ value² for values below 2^21 in magnitude: within the degree limit the
+// sum stays below 2^63.
+POLYCALC_VECTORISED std::uint64_t sumOfSquares(std::span<const std::int32_t> values)
+{
+    std::uint64_t sum = 0;
+    for (const std::int32_t value : values) {
+        sum += static_cast<std::uint64_t>(std::int64_t{value} * value);
+    }
+    return sum;
+}
+
+// The coefficients from their images modulo the first small prime, each
+// known to lie in [-bound, bound] with bound below that prime: r itself when
+// r <= bound, else r - p0. Where both r and r - p0 lie within the bound, the
+// image alone cannot tell: returns how many such coefficients there are (the
+// value written for them is r, to be checked).
+POLYCALC_VECTORISED std::size_t liftWithinBound(const std::uint32_t* images, std::uint32_t bound,
+                                                std::int32_t* coefficients, std::size_t size)
+{
+    constexpr std::uint32_t p0 = kSmallPrimes[0];
+    const std::uint32_t lowestAmbiguous = p0 - bound;
+    std::size_t ambiguous = 0;
+    for (std::size_t k = 0; k < size; ++k) {
+        const std::uint32_t r = images[k];
+        coefficients[k] = static_cast<std::int32_t>(r > bound ? r - p0 : r);
+        ambiguous += r <= bound && r >= lowestAmbiguous ? 1 : 0;
+    }
+    return ambiguous;
+}
+
+// Σ a[i]·b[k - i], in 64 bits wrapping: exact when the sum itself fits.
+POLYCALC_VECTORISED std::int64_t coefficientAt(std::span<const std::int32_t> a,
+                                               std::span<const std::int32_t> b, std::size_t k)
+{
+    const std::size_t first = k >= b.size() ? k - b.size() + 1 : 0;
+    const std::size_t last = std::min(k, a.size() - 1);
+    std::uint64_t sum = 0;
+    for (std::size_t i = first; i <= last; ++i) {
+        sum += static_cast<std::uint64_t>(std::int64_t{a[i]} * b[k - i]);
+    }
+    return static_cast<std::int64_t>(sum);
+}
+
+// By Cauchy-Schwarz every coefficient of A·B is at most
+// sqrt(Σa²·Σb²) in magnitude, often far below max|a|·Σ|b| for dense
+// operands of similar values: when that bound is below the first prime, its
+// image gives each coefficient but those whose image could be either sign,
+// and these few are summed directly. The bound, or 0 when it is not below
+// the prime.
+std::uint32_t normBound(std::span<const std::int32_t> a, std::span<const std::int32_t> b,
+                        const Magnitudes& ofA, const Magnitudes& ofB)
+{
+    constexpr std::uint64_t kSmall = std::uint64_t{1} << 21;
+    constexpr std::uint64_t p0 = kSmallPrimes[0];
+    if (ofA.largest >= kSmall || ofB.largest >= kSmall) {
+        return 0;
+    }
+    const UInt128 squares = UInt128{sumOfSquares(a)} * sumOfSquares(b);
+    if (squares >= UInt128{p0 - 1} * (p0 - 1)) {
+        return 0;
+    }
+    const std::uint64_t s = static_cast<std::uint64_t>(squares);
+    auto bound = static_cast<std::uint64_t>(std::sqrt(static_cast<double>(s)));
+    while (bound * bound < s) {
+        ++bound;
+    }
+    while (bound > 0 && (bound - 1) * (bound - 1) >= s) {
+        --bound;
+    }
+    return static_cast<std::uint32_t>(bound);
+}
+
+// A·B·scale from one image when the norm bound allows it and the
+// coefficients it leaves open cost no more than about one more transform to
+// sum directly; nothing otherwise.
+std::optional<std::vector<std::int32_t>> productWithinNormBound(std::span<const std::int32_t> a,
+                                                                std::span<const std::int32_t> b,
+                                                                std::uint32_t bound,
+                                                                std::int64_t scale)
+{
+    const std::size_t size = a.size() + b.size() - 1;
+    std::vector<std::int32_t> coefficients(size);
+    {
+        thread_local std::vector<std::uint32_t> kept;
+        ScratchSpace space(kept, size);
+        productModSmallPrimeInto(a, b, kSmallPrimes[0], std::span(space.data(), size));
+        const std::size_t ambiguous =
+            liftWithinBound(space.data(), bound, coefficients.data(), size);
+        if (ambiguous * std::min(a.size(), b.size()) > 4 * std::bit_ceil(size)) {
+            return std::nullopt;
+        }
+        constexpr std::uint32_t p0 = kSmallPrimes[0];
+        for (std::size_t k = 0, left = ambiguous; left != 0; ++k) {
+            const std::uint32_t r = space.data()[k];
+            if (r <= bound && r >= p0 - bound) {
+                coefficients[k] = static_cast<std::int32_t>(coefficientAt(a, b, k));
+                --left;
+            }
+        }
+    }
+    // Every value is within 2^31 - 1 and |scale| <= 2^31: the products fit 64 bits.
+    if (scale != 1) {
+        constexpr std::int64_t kLimit = std::int64_t{1} << 31;
+        bool overflow = false;
+        for (std::int32_t& coefficient : coefficients) {
+            const std::int64_t scaled = coefficient * scale;
+            overflow |= scaled >= kLimit || scaled < -kLimit;
+            coefficient = static_cast<std::int32_t>(scaled);
+        }
+        if (overflow) {
+            throw CoefficientOverflow{};
+        }
+    }
+    return coefficients;
+}
+
 // The one-prime product for operands whose bound asks for more, when one
 // exists: the digits of one operand, or one operand less the middle of its
 // range (its part middle·(1 + ... + X^(len - 1))·y found by window sums).
@@ -412,6 +529,12 @@ productByOnePrime(std::span<const std::int32_t> a, std::span<const std::int32_t>
     const Method plain = methodFor(ofA, a.size(), ofB, b.size());
     if (plain.primes == 1) {
         return std::nullopt; // the general path already takes one prime
+    }
+    if (const std::uint32_t bound = normBound(a, b, ofA, ofB); bound != 0) {
+        if (std::optional<std::vector<std::int32_t>> product =
+                productWithinNormBound(a, b, bound, scale)) {
+            return product;
+        }
     }
     Method best = plain;
     bool centreFirst = false;
