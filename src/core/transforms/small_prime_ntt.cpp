@@ -773,65 +773,130 @@ bool upperHalfUnread(bool lanes, std::size_t n, std::size_t m, std::size_t fille
     return m <= n / 2 || (lanes && n / 4 >= kLanes);
 }
 
+void forwardTruncated(const SmallMontgomery& f, bool lanes, std::uint32_t* x, std::size_t n,
+                      std::size_t m, std::size_t filled, const std::uint32_t* w,
+                      const std::uint32_t* times = nullptr);
+
+// Every output (m == n), starting from the lower half alone when the upper
+// half is unread.
+void forwardTruncatedWhole(const SmallMontgomery& f, bool lanes, std::uint32_t* x, std::size_t n,
+                           std::size_t filled, const std::uint32_t* w, const std::uint32_t* times)
+{
+    if (!upperHalfUnread(lanes, n, n, filled)) {
+        forwardTransform(f, lanes, x, n, w, times);
+        return;
+    }
+    forwardPairFromLowerHalfLanes(f, x, n, w);
+    for (std::size_t quarter = 0; quarter < 4; ++quarter) {
+        forwardTransform(f, lanes, x + quarter * (n / 4), n / 4, w,
+                         offset(times, quarter * (n / 4)));
+    }
+}
+
+// At most half the outputs (m <= n / 2): only the input folded modulo
+// X^half - 1 is wanted.
+void forwardTruncatedFolded(const SmallMontgomery& f, bool lanes, std::uint32_t* x, std::size_t n,
+                            std::size_t m, std::size_t filled, const std::uint32_t* w,
+                            const std::uint32_t* times)
+{
+    const std::size_t half = n / 2;
+    std::size_t j = 0;
+    if (lanes) {
+        j = (filled > half ? filled - half : 0) / kLanes * kLanes;
+        foldLanes(f, x, half, 0, j);
+    }
+    for (; j + half < filled; ++j) {
+        x[j] = f.add(x[j], x[j + half]);
+    }
+    forwardTruncated(f, lanes, x, half, m, std::min(filled, half), w, times);
+}
+
+// More than half the outputs on the lanes: two levels in one pass, then the
+// quarters as far as the outputs reach.
+void forwardTruncatedByQuarters(const SmallMontgomery& f, std::uint32_t* x, std::size_t n,
+                                std::size_t m, std::size_t filled, const std::uint32_t* w,
+                                const std::uint32_t* times)
+{
+    const std::size_t half = n / 2;
+    const std::size_t quarter = n / 4;
+    if (filled <= half) {
+        forwardPairFromLowerHalfLanes(f, x, n, w);
+    } else {
+        forwardPairLanes(f, x, n, half, w);
+    }
+    forwardTransform(f, true, x, quarter, w, times);
+    forwardTransform(f, true, x + quarter, quarter, w, offset(times, quarter));
+    if (m - half > quarter) {
+        forwardTransform(f, true, x + half, quarter, w, offset(times, half));
+        forwardTruncated(f, true, x + half + quarter, quarter, m - half - quarter, quarter, w,
+                         offset(times, half + quarter));
+    } else {
+        forwardTruncated(f, true, x + half, quarter, m - half, quarter, w, offset(times, half));
+    }
+}
+
 // Outputs [0, m) of the forward transform of length n, for input values
 // that may be nonzero only in [0, filled), zero in [filled, n) (only up to
 // n/2 when upperHalfUnread).
 void forwardTruncated(const SmallMontgomery& f, bool lanes, std::uint32_t* x, std::size_t n,
                       std::size_t m, std::size_t filled, const std::uint32_t* w,
-                      const std::uint32_t* times = nullptr)
+                      const std::uint32_t* times)
 {
+    const std::size_t half = n / 2;
     if (m == 0) {
         return;
     }
-    const std::size_t half = n / 2;
     if (m == n) {
-        if (upperHalfUnread(lanes, n, m, filled)) {
-            forwardPairFromLowerHalfLanes(f, x, n, w);
-            for (std::size_t quarter = 0; quarter < 4; ++quarter) {
-                forwardTransform(f, lanes, x + quarter * (n / 4), n / 4, w,
-                                 offset(times, quarter * (n / 4)));
-            }
-            return;
-        }
-        forwardTransform(f, lanes, x, n, w, times);
+        forwardTruncatedWhole(f, lanes, x, n, filled, w, times);
+    } else if (m <= half) {
+        forwardTruncatedFolded(f, lanes, x, n, m, filled, w, times);
+    } else if (lanes && n / 4 >= kLanes) {
+        forwardTruncatedByQuarters(f, x, n, m, filled, w, times);
+    } else {
+        forwardLevel(f, lanes, x, n, half, w);
+        forwardTransform(f, lanes, x, half, w, times);
+        forwardTruncated(f, lanes, x + half, half, m - half, half, w, offset(times, half));
+    }
+}
+
+// x[j + half] = (x[j] - x[j + half])·w[half + j] for j in [begin, end).
+void twistDifferences(const SmallMontgomery& f, bool lanes, std::uint32_t* x, std::size_t half,
+                      std::size_t begin, std::size_t end, const std::uint32_t* w)
+{
+    if (lanes) {
+        twistDifferencesLanes(f, x, half, begin, end, w);
         return;
     }
-    if (m <= half) {
-        // Only the half congruent modulo X^half - 1 is wanted.
-        std::size_t j = 0;
-        if (lanes) {
-            j = (filled > half ? filled - half : 0) / kLanes * kLanes;
-            foldLanes(f, x, half, 0, j);
-        }
-        for (; j + half < filled; ++j) {
-            x[j] = f.add(x[j], x[j + half]);
-        }
-        forwardTruncated(f, lanes, x, half, m, std::min(filled, half), w, times);
+    for (std::size_t j = begin; j < end; ++j) {
+        x[j + half] = f.multiply(x[j] - x[j + half] + f.p, w[half + j]);
+    }
+}
+
+// x[j] = (x[j] + x[j + half]) / 2 for j in [begin, end).
+void halveSums(const SmallMontgomery& f, bool lanes, std::uint32_t* x, std::size_t half,
+               std::size_t begin, std::size_t end)
+{
+    if (lanes) {
+        halveSumsLanes(f, x, half, begin, end);
         return;
     }
-    const std::size_t quarter = n / 4;
-    if (lanes && quarter >= kLanes) {
-        // Two levels in one pass, then the quarters as needed.
-        if (filled <= half) {
-            forwardPairFromLowerHalfLanes(f, x, n, w);
-        } else {
-            forwardPairLanes(f, x, n, half, w);
-        }
-        forwardTransform(f, lanes, x, quarter, w, times);
-        forwardTransform(f, lanes, x + quarter, quarter, w, offset(times, quarter));
-        if (m - half > quarter) {
-            forwardTransform(f, lanes, x + half, quarter, w, offset(times, half));
-            forwardTruncated(f, lanes, x + half + quarter, quarter, m - half - quarter, quarter, w,
-                             offset(times, half + quarter));
-        } else {
-            forwardTruncated(f, lanes, x + half, quarter, m - half, quarter, w,
-                             offset(times, half));
-        }
+    for (std::size_t j = begin; j < end; ++j) {
+        const std::uint32_t sum = f.add(x[j], x[j + half]);
+        x[j] = (sum >> 1) + ((sum & 1) != 0 ? (f.p + 1) / 2 : 0);
+    }
+}
+
+// x[j] = 2·x[j] - x[j + half] for j in [0, end).
+void doubleLess(const SmallMontgomery& f, bool lanes, std::uint32_t* x, std::size_t half,
+                std::size_t end)
+{
+    if (lanes) {
+        doubleLessLanes(f, x, half, end);
         return;
     }
-    forwardLevel(f, lanes, x, n, half, w);
-    forwardTransform(f, lanes, x, half, w, times);
-    forwardTruncated(f, lanes, x + half, half, m - half, half, w, offset(times, half));
+    for (std::size_t j = 0; j < end; ++j) {
+        x[j] = f.add(f.add(x[j], x[j]), f.p - x[j + half]);
+    }
 }
 
 // On entry x[0, m) holds the outputs [0, m) of a forward transform of length
@@ -848,40 +913,20 @@ void inverseTruncated(const SmallMontgomery& f, bool lanes, std::uint32_t* x, st
         return;
     }
     const std::size_t half = n / 2;
-    const std::uint32_t p = f.p;
     if (m >= half) {
         // The first half gives half·(c[j] + c[j + half]); where c[j + half] is
         // known, so is the twisted difference that the second half transforms.
         inverseTransform(f, lanes, x, half, inverse);
-        if (lanes) {
-            twistDifferencesLanes(f, x, half, m - half, half, forward);
-        } else {
-            for (std::size_t j = m - half; j < half; ++j) {
-                x[j + half] = f.multiply(x[j] - x[j + half] + p, forward[half + j]);
-            }
-        }
+        twistDifferences(f, lanes, x, half, m - half, half, forward);
         inverseTruncated(f, lanes, x + half, half, m - half, forward, inverse);
         inverseLevel(f, lanes, x, n, half, inverse);
         return;
     }
     // Every c[j + half] is known: the first half's coefficients from m on are
     // half·(c[j] + c[j + half]), and c[j] follows from the result.
-    if (lanes) {
-        halveSumsLanes(f, x, half, m, half);
-    } else {
-        for (std::size_t j = m; j < half; ++j) {
-            const std::uint32_t sum = f.add(x[j], x[j + half]);
-            x[j] = (sum >> 1) + ((sum & 1) != 0 ? (p + 1) / 2 : 0);
-        }
-    }
+    halveSums(f, lanes, x, half, m, half);
     inverseTruncated(f, lanes, x, half, m, forward, inverse);
-    if (lanes) {
-        doubleLessLanes(f, x, half, half);
-    } else {
-        for (std::size_t j = 0; j < half; ++j) {
-            x[j] = f.add(f.add(x[j], x[j]), p - x[j + half]);
-        }
-    }
+    doubleLess(f, lanes, x, half, half);
 }
 
 // The operand's residues in image[0, n), zero-padded as far as the forward
