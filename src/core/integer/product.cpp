@@ -27,16 +27,19 @@ struct Magnitudes {
     std::uint64_t sum;     // Σ|value|, exact: at most 2^31 · 2^21 within the degree limit
     std::int32_t lowest;
     std::int32_t highest;
+    std::uint64_t squares; // Σ value², exact when max|value| < 2^21 (then below 2^63)
 };
 
 // One pass; the maximum in 32 bits (|-2^31| still fits unsigned), where it
-// runs on lanes.
+// runs on lanes. The sum of squares wraps for larger values, where it is not
+// used.
 POLYCALC_VECTORISED Magnitudes magnitudesOf(std::span<const std::int32_t> values)
 {
     std::uint32_t largest = 0;
     std::uint64_t sum = 0;
     std::int32_t lowest = std::numeric_limits<std::int32_t>::max();
     std::int32_t highest = std::numeric_limits<std::int32_t>::min();
+    std::uint64_t squares = 0;
     for (const std::int32_t value : values) {
         const std::uint32_t bits = static_cast<std::uint32_t>(value);
         const std::uint32_t magnitude = value < 0 ? 0 - bits : bits;
@@ -44,8 +47,9 @@ POLYCALC_VECTORISED Magnitudes magnitudesOf(std::span<const std::int32_t> values
         sum += magnitude;
         lowest = std::min(lowest, value);
         highest = std::max(highest, value);
+        squares += static_cast<std::uint64_t>(std::int64_t{value} * value);
     }
-    return {largest, sum, lowest, highest};
+    return {largest, sum, lowest, highest, squares};
 }
 
 // A bound on every |coefficient| of A·B: each is a sum of a[i]·b[k - i], at
@@ -284,7 +288,7 @@ Centre centreOf(const Magnitudes& of, std::size_t length)
     const std::int64_t middle = lowest + (std::int64_t{of.highest} - lowest) / 2;
     const std::uint64_t largest =
         static_cast<std::uint64_t>(std::max(of.highest - middle, middle - lowest));
-    return {static_cast<std::int32_t>(middle), {largest, largest * length, 0, 0}};
+    return {static_cast<std::int32_t>(middle), {largest, largest * length, 0, 0, 0}};
 }
 
 // coefficients[k] = scale·(low[k] + 2^shift·high[k] + offsets[k]), low and
@@ -399,34 +403,23 @@ std::vector<std::int32_t> onePrimeProduct(std::span<const std::int32_t> a,
     return coefficients;
 }
 
-// Σ value² for values below 2^21 in magnitude: within the degree limit the
-// sum stays below 2^63.
-POLYCALC_VECTORISED std::uint64_t sumOfSquares(std::span<const std::int32_t> values)
-{
-    std::uint64_t sum = 0;
-    for (const std::int32_t value : values) {
-        sum += static_cast<std::uint64_t>(std::int64_t{value} * value);
-    }
-    return sum;
-}
-
 // The coefficients from their images modulo the first small prime, each
 // known to lie in [-bound, bound] with bound below that prime: r itself when
 // r <= bound, else r - p0. Where both r and r - p0 lie within the bound, the
-// image alone cannot tell: returns how many such coefficients there are (the
-// value written for them is r, to be checked).
-POLYCALC_VECTORISED std::size_t liftWithinBound(const std::uint32_t* images, std::uint32_t bound,
-                                                std::int32_t* coefficients, std::size_t size)
+// image alone cannot tell (the value written is r, to be checked): returns
+// whether there is any such coefficient.
+POLYCALC_VECTORISED bool liftWithinBound(const std::uint32_t* images, std::uint32_t bound,
+                                         std::int32_t* coefficients, std::size_t size)
 {
     constexpr std::uint32_t p0 = kSmallPrimes[0];
-    const std::uint32_t lowestAmbiguous = p0 - bound;
-    std::size_t ambiguous = 0;
+    const std::uint32_t lowestOpen = p0 - bound;
+    std::uint32_t open = 0;
     for (std::size_t k = 0; k < size; ++k) {
         const std::uint32_t r = images[k];
         coefficients[k] = static_cast<std::int32_t>(r > bound ? r - p0 : r);
-        ambiguous += r <= bound && r >= lowestAmbiguous ? 1 : 0;
+        open |= r <= bound && r >= lowestOpen ? 1 : 0;
     }
-    return ambiguous;
+    return open != 0;
 }
 
 // Σ a[i]·b[k - i], in 64 bits wrapping: exact when the sum itself fits.
@@ -448,15 +441,14 @@ POLYCALC_VECTORISED std::int64_t coefficientAt(std::span<const std::int32_t> a,
 // image gives each coefficient but those whose image could be either sign,
 // and these few are summed directly. The bound, or 0 when it is not below
 // the prime.
-std::uint32_t normBound(std::span<const std::int32_t> a, std::span<const std::int32_t> b,
-                        const Magnitudes& ofA, const Magnitudes& ofB)
+std::uint32_t normBound(const Magnitudes& ofA, const Magnitudes& ofB)
 {
     constexpr std::uint64_t kSmall = std::uint64_t{1} << 21;
     constexpr std::uint64_t p0 = kSmallPrimes[0];
     if (ofA.largest >= kSmall || ofB.largest >= kSmall) {
         return 0;
     }
-    const UInt128 squares = UInt128{sumOfSquares(a)} * sumOfSquares(b);
+    const UInt128 squares = UInt128{ofA.squares} * ofB.squares;
     if (squares >= UInt128{p0 - 1} * (p0 - 1)) {
         return 0;
     }
@@ -479,23 +471,27 @@ std::optional<std::vector<std::int32_t>> productWithinNormBound(std::span<const 
                                                                 std::uint32_t bound,
                                                                 std::int64_t scale)
 {
+    constexpr std::uint32_t p0 = kSmallPrimes[0];
     const std::size_t size = a.size() + b.size() - 1;
     std::vector<std::int32_t> coefficients(size);
     {
         thread_local std::vector<std::uint32_t> kept;
         ScratchSpace space(kept, size);
-        productModSmallPrimeInto(a, b, kSmallPrimes[0], std::span(space.data(), size));
-        const std::size_t ambiguous =
-            liftWithinBound(space.data(), bound, coefficients.data(), size);
-        if (ambiguous * std::min(a.size(), b.size()) > 4 * std::bit_ceil(size)) {
-            return std::nullopt;
-        }
-        constexpr std::uint32_t p0 = kSmallPrimes[0];
-        for (std::size_t k = 0, left = ambiguous; left != 0; ++k) {
-            const std::uint32_t r = space.data()[k];
-            if (r <= bound && r >= p0 - bound) {
+        std::uint32_t* image = space.data();
+        productModSmallPrimeInto(a, b, p0, std::span(image, size));
+        if (liftWithinBound(image, bound, coefficients.data(), size)) {
+            std::vector<std::size_t> open;
+            const std::size_t most = 4 * std::bit_ceil(size) / std::min(a.size(), b.size());
+            for (std::size_t k = 0; k < size; ++k) {
+                if (image[k] <= bound && image[k] >= p0 - bound) {
+                    if (open.size() == most) {
+                        return std::nullopt;
+                    }
+                    open.push_back(k);
+                }
+            }
+            for (const std::size_t k : open) {
                 coefficients[k] = static_cast<std::int32_t>(coefficientAt(a, b, k));
-                --left;
             }
         }
     }
@@ -530,7 +526,7 @@ productByOnePrime(std::span<const std::int32_t> a, std::span<const std::int32_t>
     if (plain.primes == 1) {
         return std::nullopt; // the general path already takes one prime
     }
-    if (const std::uint32_t bound = normBound(a, b, ofA, ofB); bound != 0) {
+    if (const std::uint32_t bound = normBound(ofA, ofB); bound != 0) {
         if (std::optional<std::vector<std::int32_t>> product =
                 productWithinNormBound(a, b, bound, scale)) {
             return product;
