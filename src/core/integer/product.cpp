@@ -27,19 +27,16 @@ struct Magnitudes {
     std::uint64_t sum;     // Σ|value|, exact: at most 2^31 · 2^21 within the degree limit
     std::int32_t lowest;
     std::int32_t highest;
-    std::uint64_t squares; // Σ value², exact when max|value| < 2^21 (then below 2^63)
 };
 
 // One pass; the maximum in 32 bits (|-2^31| still fits unsigned), where it
-// runs on lanes. The sum of squares wraps for larger values, where it is not
-// used.
+// runs on lanes.
 POLYCALC_VECTORISED Magnitudes magnitudesOf(std::span<const std::int32_t> values)
 {
     std::uint32_t largest = 0;
     std::uint64_t sum = 0;
     std::int32_t lowest = std::numeric_limits<std::int32_t>::max();
     std::int32_t highest = std::numeric_limits<std::int32_t>::min();
-    std::uint64_t squares = 0;
     for (const std::int32_t value : values) {
         const std::uint32_t bits = static_cast<std::uint32_t>(value);
         const std::uint32_t magnitude = value < 0 ? 0 - bits : bits;
@@ -47,9 +44,8 @@ POLYCALC_VECTORISED Magnitudes magnitudesOf(std::span<const std::int32_t> values
         sum += magnitude;
         lowest = std::min(lowest, value);
         highest = std::max(highest, value);
-        squares += static_cast<std::uint64_t>(std::int64_t{value} * value);
     }
-    return {largest, sum, lowest, highest, squares};
+    return {largest, sum, lowest, highest};
 }
 
 // A bound on every |coefficient| of A·B: each is a sum of a[i]·b[k - i], at
@@ -288,7 +284,7 @@ Centre centreOf(const Magnitudes& of, std::size_t length)
     const std::int64_t middle = lowest + (std::int64_t{of.highest} - lowest) / 2;
     const std::uint64_t largest =
         static_cast<std::uint64_t>(std::max(of.highest - middle, middle - lowest));
-    return {static_cast<std::int32_t>(middle), {largest, largest * length, 0, 0, 0}};
+    return {static_cast<std::int32_t>(middle), {largest, largest * length, 0, 0}};
 }
 
 // coefficients[k] = scale·(low[k] + 2^shift·high[k] + offsets[k]), low and
@@ -403,6 +399,18 @@ std::vector<std::int32_t> onePrimeProduct(std::span<const std::int32_t> a,
     return coefficients;
 }
 
+// Σ value² for values below 2^21 in magnitude: within the degree limit the
+// sum stays below 2^63. A pass of its own, since only the products that
+// would take more than one prime need it.
+POLYCALC_VECTORISED std::uint64_t sumOfSquares(std::span<const std::int32_t> values)
+{
+    std::uint64_t sum = 0;
+    for (const std::int32_t value : values) {
+        sum += static_cast<std::uint64_t>(std::int64_t{value} * value);
+    }
+    return sum;
+}
+
 // The coefficients from their images modulo the first small prime, each
 // known to lie in [-bound, bound] with bound below that prime: r itself when
 // r <= bound, else r - p0. Where both r and r - p0 lie within the bound, the
@@ -441,14 +449,15 @@ POLYCALC_VECTORISED std::int64_t coefficientAt(std::span<const std::int32_t> a,
 // image gives each coefficient but those whose image could be either sign,
 // and these few are summed directly. The bound, or 0 when it is not below
 // the prime.
-std::uint32_t normBound(const Magnitudes& ofA, const Magnitudes& ofB)
+std::uint32_t normBound(std::span<const std::int32_t> a, std::span<const std::int32_t> b,
+                        const Magnitudes& ofA, const Magnitudes& ofB)
 {
     constexpr std::uint64_t kSmall = std::uint64_t{1} << 21;
     constexpr std::uint64_t p0 = kSmallPrimes[0];
     if (ofA.largest >= kSmall || ofB.largest >= kSmall) {
         return 0;
     }
-    const UInt128 squares = UInt128{ofA.squares} * ofB.squares;
+    const UInt128 squares = UInt128{sumOfSquares(a)} * sumOfSquares(b);
     if (squares >= UInt128{p0 - 1} * (p0 - 1)) {
         return 0;
     }
@@ -526,7 +535,7 @@ productByOnePrime(std::span<const std::int32_t> a, std::span<const std::int32_t>
     if (plain.primes == 1) {
         return std::nullopt; // the general path already takes one prime
     }
-    if (const std::uint32_t bound = normBound(ofA, ofB); bound != 0) {
+    if (const std::uint32_t bound = normBound(a, b, ofA, ofB); bound != 0) {
         if (std::optional<std::vector<std::int32_t>> product =
                 productWithinNormBound(a, b, bound, scale)) {
             return product;
