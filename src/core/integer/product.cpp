@@ -294,9 +294,9 @@ Centre centreOf(const Magnitudes& of, std::size_t length)
 // every value within 2^31; the test is free of branches, for the lanes.
 POLYCALC_VECTORISED bool combineImages(const std::uint32_t* low, const std::uint32_t* high,
                                        unsigned shift, const std::int64_t* offsets,
-                                       std::int64_t scale, std::int32_t* coefficients,
-                                       std::size_t size)
+                                       std::int64_t scale, std::span<std::int32_t> coefficients)
 {
+    const std::size_t size = coefficients.size();
     constexpr std::int64_t p0 = kSmallPrimes[0];
     constexpr std::uint32_t half = kSmallPrimes[0] / 2;
     constexpr std::int64_t kLimit = std::int64_t{1} << 31;
@@ -379,7 +379,7 @@ std::vector<std::int32_t> onePrimeProduct(std::span<const std::int32_t> a,
         thread_local std::vector<std::uint32_t> kept;
         ScratchSpace space(kept, size);
         productModSmallPrimeInto(a, b, kSmallPrimes[0], std::span(space.data(), size));
-        fits = combineImages(space.data(), nullptr, 0, offsets, scale, coefficients.data(), size);
+        fits = combineImages(space.data(), nullptr, 0, offsets, scale, coefficients);
     } else {
         const std::span<const std::int32_t> x = method.digitsOfFirst ? a : b;
         const std::span<const std::int32_t> y = method.digitsOfFirst ? b : a;
@@ -391,7 +391,7 @@ std::vector<std::int32_t> onePrimeProduct(std::span<const std::int32_t> a,
         splitIntoDigitResidues(x, method.shift, images[0].data(), images[1].data());
         productsModSmallPrimeInRooms(images, x.size(), y, kSmallPrimes[0]);
         fits = combineImages(images[0].data(), images[1].data(), method.shift, offsets, scale,
-                             coefficients.data(), size);
+                             coefficients);
     }
     if (!fits) {
         throw CoefficientOverflow{};
@@ -472,6 +472,29 @@ std::uint32_t normBound(std::span<const std::int32_t> a, std::span<const std::in
     return static_cast<std::uint32_t>(bound);
 }
 
+// The coefficients whose image leaves the sign open (see liftWithinBound),
+// summed directly; false, with nothing changed, when there are more than
+// `most` of them.
+bool settleOpenCoefficients(std::span<const std::int32_t> a, std::span<const std::int32_t> b,
+                            const std::uint32_t* images, std::uint32_t bound, std::size_t most,
+                            std::span<std::int32_t> coefficients)
+{
+    constexpr std::uint32_t p0 = kSmallPrimes[0];
+    std::vector<std::size_t> open;
+    for (std::size_t k = 0; k < coefficients.size(); ++k) {
+        if (images[k] <= bound && images[k] >= p0 - bound) {
+            if (open.size() == most) {
+                return false;
+            }
+            open.push_back(k);
+        }
+    }
+    for (const std::size_t k : open) {
+        coefficients[k] = static_cast<std::int32_t>(coefficientAt(a, b, k));
+    }
+    return true;
+}
+
 // A·B·scale from one image when the norm bound allows it and the
 // coefficients it leaves open cost no more than about one more transform to
 // sum directly; nothing otherwise.
@@ -480,28 +503,17 @@ std::optional<std::vector<std::int32_t>> productWithinNormBound(std::span<const 
                                                                 std::uint32_t bound,
                                                                 std::int64_t scale)
 {
-    constexpr std::uint32_t p0 = kSmallPrimes[0];
     const std::size_t size = a.size() + b.size() - 1;
     std::vector<std::int32_t> coefficients(size);
     {
         thread_local std::vector<std::uint32_t> kept;
         ScratchSpace space(kept, size);
         std::uint32_t* image = space.data();
-        productModSmallPrimeInto(a, b, p0, std::span(image, size));
-        if (liftWithinBound(image, bound, coefficients.data(), size)) {
-            std::vector<std::size_t> open;
-            const std::size_t most = 4 * std::bit_ceil(size) / std::min(a.size(), b.size());
-            for (std::size_t k = 0; k < size; ++k) {
-                if (image[k] <= bound && image[k] >= p0 - bound) {
-                    if (open.size() == most) {
-                        return std::nullopt;
-                    }
-                    open.push_back(k);
-                }
-            }
-            for (const std::size_t k : open) {
-                coefficients[k] = static_cast<std::int32_t>(coefficientAt(a, b, k));
-            }
+        productModSmallPrimeInto(a, b, kSmallPrimes[0], std::span(image, size));
+        const std::size_t most = 4 * std::bit_ceil(size) / std::min(a.size(), b.size());
+        if (liftWithinBound(image, bound, coefficients.data(), size) &&
+            !settleOpenCoefficients(a, b, image, bound, most, coefficients)) {
+            return std::nullopt;
         }
     }
     // Every value is within 2^31 - 1 and |scale| <= 2^31: the products fit 64 bits.
@@ -583,8 +595,7 @@ productByOnePrime(std::span<const std::int32_t> a, std::span<const std::int32_t>
         const std::size_t size = x.size() + y.size() - 1;
         std::vector<std::int32_t> coefficients(size);
         const std::vector<std::uint32_t> zeros(size);
-        if (!combineImages(zeros.data(), nullptr, 0, offsets.get(), scale, coefficients.data(),
-                           size)) {
+        if (!combineImages(zeros.data(), nullptr, 0, offsets.get(), scale, coefficients)) {
             throw CoefficientOverflow{};
         }
         return coefficients;
