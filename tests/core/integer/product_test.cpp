@@ -246,6 +246,27 @@ TEST(MultiplyExact, NormBoundAgreesWithSchoolbook)
             }
         }
     }
+    // ±2^30, open to either sign, scaled onto -2^31 (fits) or 2^31 (does not).
+    constexpr std::int32_t kRoot = 1 << 15;
+    const struct {
+        std::int32_t right;
+        std::int64_t scale;
+        bool fits;
+    } limits[] = {{-kRoot, 2, true}, {kRoot, -2, true}, {kRoot, 2, false}, {-kRoot, -2, false}};
+    for (const auto& limit : limits) {
+        SCOPED_TRACE("2^15 times " + std::to_string(limit.right) + ", scale " +
+                     std::to_string(limit.scale));
+        const Polynomial a{{kRoot}};
+        const Polynomial b{{limit.right}};
+        if (limit.fits) {
+            EXPECT_EQ(
+                multiplyByTransforms(a.coefficients, b.coefficients, limit.scale).coefficients,
+                std::vector<std::int32_t>{std::numeric_limits<std::int32_t>::min()});
+        } else {
+            EXPECT_THROW(multiplyByTransforms(a.coefficients, b.coefficients, limit.scale),
+                         CoefficientOverflow);
+        }
+    }
 }
 
 // Sums landing exactly on the 32-bit limits, and one beyond, through the two
