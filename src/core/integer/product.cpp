@@ -330,23 +330,37 @@ POLYCALC_VECTORISED bool combineImages(const std::uint32_t* low, const std::uint
     return overflow == 0;
 }
 
-// (1 + X + ... + X^(lengthX - 1))·y·middle: window sums of y, by prefix sums,
-// in new storage of lengthX + y.size() - 1 values.
+// part[k] = prefix[min(k + 1, lengthY)] - prefix[max(k + 1 - lengthX, 0)]
+// for k < size = lengthX + lengthY - 1: the window's top, then its bottom
+// where it has left the start, in plain loops for the lanes.
+POLYCALC_VECTORISED void windowSums(const std::int64_t* prefix, std::size_t lengthY,
+                                    std::size_t lengthX, std::int64_t* part)
+{
+    const std::size_t size = lengthX + lengthY - 1;
+    for (std::size_t k = 0; k + 1 < lengthY; ++k) {
+        part[k] = prefix[k + 1];
+    }
+    for (std::size_t k = lengthY - 1; k < size; ++k) {
+        part[k] = prefix[lengthY];
+    }
+    for (std::size_t k = lengthX; k < size; ++k) {
+        part[k] -= prefix[k + 1 - lengthX];
+    }
+}
+
+// (1 + X + ... + X^(lengthX - 1))·y·middle: window sums of y·middle, by
+// prefix sums (each within middle·Σ|y|), in new storage of
+// lengthX + y.size() - 1 values.
 std::unique_ptr<std::int64_t[]> centredPart(std::size_t lengthX, std::span<const std::int32_t> y,
                                             std::int32_t middle)
 {
     const auto prefix = std::make_unique_for_overwrite<std::int64_t[]>(y.size() + 1);
     prefix[0] = 0;
     for (std::size_t j = 0; j < y.size(); ++j) {
-        prefix[j + 1] = prefix[j] + y[j];
+        prefix[j + 1] = prefix[j] + std::int64_t{middle} * y[j];
     }
-    const std::size_t size = lengthX + y.size() - 1;
-    auto part = std::make_unique_for_overwrite<std::int64_t[]>(size);
-    for (std::size_t k = 0; k < size; ++k) {
-        const std::size_t top = std::min(k, y.size() - 1) + 1;
-        const std::size_t bottom = k + 1 > lengthX ? k + 1 - lengthX : 0;
-        part[k] = middle * (prefix[top] - prefix[bottom]);
-    }
+    auto part = std::make_unique_for_overwrite<std::int64_t[]>(lengthX + y.size() - 1);
+    windowSums(prefix.get(), y.size(), lengthX, part.get());
     return part;
 }
 
