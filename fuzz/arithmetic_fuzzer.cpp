@@ -7,7 +7,7 @@
 // primitivePart against Euclid on 64-bit magnitudes, and polynomialGcd
 // against trial division and the degree of the gcd modulo three primes; on
 // long inputs also the half-gcd and the Newton division modulo a prime
-// against Euclid and the schoolbook, and dividesExactly against long division.
+// against Euclid and the schoolbook, and dividesOverIntegers against long division.
 // CoefficientOverflow must be thrown exactly when a value leaves the signed
 // 32-bit range, and never otherwise.
 //
@@ -24,6 +24,7 @@
 #include "core/integer/heuristic_gcd.h"
 #include "core/integer/integer_division.h"
 #include "core/integer/product.h"
+#include "core/modular/gcd_mod_prime.h"
 #include "core/modular/half_gcd.h"
 #include "core/modular/modular_gcd.h"
 #include "core/modular/polynomial_mod_prime.h"
@@ -160,7 +161,7 @@ void checkCombination(const Coefficients& a, const Coefficients& b, std::int32_t
 }
 
 // Both product methods, whatever the sizes: they must agree with the
-// reference exactly as multiplyExact, which picks one of them, must.
+// reference exactly as multiplyChecked, which picks one of them, must.
 void checkProductMethods(const Coefficients& a, const Coefficients& b, std::int32_t fa,
                          std::int32_t fb)
 {
@@ -421,7 +422,7 @@ void checkGcd(const Coefficients& first, const Coefficients& second, bool exact)
 // The gcd's fast paths modulo its first prime against the plain ones, on
 // images long enough for the half-gcd's recursion and the Newton division:
 // X = A·B and Y = (A + B)·B share B·gcd(A, B), and X by A + 1 leaves a
-// remainder. Then dividesExactly against the plain long division, on a·b by
+// remainder. Then dividesOverIntegers against the plain long division, on a·b by
 // b (a true divisor) and on a by b.
 void checkModularPaths(const Coefficients& a, const Coefficients& b)
 {
@@ -469,13 +470,14 @@ void checkModularPaths(const Coefficients& a, const Coefficients& b)
     const Coefficients divisor = trimmed(b);
     const std::vector<std::int64_t> dividend = wide(trimmed(a));
     if (!dividend.empty() && divisor.size() > 1 &&
-        dividesExactly(dividend, wide(divisor)) != referenceDivides(dividend, wide(divisor))) {
-        fail("dividesExactly(" + show(a) + ", " + show(b) + ") differs from the long division");
+        dividesOverIntegers(dividend, wide(divisor)) != referenceDivides(dividend, wide(divisor))) {
+        fail("dividesOverIntegers(" + show(a) + ", " + show(b) +
+             ") differs from the long division");
     }
     const std::optional<Coefficients> product = referenceCombination(a, divisor, 1, 1, '*');
     if (product && !product->empty() && !divisor.empty() &&
-        !dividesExactly(wide(*product), wide(divisor))) {
-        fail("dividesExactly(" + show(*product) + ", " + show(b) + ") denies a true divisor");
+        !dividesOverIntegers(wide(*product), wide(divisor))) {
+        fail("dividesOverIntegers(" + show(*product) + ", " + show(b) + ") denies a true divisor");
     }
 }
 

@@ -33,7 +33,7 @@ Polynomial dense(int degree, int seed)
 
 Polynomial product(const Polynomial& a, const Polynomial& b)
 {
-    return multiplyExact(a.coefficients, b.coefficients, 1);
+    return multiplyChecked(a.coefficients, b.coefficients, 1);
 }
 
 // Prepares its inputs, then gives the computation, which runs for seconds or
@@ -124,7 +124,7 @@ TEST(Interruption, RequestedBeforeStopsAtOnceAndClearedLetsItRun)
     const Polynomial a = P("X^2-1");
     const Polynomial b = P("X-1");
     requestInterruption();
-    EXPECT_THROW(multiplyExact(a.coefficients, b.coefficients, 1), Interrupted);
+    EXPECT_THROW(multiplyChecked(a.coefficients, b.coefficients, 1), Interrupted);
     EXPECT_THROW(integerDivide(a.coefficients, b.coefficients), Interrupted);
     EXPECT_THROW(polynomialGcd(a.coefficients, b.coefficients), Interrupted);
     EXPECT_TRUE(interruptionRequested()) << "only clearInterruption clears the request";

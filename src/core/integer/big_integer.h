@@ -6,8 +6,8 @@
 #include <optional>
 #include <vector>
 
-// A signed integer of any size, with just the operations that exact trial
-// division needs once its values leave 128 bits. Nothing here bounds a
+// A signed integer of any size, with just the operations that trial division
+// needs once its values leave 128 bits. Nothing here bounds a
 // value's growth: its one user (divisibility.cpp) stops at a quotient term
 // beyond Mignotte's bound, which keeps every value there below
 // deg + 200 bits for a dividend of that degree. Sign and magnitude; the

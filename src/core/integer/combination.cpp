@@ -75,7 +75,7 @@ Polynomial scaledProduct(std::span<const std::int32_t> a, std::span<const std::i
     if (a.size() <= kShortOperand && b.size() <= kShortOperand) {
         return shortProduct(a, b, factorA * factorB);
     }
-    return multiplyExact(a, b, factorA * factorB);
+    return multiplyChecked(a, b, factorA * factorB);
 }
 
 } // namespace

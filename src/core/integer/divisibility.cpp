@@ -260,7 +260,8 @@ std::size_t cofactorBitsLimit(std::span<const std::int64_t> a, std::size_t cofac
 
 } // namespace
 
-bool dividesExactly(std::span<const std::int64_t> dividend, std::span<const std::int64_t> divisor)
+bool dividesOverIntegers(std::span<const std::int64_t> dividend,
+                         std::span<const std::int64_t> divisor)
 {
     assert(!divisor.empty() && divisor.back() != 0);
     if (dividend.empty()) {

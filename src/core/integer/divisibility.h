@@ -5,7 +5,7 @@
 
 // Whether divisor divides dividend over the integers: dividend = q·divisor for
 // some integer polynomial q. Requires both normalised and the divisor nonzero.
-// Exact for every input. Short divisions run the steps in 64-bit words. The
+// Proven for every input. Short divisions run the steps in 64-bit words. The
 // others find the cofactor q modulo primes (Newton's iteration on
 // transforms, each image checked by a product): an image that does not
 // exist proves the answer no; the lifted cofactor proves yes as soon as
@@ -21,4 +21,5 @@
 // with no at a cofactor term above Mignotte's bound 2^deg q·‖dividend‖₂:
 // memory at most len(dividend)·(deg q + 200) bits. The inputs are not changed.
 // Throws Interrupted when asked to (core/interruption.h).
-bool dividesExactly(std::span<const std::int64_t> dividend, std::span<const std::int64_t> divisor);
+bool dividesOverIntegers(std::span<const std::int64_t> dividend,
+                         std::span<const std::int64_t> divisor);

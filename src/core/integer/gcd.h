@@ -19,6 +19,6 @@ Polynomial polynomialGcd(std::span<const std::int32_t> first, std::span<const st
 // polynomialGcd(gcd, next), for the running gcd of a fold over many
 // polynomials. When gcd is primitive with a positive leading coefficient (as
 // every result of polynomialGcd is) and divides next, the result is gcd
-// itself: that is found by one image modulo a prime and one exact product,
+// itself: that is found by one image modulo a prime and one checked product,
 // instead of a whole gcd. Same contract as polynomialGcd otherwise.
 Polynomial foldGcd(const Polynomial& gcd, std::span<const std::int32_t> next);

@@ -156,7 +156,7 @@ bool dividesByCofactor(std::span<const std::int64_t> a, mpz_ptr valueA,
                        std::span<const std::int64_t> g, unsigned k)
 {
     if (!fit32(a) || !fit32(g)) {
-        return dividesExactly(a, g);
+        return dividesOverIntegers(a, g);
     }
     Integer valueG;
     Integer quotient;
@@ -178,7 +178,7 @@ bool dividesByCofactor(std::span<const std::int64_t> a, mpz_ptr valueA,
         return false;
     }
     try {
-        const Polynomial product = multiplyExact(narrow(g), narrow(cofactor), 1);
+        const Polynomial product = multiplyChecked(narrow(g), narrow(cofactor), 1);
         return std::equal(a.begin(), a.end(), product.coefficients.begin(),
                           product.coefficients.end());
     } catch (const CoefficientOverflow&) {

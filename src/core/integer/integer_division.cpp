@@ -139,49 +139,46 @@ std::uint32_t residue(std::int32_t value, std::uint32_t p)
     return static_cast<std::uint32_t>(x);
 }
 
-// a - q·b exactly (a may be shorter than the product, even empty), given a
+// a - q·b in full width (a may be shorter than the product, even empty), given a
 // bound on the size of every coefficient of the result: it is recovered
 // from as many small primes as that bound needs.
-std::vector<Int128> exactDifference(std::span<const std::int32_t> a,
-                                    std::span<const std::int32_t> q,
-                                    std::span<const std::int32_t> b, UInt128 bound)
+std::vector<Int128> wideDifference(std::span<const std::int32_t> a, std::span<const std::int32_t> q,
+                                   std::span<const std::int32_t> b, UInt128 bound)
 {
-    std::size_t count = 0;
-    UInt128 modulus = 1;
-    while (modulus <= 2 * bound) {
-        assert(count < std::size(kSmallPrimes));
-        modulus *= kSmallPrimes[count++];
-    }
+    const auto [count, modulus] = smallPrimesFor(std::max<UInt128>(bound, 1));
     const std::size_t size = q.size() + b.size() - 1;
     std::vector<UInt128> residues(size);
-    UInt128 combined = 1;
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint32_t p = kSmallPrimes[i];
         const std::vector<std::uint32_t> product = productModSmallPrime(q, b, p);
-        const std::optional<ResidueExtension> extension =
-            i == 0 ? std::nullopt : std::optional(residueExtension(combined, p));
-        for (std::size_t j = 0; j < size; ++j) {
+        const auto differenceAt = [&](std::size_t j) {
             const std::uint32_t aModP = j < a.size() ? residue(a[j], p) : 0;
-            const std::uint32_t difference =
-                aModP >= product[j] ? aModP - product[j] : aModP + p - product[j];
-            residues[j] =
-                extension ? extendResidue(*extension, residues[j], difference) : difference;
+            return aModP >= product[j] ? aModP - product[j] : aModP + p - product[j];
+        };
+        if (i == 0) {
+            for (std::size_t j = 0; j < size; ++j) {
+                residues[j] = differenceAt(j);
+            }
+            continue;
         }
-        combined *= p;
+        const ResidueExtension& extension = smallPrimeExtensions()[i - 1];
+        for (std::size_t j = 0; j < size; ++j) {
+            residues[j] = extendResidue(extension, residues[j], differenceAt(j));
+        }
     }
-    std::vector<Int128> exact(size);
+    std::vector<Int128> wide(size);
     for (std::size_t j = 0; j < size; ++j) {
-        exact[j] = symmetricResidue(residues[j], modulus);
+        wide[j] = symmetricResidue(residues[j], modulus);
     }
-    return exact;
+    return wide;
 }
 
-// a - q·b exactly, with the bound taken from the operands.
-std::vector<Int128> exactRemainder(std::span<const std::int32_t> a, std::span<const std::int32_t> q,
-                                   std::span<const std::int32_t> b)
+// a - q·b in full width, with the bound taken from the operands.
+std::vector<Int128> wideRemainder(std::span<const std::int32_t> a, std::span<const std::int32_t> q,
+                                  std::span<const std::int32_t> b)
 {
     const UInt128 bound = largestMagnitude(a) + UInt128{largestMagnitude(q)} * sumOfMagnitudes(b);
-    return exactDifference(a, q, b, bound);
+    return wideDifference(a, q, b, bound);
 }
 
 // Drops the quotient terms below `end`.
@@ -214,7 +211,7 @@ std::optional<bool> stepsStayInRange(std::span<const std::int32_t> a,
     }
     const UInt128 halfBound = UInt128{largestMagnitude(halfQ)} * largestMagnitude(halfB) *
                               std::min(halfQ.size(), halfB.size());
-    const std::vector<Int128> negatedHalfSums = exactDifference({}, halfQ, halfB, halfBound);
+    const std::vector<Int128> negatedHalfSums = wideDifference({}, halfQ, halfB, halfBound);
     std::vector<std::size_t> doubtful;
     for (std::size_t j = 0; j < a.size(); ++j) {
         const Int128 movement = -4 * negatedHalfSums[j];
@@ -324,7 +321,7 @@ bool finishByTransforms(WorkingDivision& work, std::span<const std::int32_t> div
             wide = fits ? wide : t + 1;
         }
         clearBelow(quotient, wide);
-        remainder = exactRemainder(a, quotient, divisor);
+        remainder = wideRemainder(a, quotient, divisor);
         std::size_t top = remainder.size();
         while (top-- > static_cast<std::size_t>(m) && remainder[top] == 0) {
         }
@@ -335,7 +332,7 @@ bool finishByTransforms(WorkingDivision& work, std::span<const std::int32_t> div
         if (remainder[top] % b != 0) {
             // The steps stop at term t, after those above it.
             clearBelow(quotient, t + 1);
-            remainder = exactRemainder(a, quotient, divisor);
+            remainder = wideRemainder(a, quotient, divisor);
             break;
         }
         // The true term at t is an integer, and the lift missed it.

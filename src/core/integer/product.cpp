@@ -5,7 +5,6 @@
 #include "core/integer/coefficient_range.h"
 #include "core/interruption.h"
 #include "core/modular/chinese_remainder.h"
-#include "core/modular/modular_arithmetic.h"
 #include "core/transforms/scratch_space.h"
 #include "core/transforms/small_prime_ntt.h"
 #include "core/transforms/vectorised.h"
@@ -113,28 +112,19 @@ std::int32_t scaledCoefficient(Int128 value, std::int64_t scale)
     return toCoefficient(value * scale);
 }
 
-// The value in [0, p0·p1) congruent to r0 modulo p0 and to r1 modulo p1
-// (p0, p1 the first two small primes, p0Inverse = p0^-1 mod p1).
-std::uint64_t garnerPair(std::uint64_t r0, std::uint64_t r1, const FixedMultiplier& p0Inverse)
-{
-    constexpr std::uint64_t p0 = kSmallPrimes[0];
-    constexpr std::uint64_t p1 = kSmallPrimes[1];
-    // r0 < p0 < 2·p1, so one subtraction reduces it mod p1.
-    const std::uint64_t r0ModP1 = r0 >= p1 ? r0 - p1 : r0;
-    const std::uint64_t t1 = multiplyBy(p0Inverse, r1 + p1 - r0ModP1, p1);
-    return r0 + p0 * t1;
-}
-
 // The coefficients, negated if asked, from their images modulo the first
 // small prime (second == nullptr) or the first two, when the result is known
-// to lie in the symmetric range of their product. A coefficient that fits 32
-// bits is r0 + k·p0 for k in {-2, -1, 0, 1}, and p0 = p1 + 2^24 makes
-// (r1 - r0) mod p1 = k·2^24 mod p1 tell which k; when no k matches, the value
-// lies beyond 32 bits. Returns false when a coefficient does not fit; without
-// branches, so that the loop runs on vector lanes.
-POLYCALC_VECTORISED bool recoverSmallValues(const std::uint32_t* first, const std::uint32_t* second,
-                                            std::int32_t* coefficients, std::size_t size,
-                                            bool negate)
+// to lie in the symmetric range of their product. Not the Chinese
+// remaindering of chinese_remainder.h but a kernel for these two primes
+// alone, which runs on vector lanes with neither products nor 128-bit values:
+// a coefficient that fits 32 bits is r0 + k·p0 for k in {-2, -1, 0, 1}, and
+// p0 = p1 + 2^24 makes (r1 - r0) mod p1 = k·2^24 mod p1 tell which k; when no
+// k matches, the value lies beyond 32 bits. Returns false when a coefficient
+// does not fit; without branches, for the lanes.
+POLYCALC_VECTORISED bool recoverOnLanesFromTwoPrimes(const std::uint32_t* first,
+                                                     const std::uint32_t* second,
+                                                     std::int32_t* coefficients, std::size_t size,
+                                                     bool negate)
 {
     constexpr std::int64_t p0 = kSmallPrimes[0];
     constexpr std::uint32_t p1 = kSmallPrimes[1];
@@ -185,21 +175,10 @@ POLYCALC_VECTORISED bool recoverSmallValues(const std::uint32_t* first, const st
 Int128 recoverValue(const std::uint32_t* const (&images)[std::size(kSmallPrimes)],
                     std::size_t count, std::size_t k, UInt128 modulus)
 {
-    constexpr std::uint64_t p0 = kSmallPrimes[0];
-    constexpr std::uint64_t p1 = kSmallPrimes[1];
-    constexpr std::uint64_t p2 = kSmallPrimes[2];
-    static const FixedMultiplier p0Inverse = fixedMultiplier(inverseMod(p0 % p1, p1), p1);
-    static const FixedMultiplier p0p1Inverse = fixedMultiplier(inverseMod(p0 * p1 % p2, p2), p2);
-    static const FixedMultiplier one = fixedMultiplier(1, p2);
+    const auto& extensions = smallPrimeExtensions();
     UInt128 value = images[0][k];
-    if (count >= 2) {
-        const std::uint64_t x = garnerPair(images[0][k], images[1][k], p0Inverse);
-        value = x;
-        if (count == 3) {
-            const std::uint64_t t2 =
-                multiplyBy(p0p1Inverse, images[2][k] + p2 - multiplyBy(one, x, p2), p2);
-            value = x + UInt128{p0 * p1} * t2;
-        }
+    for (std::size_t i = 1; i < count; ++i) {
+        value = extendResidue(extensions[i - 1], value, images[i][k]);
     }
     return symmetricResidue(value, modulus);
 }
@@ -251,12 +230,7 @@ bool digitsFitOnePrime(const Magnitudes& x, std::size_t lengthX, const Magnitude
 Method methodFor(const Magnitudes& ofA, std::size_t lengthA, const Magnitudes& ofB,
                  std::size_t lengthB)
 {
-    const UInt128 bound = productBound(ofA, ofB);
-    std::size_t primes = 1;
-    for (UInt128 modulus = kSmallPrimes[0]; modulus <= 2 * bound;
-         modulus *= kSmallPrimes[primes++]) {
-        assert(primes < std::size(kSmallPrimes));
-    }
+    const std::size_t primes = smallPrimesFor(productBound(ofA, ofB)).count;
     if (primes >= 2) {
         for (unsigned shift = 1; shift < 32; ++shift) {
             if (digitsFitOnePrime(ofA, lengthA, ofB, shift)) {
@@ -637,13 +611,7 @@ std::vector<std::int32_t> transformProduct(std::span<const std::int32_t> a,
             productByOnePrime(a, b, ofA, ofB, scale)) {
         return std::move(*product);
     }
-    const UInt128 bound = productBound(ofA, ofB);
-    std::size_t count = 0;
-    UInt128 modulus = 1;
-    while (modulus <= 2 * bound) {
-        assert(count < std::size(kSmallPrimes));
-        modulus *= kSmallPrimes[count++];
-    }
+    const auto [count, modulus] = smallPrimesFor(productBound(ofA, ofB));
     const std::size_t size = a.size() + b.size() - 1;
     thread_local std::vector<std::uint32_t> kept;
     ScratchSpace space(kept, count * size);
@@ -673,8 +641,8 @@ std::vector<std::int32_t> transformProduct(std::span<const std::int32_t> a,
         coefficients[k] = static_cast<std::int32_t>(scaled);
     };
     if (count <= 2 && (scale == 1 || scale == -1)) {
-        if (!recoverSmallValues(images[0], count == 2 ? images[1] : nullptr, coefficients.data(),
-                                size, scale < 0)) {
+        if (!recoverOnLanesFromTwoPrimes(images[0], count == 2 ? images[1] : nullptr,
+                                         coefficients.data(), size, scale < 0)) {
             throw CoefficientOverflow{};
         }
         return coefficients;
@@ -687,10 +655,11 @@ std::vector<std::int32_t> transformProduct(std::span<const std::int32_t> a,
             store(k, r > static_cast<std::int64_t>(p0 / 2) ? r - static_cast<std::int64_t>(p0) : r);
         }
     } else if (count == 2) {
-        const FixedMultiplier p0Inverse = fixedMultiplier(inverseMod(p0 % p1, p1), p1);
+        const ResidueExtension& second = smallPrimeExtensions()[0];
         const std::uint64_t m = p0 * p1;
         for (std::size_t k = 0; k < size; ++k) {
-            const std::uint64_t c = garnerPair(images[0][k], images[1][k], p0Inverse);
+            const auto c =
+                static_cast<std::uint64_t>(extendResidue(second, images[0][k], images[1][k]));
             store(k, c > m / 2 ? static_cast<std::int64_t>(c - m) : static_cast<std::int64_t>(c));
         }
     } else {
@@ -785,8 +754,8 @@ Polynomial multiplyByTransforms(std::span<const std::int32_t> a, std::span<const
 // A sparse operand (a sum of a few monomials, say) goes first in the
 // schoolbook product, which then costs its nonzero terms times the other's
 // length.
-Polynomial multiplyExact(std::span<const std::int32_t> a, std::span<const std::int32_t> b,
-                         std::int64_t scale)
+Polynomial multiplyChecked(std::span<const std::int32_t> a, std::span<const std::int32_t> b,
+                           std::int64_t scale)
 {
     // A count cut short beyond the limit still exceeds the cost, as it must.
     const std::size_t cost = transformCost(a.size(), b.size());

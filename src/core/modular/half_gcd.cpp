@@ -21,49 +21,37 @@ int degreeOf(const Poly& a)
     return static_cast<int>(a.size()) - 1;
 }
 
-void trim(Poly& a)
-{
-    while (!a.empty() && a.back() == 0) {
-        a.pop_back();
-    }
-}
-
 Poly product(const Poly& a, const Poly& b, std::uint64_t p)
 {
     return multiplyModPrime(a, b, p);
 }
 
-Poly sum(const Poly& a, const Poly& b, std::uint64_t p)
+// a + b or a - b, as Combine (addMod or subMod) says.
+template <std::uint64_t (*Combine)(std::uint64_t, std::uint64_t, std::uint64_t)>
+Poly combined(const Poly& a, const Poly& b, std::uint64_t p)
 {
     Poly result(std::max(a.size(), b.size()), 0);
     for (std::size_t i = 0; i < result.size(); ++i) {
-        result[i] = addMod(i < a.size() ? a[i] : 0, i < b.size() ? b[i] : 0, p);
+        result[i] = Combine(i < a.size() ? a[i] : 0, i < b.size() ? b[i] : 0, p);
     }
-    trim(result);
+    dropLeadingZeros(result);
     return result;
+}
+
+Poly sum(const Poly& a, const Poly& b, std::uint64_t p)
+{
+    return combined<addMod>(a, b, p);
 }
 
 Poly difference(const Poly& a, const Poly& b, std::uint64_t p)
 {
-    Poly result(std::max(a.size(), b.size()), 0);
-    for (std::size_t i = 0; i < result.size(); ++i) {
-        result[i] = subMod(i < a.size() ? a[i] : 0, i < b.size() ? b[i] : 0, p);
-    }
-    trim(result);
-    return result;
+    return combined<subMod>(a, b, p);
 }
 
 // a divided by X^k, rounded down.
 Poly shiftedDown(const Poly& a, std::size_t k)
 {
     return k >= a.size() ? Poly{} : Poly(a.begin() + static_cast<std::ptrdiff_t>(k), a.end());
-}
-
-// The quotient of a by a nonzero b, a left as the remainder: usually of
-// degree one, but a large drop in degree costs a few products.
-Poly divideInPlace(Poly& a, const Poly& b, std::uint64_t p)
-{
-    return divideModPrime(a, b, p);
 }
 
 // A 2x2 matrix of polynomials acting on pairs (a, b) as column vectors.
@@ -124,7 +112,7 @@ Poly sumOfProducts(const std::vector<std::uint32_t>& x, const std::vector<std::u
     std::vector<std::uint32_t> coefficients(std::min(size, n));
     inverseImageModSmallPrime(sum, prime, coefficients);
     Poly result(coefficients.begin(), coefficients.end());
-    trim(result);
+    dropLeadingZeros(result);
     return result;
 }
 
@@ -208,7 +196,7 @@ Matrix halfGcdByEuclid(const Poly& a, const Poly& b, std::size_t m, std::uint64_
     Poly c = a;
     Poly d = b;
     while (degreeOf(d) >= static_cast<int>(m)) {
-        const Poly q = divideInPlace(c, d, p);
+        const Poly q = divideModPrime(c, d, p);
         r = euclideanStep(r, q, p);
         std::swap(c, d);
     }
@@ -223,7 +211,7 @@ Matrix halfGcd(const Poly& a, const Poly& b, std::uint64_t p)
     if (degreeOf(b) < static_cast<int>(m)) {
         return identity();
     }
-    if (a.size() <= kHalfGcdEuclidSteps) {
+    if (a.size() <= kHalfGcdBaseCaseMaxLength) {
         return halfGcdByEuclid(a, b, m, p);
     }
     Matrix r = halfGcd(shiftedDown(a, m), shiftedDown(b, m), p);
@@ -233,7 +221,7 @@ Matrix halfGcd(const Poly& a, const Poly& b, std::uint64_t p)
     if (degreeOf(d) < static_cast<int>(m)) {
         return r;
     }
-    const Poly q = divideInPlace(c, d, p);
+    const Poly q = divideModPrime(c, d, p);
     r = euclideanStep(r, q, p);
     std::swap(c, d); // (c, d) = (d, c mod d)
     if (degreeOf(d) < static_cast<int>(m)) {
@@ -244,29 +232,20 @@ Matrix halfGcd(const Poly& a, const Poly& b, std::uint64_t p)
     return product(s, r, p);
 }
 
-Poly monic(Poly a, std::uint64_t p)
-{
-    const FixedMultiplier inverse = fixedMultiplier(inverseMod(a.back(), p), p);
-    for (std::uint64_t& value : a) {
-        value = multiplyBy(inverse, value, p);
-    }
-    return a;
-}
-
 } // namespace
 
 std::vector<std::uint64_t> gcdByHalfGcd(std::vector<std::uint64_t> a, std::vector<std::uint64_t> b,
                                         std::uint64_t p)
 {
-    trim(a);
-    trim(b);
+    dropLeadingZeros(a);
+    dropLeadingZeros(b);
     if (a.size() < b.size()) {
         std::swap(a, b);
     }
     // Each round halves the degree at least, then one division keeps deg a > deg b.
-    while (!b.empty() && a.size() > kHalfGcdEuclidSteps) {
+    while (!b.empty() && a.size() > kHalfGcdBaseCaseMaxLength) {
         if (a.size() == b.size()) {
-            divideInPlace(a, b, p);
+            divideModPrime(a, b, p);
             std::swap(a, b);
             continue;
         }
@@ -274,11 +253,8 @@ std::vector<std::uint64_t> gcdByHalfGcd(std::vector<std::uint64_t> a, std::vecto
         if (b.empty()) {
             break;
         }
-        divideInPlace(a, b, p);
+        divideModPrime(a, b, p);
         std::swap(a, b);
     }
-    if (b.empty()) {
-        return a.empty() ? a : monic(std::move(a), p);
-    }
-    return gcdModPrime(std::move(a), std::move(b), p);
+    return gcdByEuclid(std::move(a), std::move(b), p);
 }

@@ -24,3 +24,15 @@ std::uint64_t inverseMod(std::uint64_t a, std::uint64_t p)
     return coefficient < 0 ? static_cast<std::uint64_t>(coefficient + static_cast<std::int64_t>(p))
                            : static_cast<std::uint64_t>(coefficient);
 }
+
+std::uint64_t powMod(std::uint64_t base, std::uint64_t exponent, std::uint64_t p)
+{
+    std::uint64_t result = 1 % p;
+    for (base %= p; exponent != 0; exponent >>= 1) {
+        if (exponent & 1) {
+            result = mulMod(result, base, p);
+        }
+        base = mulMod(base, base, p);
+    }
+    return result;
+}

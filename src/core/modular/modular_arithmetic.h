@@ -20,11 +20,19 @@ inline std::uint64_t subMod(std::uint64_t a, std::uint64_t b, std::uint64_t p)
     return a - b + (p & borrow);
 }
 
-// For occasional use: the 128-bit remainder is a library call.
+// For occasional use: the 128-bit remainder is a library call, taken only
+// when a factor is wider than 32 bits (never modulo the primes below 2^31).
 inline std::uint64_t mulMod(std::uint64_t a, std::uint64_t b, std::uint64_t p)
 {
+    if (((a | b) >> 32) == 0) {
+        return a * b % p;
+    }
     return static_cast<std::uint64_t>(UInt128{a} * b % p);
 }
+
+// base^exponent mod p, for any modulus p >= 1 below 2^64 (the primality test
+// takes it to 2^64; everything else stays below 2^62).
+std::uint64_t powMod(std::uint64_t base, std::uint64_t exponent, std::uint64_t p);
 
 // value mod p in [0, p), for any signed 64-bit value.
 inline std::uint64_t reduceMod(std::int64_t value, std::uint64_t p)

@@ -8,6 +8,7 @@
 #include "core/integer/subresultant_bound.h"
 #include "core/interruption.h"
 #include "core/modular/chinese_remainder.h"
+#include "core/modular/gcd_mod_prime.h"
 #include "core/modular/modular_arithmetic.h"
 #include "core/modular/polynomial_mod_prime.h"
 #include "core/modular/word_primes.h"
@@ -131,7 +132,7 @@ std::optional<std::vector<std::int64_t>> provenGcd(const GcdImages& images, std:
     std::optional<std::vector<std::int64_t>> candidate = liftCandidate(images, gamma);
     // The product check settles the usual case; the trial division decides the rest.
     const auto divides = [&](std::span<const std::int64_t> n) {
-        return dividesByQuotientImage(n, *candidate) || dividesExactly(n, *candidate);
+        return dividesByQuotientImage(n, *candidate) || dividesOverIntegers(n, *candidate);
     };
     if (candidate && divides(b) && divides(a)) {
         return candidate;
@@ -205,7 +206,7 @@ bool dividesByQuotientImage(std::span<const std::int64_t> n, std::span<const std
     }
     const std::vector<std::int32_t> narrowG(g.begin(), g.end());
     try {
-        const Polynomial product = multiplyExact(narrowG, lifted, 1);
+        const Polynomial product = multiplyChecked(narrowG, lifted, 1);
         return std::equal(n.begin(), n.end(), product.coefficients.begin(),
                           product.coefficients.end());
     } catch (const CoefficientOverflow&) {

@@ -1,7 +1,6 @@
 #include "core/modular/polynomial_mod_prime.h"
 
 #include "core/interruption.h"
-#include "core/modular/half_gcd.h"
 #include "core/modular/modular_arithmetic.h"
 #include "core/modular/series_quotient.h"
 #include "core/modular/word_primes.h"
@@ -13,21 +12,6 @@
 #include <utility>
 
 namespace {
-
-void dropLeadingZeros(std::vector<std::uint64_t>& values)
-{
-    while (!values.empty() && values.back() == 0) {
-        values.pop_back();
-    }
-}
-
-void makeMonic(std::vector<std::uint64_t>& values, std::uint64_t p)
-{
-    const FixedMultiplier inverse = fixedMultiplier(inverseMod(values.back(), p), p);
-    for (std::uint64_t& value : values) {
-        value = multiplyBy(inverse, value, p);
-    }
-}
 
 // row[i] <- row[i] - w·values[i] modulo p < 2^31 on 32-bit arithmetic, four
 // lanes at a time with AVX2: Shoup's estimate with ws = floor(w·2^32 / p)
@@ -60,13 +44,6 @@ void subtractMultiple(std::uint64_t* row, const std::uint64_t* values, std::size
     for (std::size_t i = 0; i < n; ++i) {
         row[i] = subMod(row[i], multiplyBy(factor, values[i], p), p);
     }
-}
-
-// Whether products of n coefficients modulo p may run by transforms.
-bool transformsReach(std::uint64_t p, std::size_t n)
-{
-    return p < (std::uint64_t{1} << 31) && allowsTransforms(p) &&
-           n <= (std::size_t{1} << kTransformPrimeShift);
 }
 
 // Below this many quotient or divisor coefficients the schoolbook pass beats
@@ -116,6 +93,27 @@ std::vector<std::uint64_t> divideByNewton(std::vector<std::uint64_t>& a,
 }
 
 } // namespace
+
+bool transformsReach(std::uint64_t p, std::size_t n)
+{
+    return p < (std::uint64_t{1} << 31) && allowsTransforms(p) &&
+           n <= (std::size_t{1} << kTransformPrimeShift);
+}
+
+void dropLeadingZeros(std::vector<std::uint64_t>& values)
+{
+    while (!values.empty() && values.back() == 0) {
+        values.pop_back();
+    }
+}
+
+void makeMonic(std::vector<std::uint64_t>& values, std::uint64_t p)
+{
+    const FixedMultiplier inverse = fixedMultiplier(inverseMod(values.back(), p), p);
+    for (std::uint64_t& value : values) {
+        value = multiplyBy(inverse, value, p);
+    }
+}
 
 std::vector<std::uint64_t> multiplyModPrime(const std::vector<std::uint64_t>& a,
                                             const std::vector<std::uint64_t>& b, std::uint64_t p)
@@ -202,26 +200,6 @@ std::vector<std::uint64_t> reduceModPrime(std::span<const std::int64_t> coeffici
     }
     dropLeadingZeros(image);
     return image;
-}
-
-std::vector<std::uint64_t> gcdModPrime(std::vector<std::uint64_t> a, std::vector<std::uint64_t> b,
-                                       std::uint64_t p)
-{
-    if (std::max(a.size(), b.size()) > kHalfGcdMinDegree &&
-        transformsReach(p, 2 * std::max(a.size(), b.size()))) {
-        return gcdByHalfGcd(std::move(a), std::move(b), p);
-    }
-    dropLeadingZeros(a);
-    dropLeadingZeros(b);
-    if (a.size() < b.size()) {
-        std::swap(a, b);
-    }
-    // A first quotient far longer than one term is cheaper by transforms.
-    if (!b.empty()) {
-        divideModPrime(a, b, p);
-        std::swap(a, b);
-    }
-    return gcdByEuclid(std::move(a), std::move(b), p);
 }
 
 std::vector<std::uint64_t> gcdByEuclid(std::vector<std::uint64_t> a, std::vector<std::uint64_t> b,

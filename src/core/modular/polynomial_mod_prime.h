@@ -7,6 +7,15 @@
 // Polynomials modulo a prime p < 2^62: coefficients in [0, p), lowest power
 // first, normalised (no zero highest coefficient; empty for zero).
 
+// Whether products of n coefficients modulo p may run by transforms.
+bool transformsReach(std::uint64_t p, std::size_t n);
+
+// Drops the zero highest coefficients.
+void dropLeadingZeros(std::vector<std::uint64_t>& values);
+
+// Scales a nonzero normalised polynomial to leading coefficient 1.
+void makeMonic(std::vector<std::uint64_t>& values, std::uint64_t p);
+
 // The image of an integer polynomial modulo p, normalised. The input is not changed.
 std::vector<std::uint64_t> reduceModPrime(std::span<const std::int64_t> coefficients,
                                           std::uint64_t p);
@@ -29,14 +38,8 @@ std::vector<std::uint64_t> divideModPrimeBySchoolbook(std::vector<std::uint64_t>
                                                       const std::vector<std::uint64_t>& b,
                                                       std::uint64_t p);
 
-// The monic gcd of a and b modulo p (empty when both are zero). Requires p
-// prime and both operands reduced; they may carry zero highest coefficients.
-// This is the kernel of the modular gcd: the half-gcd (half_gcd.h) for long
-// operands when p allows transforms (word_primes.h), Euclid's algorithm
-// otherwise.
-std::vector<std::uint64_t> gcdModPrime(std::vector<std::uint64_t> a, std::vector<std::uint64_t> b,
-                                       std::uint64_t p);
-
-// The same by Euclid's algorithm alone, at any degree.
+// The monic gcd of a and b modulo p (empty when both are zero) by Euclid's
+// algorithm, at any degree. Requires p prime and both operands reduced; they
+// may carry zero highest coefficients. The fast driver is gcd_mod_prime.h.
 std::vector<std::uint64_t> gcdByEuclid(std::vector<std::uint64_t> a, std::vector<std::uint64_t> b,
                                        std::uint64_t p);

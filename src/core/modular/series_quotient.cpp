@@ -14,11 +14,6 @@ namespace {
 // products of Newton's steps cost more than the quadratic loop there.
 constexpr std::size_t kPlainInverseLength = 48;
 
-std::uint32_t multiplyMod(std::uint32_t a, std::uint32_t b, std::uint64_t p)
-{
-    return static_cast<std::uint32_t>(UInt128{a} * b % p);
-}
-
 std::uint32_t negateMod(std::uint32_t a, std::uint64_t p)
 {
     return a == 0 ? 0u : static_cast<std::uint32_t>(p - a);
@@ -36,7 +31,9 @@ std::vector<std::uint32_t> plainInverse(std::span<const std::uint32_t> f, std::s
         for (std::size_t j = 1; j <= std::min(i, f.size() - 1); ++j) {
             sum += UInt128{f[j]} * g[i - j];
         }
-        g[i] = negateMod(multiplyMod(static_cast<std::uint32_t>(sum % p), inverseLead, p), p);
+        g[i] = negateMod(
+            static_cast<std::uint32_t>(mulMod(static_cast<std::uint64_t>(sum % p), inverseLead, p)),
+            p);
     }
     return g;
 }

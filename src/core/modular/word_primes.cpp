@@ -7,18 +7,6 @@
 
 namespace {
 
-std::uint64_t powMod(std::uint64_t base, std::uint64_t exponent, std::uint64_t n)
-{
-    std::uint64_t result = 1 % n;
-    for (base %= n; exponent != 0; exponent >>= 1) {
-        if (exponent & 1) {
-            result = mulMod(result, base, n);
-        }
-        base = mulMod(base, base, n);
-    }
-    return result;
-}
-
 // Miller-Rabin to one base: false proves n composite.
 bool passesStrongTest(std::uint64_t n, std::uint64_t base, std::uint64_t odd, int twos)
 {

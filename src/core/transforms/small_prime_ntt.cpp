@@ -1,6 +1,7 @@
 #include "core/transforms/small_prime_ntt.h"
 
 #include "core/interruption.h"
+#include "core/modular/modular_arithmetic.h"
 #include "core/transforms/scratch_space.h"
 
 #include <algorithm>
@@ -25,21 +26,15 @@
 
 namespace {
 
-std::uint32_t mulMod32(std::uint64_t a, std::uint64_t b, std::uint32_t p)
+// The setup's occasional products and powers modulo p, of residues below 2^31.
+std::uint32_t mulMod32(std::uint32_t a, std::uint32_t b, std::uint32_t p)
 {
-    return static_cast<std::uint32_t>(a * b % p);
+    return static_cast<std::uint32_t>(mulMod(a, b, p));
 }
 
 std::uint32_t powMod32(std::uint32_t base, std::uint64_t exponent, std::uint32_t p)
 {
-    std::uint32_t result = 1;
-    for (; exponent != 0; exponent >>= 1) {
-        if (exponent & 1) {
-            result = mulMod32(result, base, p);
-        }
-        base = mulMod32(base, base, p);
-    }
-    return result;
+    return static_cast<std::uint32_t>(powMod(base, exponent, p));
 }
 
 struct SmallMontgomery {
@@ -101,8 +96,8 @@ struct SmallTwiddles {
     std::vector<std::uint32_t> inverse;
 
     explicit SmallTwiddles(std::uint32_t p)
-        : field(p), root(rootOfMaxOrder(p)), inverseRoot(powMod32(root, p - 2, p)), forward(1),
-          inverse(1)
+        : field(p), root(rootOfMaxOrder(p)),
+          inverseRoot(static_cast<std::uint32_t>(inverseMod(root, p))), forward(1), inverse(1)
     {
     }
 
@@ -978,7 +973,7 @@ std::uint32_t unscaleFactor(const SmallMontgomery& f, std::size_t n)
 {
     const std::uint32_t p = f.p;
     const std::uint32_t rSquared = mulMod32(f.toForm(1), f.toForm(1), p);
-    return mulMod32(rSquared, powMod32(static_cast<std::uint32_t>(n % p), p - 2, p), p);
+    return mulMod32(rSquared, static_cast<std::uint32_t>(inverseMod(n % p, p)), p);
 }
 
 template <typename Value>
@@ -1149,8 +1144,5 @@ void inverseImageModSmallPrime(std::span<std::uint32_t> image, std::uint32_t p,
     twiddles.growTo(n);
     const SmallMontgomery& f = twiddles.field;
     inverseTransform(f, lanes, image.data(), n, twiddles.inverse.data());
-    const std::uint32_t rSquared = mulMod32(f.toForm(1), f.toForm(1), p);
-    const std::uint32_t unscale =
-        mulMod32(rSquared, powMod32(static_cast<std::uint32_t>(n % p), p - 2, p), p);
-    scaleByConstant(f, lanes, result.data(), image.data(), unscale, result.size());
+    scaleByConstant(f, lanes, result.data(), image.data(), unscaleFactor(f, n), result.size());
 }

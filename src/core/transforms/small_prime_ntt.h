@@ -7,7 +7,7 @@
 // Products of polynomials modulo primes below 2^31, by number-theoretic
 // transforms whose butterflies work on eight 32-bit lanes at once with AVX2
 // (scalar elsewhere). Several such primes with Chinese remaindering are
-// cheaper than one word prime (ntt.h) whose butterflies are scalar.
+// cheaper than one prime near 2^62, whose butterflies would be scalar.
 
 // The primes k·2^24 + 1 below 2^31, largest first: each exceeds 2^30.9, so
 // their product exceeds 2^92, beyond twice any coefficient of a product of

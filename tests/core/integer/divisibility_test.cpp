@@ -12,10 +12,10 @@ namespace {
 
 bool divides(const char* divisor, const char* dividend)
 {
-    return dividesExactly(wideCoefficients(dividend), wideCoefficients(divisor));
+    return dividesOverIntegers(wideCoefficients(dividend), wideCoefficients(divisor));
 }
 
-TEST(DividesExactly, MatchesTable)
+TEST(DividesOverIntegers, MatchesTable)
 {
     const struct {
         const char* divisor;
@@ -61,19 +61,19 @@ std::vector<std::int64_t> quotientBeyond64Bits()
     return product;
 }
 
-TEST(DividesExactly, StaysExactWhenTheQuotientLeaves64Bits)
+TEST(DividesOverIntegers, StaysRightWhenTheQuotientLeaves64Bits)
 {
     std::vector<std::int64_t> dividend = quotientBeyond64Bits();
     const std::vector<std::int64_t> divisor{1, 1};
-    EXPECT_TRUE(dividesExactly(dividend, divisor));
+    EXPECT_TRUE(dividesOverIntegers(dividend, divisor));
     dividend[0] += 1;
-    EXPECT_FALSE(dividesExactly(dividend, divisor));
+    EXPECT_FALSE(dividesOverIntegers(dividend, divisor));
     dividend[0] -= 1;
     dividend[6] -= 2;
-    EXPECT_FALSE(dividesExactly(dividend, divisor));
+    EXPECT_FALSE(dividesOverIntegers(dividend, divisor));
 }
 
-TEST(DividesExactly, AgreesWithExactQuotients)
+TEST(DividesOverIntegers, AgreesWithExactQuotients)
 {
     RandomPolynomials random(41);
     for (int i = 0; i < 3000; ++i) {
@@ -91,7 +91,7 @@ TEST(DividesExactly, AgreesWithExactQuotients)
         const std::vector<std::int64_t> wideDivisor(divisor.coefficients.begin(),
                                                     divisor.coefficients.end());
         SCOPED_TRACE(notation(narrowDividend) + " by " + notation(wideDivisor));
-        EXPECT_EQ(dividesExactly(narrowDividend, wideDivisor),
+        EXPECT_EQ(dividesOverIntegers(narrowDividend, wideDivisor),
                   exactQuotient(dividend, widen(divisor.coefficients)).has_value());
     }
 }
@@ -108,7 +108,7 @@ std::vector<std::int64_t> narrow64(const WidePolynomial& values)
 
 // Long enough for the images: true divisors with small and with 2^40-sized
 // cofactor terms, and one coefficient changed by one, anywhere.
-TEST(DividesExactly, AgreesOnLongOperands)
+TEST(DividesOverIntegers, AgreesOnLongOperands)
 {
     RandomPolynomials random(7);
     for (int i = 0; i < 40; ++i) {
@@ -130,7 +130,7 @@ TEST(DividesExactly, AgreesOnLongOperands)
         }
         SCOPED_TRACE(testing::Message()
                      << "case " << i << ", deg G " << m << ", changed " << changed);
-        EXPECT_EQ(dividesExactly(narrow64(dividend), narrow64(divisor)), !changed);
+        EXPECT_EQ(dividesOverIntegers(narrow64(dividend), narrow64(divisor)), !changed);
     }
 }
 
@@ -138,7 +138,7 @@ TEST(DividesExactly, AgreesOnLongOperands)
 // multiple of (X - 1)^k, whose cofactor's terms reach 2^55 at k = 12; scaled
 // by 2^60, more than the images can prove (|G|·|cofactor|·len is about
 // 2^128), so the proof ends in the BigInteger steps.
-TEST(DividesExactly, ProvesADivisorWithAHugeCofactor)
+TEST(DividesOverIntegers, ProvesADivisorWithAHugeCofactor)
 {
     const int k = 12;
     WidePolynomial dividend{1};
@@ -153,24 +153,24 @@ TEST(DividesExactly, ProvesADivisorWithAHugeCofactor)
     for (Int128& value : dividend) {
         value *= Int128{1} << 60;
     }
-    EXPECT_TRUE(dividesExactly(narrow64(dividend), narrow64(divisor)));
+    EXPECT_TRUE(dividesOverIntegers(narrow64(dividend), narrow64(divisor)));
     divisor = wideProduct(divisor, WidePolynomial{-1, 1}); // (X - 1)^(k+1) does not divide
-    EXPECT_FALSE(dividesExactly(narrow64(dividend), narrow64(divisor)));
+    EXPECT_FALSE(dividesOverIntegers(narrow64(dividend), narrow64(divisor)));
 }
 
 // A leading coefficient divisible by two of the three fixed primes leaves the
 // third alone, whose image cannot prove anything this large: the primes
 // drawn at random must settle it, both ways. A = G + q3 passes modulo q3
 // but is no multiple of G; G·(X + 1) is.
-TEST(DividesExactly, SettlesWhatTheFixedPrimesCannot)
+TEST(DividesOverIntegers, SettlesWhatTheFixedPrimesCannot)
 {
     const std::int64_t lead = std::int64_t{kSmallPrimes[0]} * kSmallPrimes[1];
     const std::vector<std::int64_t> divisor{1, lead};
     const std::vector<std::int64_t> passesModuloTheThird{1 + std::int64_t{kSmallPrimes[2]}, lead};
     const std::vector<std::int64_t> multiple{1, lead + 1, lead};
     for (int round = 0; round < 8; ++round) {
-        EXPECT_FALSE(dividesExactly(passesModuloTheThird, divisor));
-        EXPECT_TRUE(dividesExactly(multiple, divisor));
+        EXPECT_FALSE(dividesOverIntegers(passesModuloTheThird, divisor));
+        EXPECT_TRUE(dividesOverIntegers(multiple, divisor));
     }
 }
 

@@ -453,11 +453,11 @@ TEST(DividesByQuotientImage, IsSoundAndAnswersTheUsualCase)
             EXPECT_TRUE(fast);
         }
         if (fast) {
-            EXPECT_TRUE(dividesExactly(n, divisor));
+            EXPECT_TRUE(dividesOverIntegers(n, divisor));
         }
         n[0] += 1; // no longer a multiple unless g is ±1
         if (dividesByQuotientImage(n, divisor)) {
-            EXPECT_TRUE(dividesExactly(n, divisor));
+            EXPECT_TRUE(dividesOverIntegers(n, divisor));
         }
     }
 }

@@ -10,7 +10,7 @@
 #include <string>
 #include <tuple>
 
-// multiplyExact picks schoolbook or transforms by size; both must give the
+// multiplyChecked picks schoolbook or transforms by size; both must give the
 // same exact answer, or both refuse it, on every input.
 
 namespace {
@@ -36,10 +36,10 @@ void expectMethodsAgree(const Polynomial& a, const Polynomial& b, std::int64_t s
                  ", scale " + std::to_string(scale));
     const std::optional<Polynomial> expected = attempt(multiplyBySchoolbook, a, b, scale);
     EXPECT_EQ(attempt(multiplyByTransforms, a, b, scale), expected);
-    EXPECT_EQ(attempt(multiplyExact, a, b, scale), expected);
+    EXPECT_EQ(attempt(multiplyChecked, a, b, scale), expected);
 }
 
-TEST(MultiplyExact, TransformsAgreeWithSchoolbookOnRandomOperands)
+TEST(MultiplyChecked, TransformsAgreeWithSchoolbookOnRandomOperands)
 {
     RandomPolynomials random(314);
     const std::int64_t scales[] = {1, -1, 3, -65536, kMax, kMin * kMin};
@@ -62,9 +62,9 @@ TEST(MultiplyExact, TransformsAgreeWithSchoolbookOnRandomOperands)
     }
 }
 
-// A few monomials times a long dense operand, either way round: multiplyExact
+// A few monomials times a long dense operand, either way round: multiplyChecked
 // then takes the schoolbook product with the sparse operand first.
-TEST(MultiplyExact, SparseOperandsAgreeWithTransformsEitherWayRound)
+TEST(MultiplyChecked, SparseOperandsAgreeWithTransformsEitherWayRound)
 {
     RandomPolynomials random(2718);
     std::vector<std::int32_t> sparse(4001, 0);
@@ -82,7 +82,7 @@ TEST(MultiplyExact, SparseOperandsAgreeWithTransformsEitherWayRound)
 // A·B where A is all ones (length n) and B is w everywhere but its constant
 // term, chosen so that the middle coefficient of the product is exactly
 // target: the sums cross the 32-bit limits by one in either direction.
-TEST(MultiplyExact, TransformsRefuseExactlyTheSumsBeyond32Bits)
+TEST(MultiplyChecked, TransformsRefuseExactlyTheSumsBeyond32Bits)
 {
     struct Case {
         std::int64_t target;
@@ -120,7 +120,7 @@ TEST(MultiplyExact, TransformsRefuseExactlyTheSumsBeyond32Bits)
 // (values near 2^30 times a sparse -1..1 operand whose partial sums stay 0 or
 // 1, say). Random shapes that take each way, against the schoolbook product,
 // at sizes across the transforms' cache blocks.
-TEST(MultiplyExact, OnePrimeWaysAgreeWithSchoolbook)
+TEST(MultiplyChecked, OnePrimeWaysAgreeWithSchoolbook)
 {
     struct Case {
         const char* shape;
@@ -276,7 +276,7 @@ TEST(MultiplyExact, NormBoundAgreesWithSchoolbook)
 // a constant operand c (its middle, nothing left) times 1 - X + X^2, whose
 // windows sum to 0 or 1,
 // or to 2 for an even target beyond the limits.
-TEST(MultiplyExact, OnePrimeWaysRefuseExactlyTheSumsBeyond32Bits)
+TEST(MultiplyChecked, OnePrimeWaysRefuseExactlyTheSumsBeyond32Bits)
 {
     struct Case {
         std::int64_t target;

@@ -11,21 +11,42 @@ constexpr std::uint64_t kSecond = 4611686018309947393u;
 
 TEST(ChineseRemainder, RecoversValuesBelowTheProduct)
 {
+    // Residues of one word, and residues beyond 64 bits, whose high word
+    // takes its own step.
+    const struct {
+        UInt128 modulus;
+        std::uint64_t prime;
+    } cases[] = {
+        {kFirst, kSecond},
+        {UInt128{kFirst} * kSecond, 7},
+        {UInt128{2130706433} * 2113929217 * 2013265921, 1000003},
+    };
     RandomPolynomials random(11);
-    const UInt128 product = UInt128{kFirst} * kSecond;
-    const ResidueExtension extension = residueExtension(kFirst, kSecond);
-    std::vector<UInt128> values{
-        0, 1, kFirst, kSecond, product - 1, product / 2, UInt128{kFirst} * 12345};
-    for (int i = 0; i < 200; ++i) {
-        const UInt128 high = static_cast<std::uint64_t>(random.between(0, INT64_MAX));
-        values.push_back((high << 64 | static_cast<std::uint64_t>(random.between(0, INT64_MAX))) %
-                         product);
-    }
-    for (const UInt128 x : values) {
-        const UInt128 rebuilt =
-            extendResidue(extension, x % kFirst, static_cast<std::uint64_t>(x % kSecond));
-        EXPECT_TRUE(rebuilt == x) << static_cast<std::uint64_t>(x >> 64) << ":"
-                                  << static_cast<std::uint64_t>(x);
+    for (const auto& c : cases) {
+        const UInt128 product = c.modulus * c.prime;
+        const ResidueExtension extension = residueExtension(c.modulus, c.prime);
+        std::vector<UInt128> values{0,
+                                    1,
+                                    c.modulus,
+                                    c.modulus - 1,
+                                    c.prime,
+                                    product - 1,
+                                    product / 2,
+                                    c.modulus * (c.prime - 1),
+                                    UInt128{1} << 64};
+        for (int i = 0; i < 200; ++i) {
+            const UInt128 high = static_cast<std::uint64_t>(random.between(0, INT64_MAX));
+            values.push_back(
+                (high << 64 | static_cast<std::uint64_t>(random.between(0, INT64_MAX))) % product);
+        }
+        for (const UInt128 x : values) {
+            const UInt128 rebuilt =
+                extendResidue(extension, x % c.modulus, static_cast<std::uint64_t>(x % c.prime));
+            EXPECT_TRUE(rebuilt == x)
+                << static_cast<std::uint64_t>(x >> 64) << ":" << static_cast<std::uint64_t>(x)
+                << " from modulus " << static_cast<std::uint64_t>(c.modulus >> 64) << ":"
+                << static_cast<std::uint64_t>(c.modulus);
+        }
     }
 }
 
@@ -35,6 +56,44 @@ TEST(ChineseRemainder, ExtendsFromSmallModuli)
     const UInt128 first = extendResidue(residueExtension(5, 7), 2, 3);
     EXPECT_TRUE(first == 17);
     EXPECT_TRUE(extendResidue(residueExtension(35, 11), first, 4) == 367);
+}
+
+TEST(ChineseRemainder, TakesTheFewestSmallPrimesThatHoldTheBound)
+{
+    const UInt128 p0 = kSmallPrimes[0];
+    const UInt128 p0p1 = p0 * kSmallPrimes[1];
+    // A value of size at most the bound must be its symmetric residue: the
+    // modulus must exceed twice the bound, and one prime more is waste.
+    const struct {
+        UInt128 bound;
+        std::size_t count;
+    } cases[] = {
+        {1, 1},        {p0 / 2, 1},       {p0 / 2 + 1, 2},
+        {p0p1 / 2, 2}, {p0p1 / 2 + 1, 3}, {UInt128{1} << 90, 3},
+    };
+    for (const auto& c : cases) {
+        const SmallPrimeModulus chosen = smallPrimesFor(c.bound);
+        EXPECT_EQ(chosen.count, c.count) << static_cast<std::uint64_t>(c.bound);
+        UInt128 product = 1;
+        for (std::size_t i = 0; i < chosen.count; ++i) {
+            product *= kSmallPrimes[i];
+        }
+        EXPECT_TRUE(chosen.modulus == product);
+    }
+}
+
+TEST(ChineseRemainder, SmallPrimeStepsRebuildValuesOfThreePrimes)
+{
+    const UInt128 p0 = kSmallPrimes[0];
+    const UInt128 p1 = kSmallPrimes[1];
+    const UInt128 p2 = kSmallPrimes[2];
+    const auto& steps = smallPrimeExtensions();
+    for (const UInt128 x : {UInt128{0}, p0 - 1, p0, p0 * p1 - 1, p0 * p1 + 12345, p0 * p1 * p2 - 1,
+                            p0 * p1 * p2 / 3}) {
+        const UInt128 two = extendResidue(steps[0], x % p0, static_cast<std::uint64_t>(x % p1));
+        const UInt128 three = extendResidue(steps[1], two, static_cast<std::uint64_t>(x % p2));
+        EXPECT_TRUE(two == x % (p0 * p1) && three == x) << static_cast<std::uint64_t>(x);
+    }
 }
 
 TEST(SymmetricResidue, CentresAroundZero)

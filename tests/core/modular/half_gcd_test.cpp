@@ -1,5 +1,6 @@
 #include "core/modular/half_gcd.h"
 
+#include "core/modular/gcd_mod_prime.h"
 #include "core/modular/polynomial_mod_prime.h"
 #include "core/modular/word_primes.h"
 #include "random_polynomials.h"
@@ -20,6 +21,19 @@ std::vector<std::uint64_t> randomImage(RandomPolynomials& random, int degree, st
         values.back() = 1;
     }
     return values;
+}
+
+// A random image, or with smallValues the image of coefficients in -1..1,
+// whose remainder sequences drop in degree.
+std::vector<std::uint64_t> drawImage(RandomPolynomials& random, int degree, std::uint64_t p,
+                                     bool smallValues)
+{
+    if (!smallValues) {
+        return randomImage(random, degree, p);
+    }
+    const Polynomial small = random.smallPolynomial(degree, 1);
+    return reduceModPrime(
+        std::vector<std::int64_t>(small.coefficients.begin(), small.coefficients.end()), p);
 }
 
 std::vector<std::uint64_t> timesFactor(const std::vector<std::uint64_t>& a,
@@ -63,14 +77,7 @@ TEST(GcdByHalfGcd, AgreesWithEuclid)
     for (const Case& c : cases) {
         SCOPED_TRACE("degrees " + std::to_string(c.degreeA) + ", " + std::to_string(c.degreeB) +
                      ", common " + std::to_string(c.degreeCommon));
-        const auto draw = [&](int degree) {
-            if (!c.smallValues) {
-                return randomImage(random, degree, p);
-            }
-            const Polynomial small = random.smallPolynomial(degree, 1);
-            return reduceModPrime(
-                std::vector<std::int64_t>(small.coefficients.begin(), small.coefficients.end()), p);
-        };
+        const auto draw = [&](int degree) { return drawImage(random, degree, p, c.smallValues); };
         const std::vector<std::uint64_t> common =
             c.degreeCommon < 0 ? std::vector<std::uint64_t>{} : draw(c.degreeCommon);
         const std::vector<std::uint64_t> a =
@@ -108,14 +115,7 @@ TEST(DivideModPrime, AgreesWithSchoolbook)
     const std::uint64_t p = nextGcdPrime(primes);
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.dividend) + " by " + std::to_string(c.divisor));
-        const auto draw = [&](int degree) {
-            if (!c.smallValues) {
-                return randomImage(random, degree, p);
-            }
-            const Polynomial small = random.smallPolynomial(degree, 1);
-            return reduceModPrime(
-                std::vector<std::int64_t>(small.coefficients.begin(), small.coefficients.end()), p);
-        };
+        const auto draw = [&](int degree) { return drawImage(random, degree, p, c.smallValues); };
         const std::vector<std::uint64_t> divisor = draw(c.divisor);
         std::vector<std::uint64_t> dividend = draw(c.dividend);
         if (c.exact) {

@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
 
-// Moduli where the range checks matter: a large sequence prime, 2^61 - 1, a small prime.
-const std::vector<std::uint64_t> kPrimes{4611686018326724609u, 2305843009213693951u, 1000003u};
+// Moduli where the range checks matter: a large sequence prime, 2^61 - 1, a
+// small prime, and a transform prime below 2^31, whose products leave 32 bits
+// but not 64.
+const std::vector<std::uint64_t> kPrimes{4611686018326724609u, 2305843009213693951u, 1000003u,
+                                         2130706433u};
 
 std::vector<std::uint64_t> sampleResidues(std::uint64_t p, RandomPolynomials& random)
 {
@@ -66,6 +70,28 @@ TEST(ModularArithmetic, InverseUndoesMultiplication)
         for (const std::uint64_t a : sampleResidues(p, random)) {
             if (a != 0) {
                 EXPECT_EQ(mulMod(a, inverseMod(a, p), p), 1u) << a << " mod " << p;
+            }
+        }
+    }
+}
+
+TEST(ModularArithmetic, PowersAgreeWithRepeatedProducts)
+{
+    RandomPolynomials random(5);
+    // The primality test takes powers modulo values up to 2^64 (the largest
+    // 64-bit prime here), and a modulus of 1 leaves only zero.
+    std::vector<std::uint64_t> moduli = kPrimes;
+    moduli.push_back(18446744073709551557u);
+    moduli.push_back(1);
+    for (const std::uint64_t p : moduli) {
+        for (const std::uint64_t base : sampleResidues(std::max<std::uint64_t>(p, 3), random)) {
+            UInt128 expected = 1 % p;
+            for (std::uint64_t exponent = 0; exponent < 70; ++exponent) {
+                EXPECT_EQ(powMod(base, exponent, p), expected) << base << "^" << exponent;
+                expected = expected * (base % p) % p;
+            }
+            if (p > 1 && base % p != 0) {
+                EXPECT_EQ(powMod(base, p - 1, p), 1u) << base << " mod " << p; // Fermat
             }
         }
     }

@@ -1,5 +1,6 @@
 #include "core/modular/polynomial_mod_prime.h"
 
+#include "core/modular/gcd_mod_prime.h"
 #include "core/modular/modular_arithmetic.h"
 #include "polynomial_notation.h"
 #include "random_polynomials.h"

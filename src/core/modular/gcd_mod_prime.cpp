@@ -1,0 +1,27 @@
+#include "core/modular/gcd_mod_prime.h"
+
+#include "core/modular/half_gcd.h"
+#include "core/modular/polynomial_mod_prime.h"
+
+#include <algorithm>
+#include <utility>
+
+std::vector<std::uint64_t> gcdModPrime(std::vector<std::uint64_t> a, std::vector<std::uint64_t> b,
+                                       std::uint64_t p)
+{
+    if (std::max(a.size(), b.size()) > kGcdByEuclidMaxLength &&
+        transformsReach(p, 2 * std::max(a.size(), b.size()))) {
+        return gcdByHalfGcd(std::move(a), std::move(b), p);
+    }
+    dropLeadingZeros(a);
+    dropLeadingZeros(b);
+    if (a.size() < b.size()) {
+        std::swap(a, b);
+    }
+    // A first quotient far longer than one term is cheaper by transforms.
+    if (!b.empty()) {
+        divideModPrime(a, b, p);
+        std::swap(a, b);
+    }
+    return gcdByEuclid(std::move(a), std::move(b), p);
+}
