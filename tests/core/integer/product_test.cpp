@@ -199,6 +199,72 @@ TEST(MultiplyChecked, OnePrimeWaysAgreeWithSchoolbook)
         draw(3000, std::int64_t{1} << 30, (std::int64_t{1} << 30) + 1000), alternating(3000), 1));
 }
 
+// Dense operands whose sums of squares multiply to less than the square of
+// the first prime: one image, read within the norm bound, where the image
+// can tell the sign; where it cannot, the coefficient is summed directly (or,
+// past a few such, another way is taken). Signed values times their own
+// reversal put the sum of squares, the bound itself, at the middle.
+TEST(MultiplyExact, NormBoundAgreesWithSchoolbook)
+{
+    struct Case {
+        const char* shape;
+        int length;
+        std::int32_t magnitude;
+    };
+    const Case cases[] = {
+        {"random", 3000, 1000},   // middle about 10^9, below half the prime: none open
+        {"random", 1000, 2000},   // middle about 1.3·10^9, the only open coefficient
+        {"signs", 1000, 1200},    // middle 1.44·10^9, the only open coefficient
+        {"signs", 126, 4096},     // middle 126·2^24, just below the prime: many open
+        {"constant", 1000, 1200}, // open from the quarter to three quarters: too many
+    };
+    RandomPolynomials random(2718);
+    for (const Case& c : cases) {
+        const std::string shape = c.shape;
+        SCOPED_TRACE(shape + ", length " + std::to_string(c.length) + ", magnitude " +
+                     std::to_string(c.magnitude));
+        std::vector<std::int32_t> values(static_cast<std::size_t>(c.length));
+        for (std::int32_t& value : values) {
+            value = shape == "random"
+                        ? static_cast<std::int32_t>(random.between(-c.magnitude, c.magnitude) | 1)
+                    : shape == "signs" ? (random.oneIn(2) ? c.magnitude : -c.magnitude)
+                                       : c.magnitude;
+        }
+        const Polynomial a{values};
+        std::vector<std::int32_t> reversed(values.rbegin(), values.rend());
+        std::vector<std::int32_t> negated(reversed);
+        for (std::int32_t& value : negated) {
+            value = -value;
+        }
+        for (const Polynomial& b : {Polynomial{reversed}, Polynomial{negated}}) {
+            for (const std::int64_t scale : {std::int64_t{1}, std::int64_t{-1}, std::int64_t{2}}) {
+                expectMethodsAgree(a, b, scale);
+            }
+        }
+    }
+    // ±2^30, open to either sign, scaled onto -2^31 (fits) or 2^31 (does not).
+    constexpr std::int32_t kRoot = 1 << 15;
+    const struct {
+        std::int32_t right;
+        std::int64_t scale;
+        bool fits;
+    } limits[] = {{-kRoot, 2, true}, {kRoot, -2, true}, {kRoot, 2, false}, {-kRoot, -2, false}};
+    for (const auto& limit : limits) {
+        SCOPED_TRACE("2^15 times " + std::to_string(limit.right) + ", scale " +
+                     std::to_string(limit.scale));
+        const Polynomial a{{kRoot}};
+        const Polynomial b{{limit.right}};
+        if (limit.fits) {
+            EXPECT_EQ(
+                multiplyByTransforms(a.coefficients, b.coefficients, limit.scale).coefficients,
+                std::vector<std::int32_t>{std::numeric_limits<std::int32_t>::min()});
+        } else {
+            EXPECT_THROW(multiplyByTransforms(a.coefficients, b.coefficients, limit.scale),
+                         CoefficientOverflow);
+        }
+    }
+}
+
 // Sums landing exactly on the 32-bit limits, and one beyond, through the two
 // one-prime ways: a·(1 + X^2) where a holds large values of both signs (so
 // no middle helps: digits), whose sums a[k] + a[k - 2] cancel, then two values
