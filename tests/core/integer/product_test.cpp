@@ -230,13 +230,14 @@ TEST(MultiplyExact, NormBoundAgreesWithSchoolbook)
                     : shape == "signs" ? (random.oneIn(2) ? c.magnitude : -c.magnitude)
                                        : c.magnitude;
         }
-        const Polynomial a{values};
+        const Polynomial a{std::vector<std::int32_t>(values)};
         std::vector<std::int32_t> reversed(values.rbegin(), values.rend());
         std::vector<std::int32_t> negated(reversed);
         for (std::int32_t& value : negated) {
             value = -value;
         }
-        for (const Polynomial& b : {Polynomial{reversed}, Polynomial{negated}}) {
+        for (const Polynomial& b :
+             {Polynomial{std::move(reversed)}, Polynomial{std::move(negated)}}) {
             for (const std::int64_t scale : {std::int64_t{1}, std::int64_t{-1}, std::int64_t{2}}) {
                 expectMethodsAgree(a, b, scale);
             }
@@ -252,15 +253,13 @@ TEST(MultiplyExact, NormBoundAgreesWithSchoolbook)
     for (const auto& limit : limits) {
         SCOPED_TRACE("2^15 times " + std::to_string(limit.right) + ", scale " +
                      std::to_string(limit.scale));
-        const Polynomial a{{kRoot}};
-        const Polynomial b{{limit.right}};
+        const Polynomial a{std::vector<std::int32_t>{kRoot}};
+        const Polynomial b{std::vector<std::int32_t>{limit.right}};
         if (limit.fits) {
-            EXPECT_EQ(
-                multiplyByTransforms(a.coefficients, b.coefficients, limit.scale).coefficients,
-                std::vector<std::int32_t>{std::numeric_limits<std::int32_t>::min()});
+            EXPECT_EQ(multiplyByTransforms(a, b, limit.scale).coefficients(),
+                      std::vector<std::int32_t>{std::numeric_limits<std::int32_t>::min()});
         } else {
-            EXPECT_THROW(multiplyByTransforms(a.coefficients, b.coefficients, limit.scale),
-                         CoefficientOverflow);
+            EXPECT_THROW(multiplyByTransforms(a, b, limit.scale), CoefficientOverflow);
         }
     }
 }
