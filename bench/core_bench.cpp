@@ -21,45 +21,44 @@ Polynomial randomPolynomial(std::mt19937_64& engine, int degree)
     while (values.back() == 0) {
         values.back() = coefficient(engine);
     }
-    return Polynomial{values};
+    return Polynomial{std::move(values)};
 }
 
 Polynomial multiply(const Polynomial& a, const Polynomial& b)
 {
-    return combinePolynomials(a.coefficients, b.coefficients, 1, 1, '*');
+    return combinePolynomials(a, b, 1, 1, Combination::Product);
 }
 
-void combination(benchmark::State& state, char op)
+void combination(benchmark::State& state, Combination op)
 {
     std::mt19937_64 engine(1);
     const int degree = static_cast<int>(state.range(0));
     const Polynomial a = randomPolynomial(engine, degree);
     const Polynomial b = randomPolynomial(engine, degree);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(combinePolynomials(a.coefficients, b.coefficients, 1, 1, op));
+        benchmark::DoNotOptimize(combinePolynomials(a, b, 1, 1, op));
     }
 }
 
 void BM_Add(benchmark::State& state)
 {
-    combination(state, '+');
+    combination(state, Combination::Sum);
 }
 void BM_Multiply(benchmark::State& state)
 {
-    combination(state, '*');
+    combination(state, Combination::Product);
 }
 
 // The two product methods on their own, around the size where one overtakes
 // the other: the measurement behind the choice in product.cpp.
 void productMethod(benchmark::State& state,
-                   Polynomial (*method)(std::span<const std::int32_t>,
-                                        std::span<const std::int32_t>, std::int64_t))
+                   Polynomial (*method)(const Polynomial&, const Polynomial&, std::int64_t))
 {
     std::mt19937_64 engine(1);
     const Polynomial a = randomPolynomial(engine, static_cast<int>(state.range(0)));
     const Polynomial b = randomPolynomial(engine, static_cast<int>(state.range(1)));
     for (auto _ : state) {
-        benchmark::DoNotOptimize(method(a.coefficients, b.coefficients, 1));
+        benchmark::DoNotOptimize(method(a, b, 1));
     }
 }
 
@@ -81,10 +80,9 @@ void BM_IntegerDivide(benchmark::State& state)
     const Polynomial divisor = randomPolynomial(engine, degree);
     const Polynomial remainder = randomPolynomial(engine, degree - 1);
     const Polynomial product = multiply(randomPolynomial(engine, degree), divisor);
-    const Polynomial dividend =
-        combinePolynomials(product.coefficients, remainder.coefficients, 1, 1, '+');
+    const Polynomial dividend = combinePolynomials(product, remainder, 1, 1, Combination::Sum);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(integerDivide(dividend.coefficients, divisor.coefficients));
+        benchmark::DoNotOptimize(integerDivide(dividend, divisor));
     }
 }
 
@@ -97,7 +95,7 @@ void BM_Gcd(benchmark::State& state)
     const Polynomial first = multiply(common, randomPolynomial(engine, degree - degree / 2));
     const Polynomial second = multiply(common, randomPolynomial(engine, degree - degree / 2));
     for (auto _ : state) {
-        benchmark::DoNotOptimize(polynomialGcd(first.coefficients, second.coefficients));
+        benchmark::DoNotOptimize(polynomialGcd(first, second));
     }
 }
 

@@ -30,18 +30,21 @@ std::vector<Polynomial> readPolynomials(const char* path)
             }
         }
         std::istringstream values(line);
-        Polynomial p;
+        std::vector<std::int32_t> coefficients;
         for (std::int32_t v; values >> v;) {
-            p.coefficients.push_back(v);
+            coefficients.push_back(v);
         }
-        polys.push_back(p);
+        // Exact-size storage, as the program's stored polynomials have: the
+        // heap's layout moves the transforms' buffers, and that shows in the
+        // timings (some 4% on a 1000 x 5·10^5 product).
+        polys.emplace_back(std::vector<std::int32_t>(coefficients));
     }
     return polys;
 }
 
 Polynomial product(const Polynomial& a, const Polynomial& b)
 {
-    return combinePolynomials(a.coefficients, b.coefficients, 1, 1, '*');
+    return combinePolynomials(a, b, 1, 1, Combination::Product);
 }
 
 // Milliseconds to keep calling for: 300 unless a third argument says otherwise
@@ -93,7 +96,7 @@ int main(int argc, char** argv)
         });
     } else if (op == "chain") {
         // Factors multiplied from left to right, as a formula's term is.
-        const std::vector<std::int32_t>& order = in.back().coefficients;
+        const std::vector<std::int32_t>& order = in.back().coefficients();
         ms = millisecondsPerCall([&] {
             Polynomial result = in[static_cast<std::size_t>(order[0] - 1)];
             for (std::size_t i = 1; i < order.size(); ++i) {
@@ -104,13 +107,9 @@ int main(int argc, char** argv)
     } else if (op == "gcd") {
         const Polynomial first = product(in[0], in[1]);
         const Polynomial second = product(in[0], in[2]);
-        ms = millisecondsPerCall([&] {
-            benchmark::DoNotOptimize(polynomialGcd(first.coefficients, second.coefficients));
-        });
+        ms = millisecondsPerCall([&] { benchmark::DoNotOptimize(polynomialGcd(first, second)); });
     } else if (op == "gcd2") {
-        ms = millisecondsPerCall([&] {
-            benchmark::DoNotOptimize(polynomialGcd(in[0].coefficients, in[1].coefficients));
-        });
+        ms = millisecondsPerCall([&] { benchmark::DoNotOptimize(polynomialGcd(in[0], in[1])); });
     } else if (op == "gcdmany") {
         // The gcd command's fold over g·a1, g·a2, ... as stored polynomials.
         std::vector<Polynomial> stored;
@@ -120,20 +119,19 @@ int main(int argc, char** argv)
         ms = millisecondsPerCall([&] {
             Polynomial gcd = stored[0];
             for (std::size_t i = 1; i < stored.size(); ++i) {
-                gcd = foldGcd(gcd, stored[i].coefficients);
+                gcd = foldGcd(gcd, stored[i]);
             }
             benchmark::DoNotOptimize(gcd);
         });
     } else if (op == "div" || op == "divsteps" || op == "divtransforms") {
         const Polynomial qb = product(in[0], in[1]);
         const Polynomial dividend =
-            in.size() > 2 ? combinePolynomials(qb.coefficients, in[2].coefficients, 1, 1, '+') : qb;
+            in.size() > 2 ? combinePolynomials(qb, in[2], 1, 1, Combination::Sum) : qb;
         // divsteps and divtransforms force one method, to measure the switch.
         const auto method = op == "divsteps"        ? divideBySteps
                             : op == "divtransforms" ? divideByTransforms
                                                     : integerDivide;
-        ms = millisecondsPerCall(
-            [&] { benchmark::DoNotOptimize(method(dividend.coefficients, in[1].coefficients)); });
+        ms = millisecondsPerCall([&] { benchmark::DoNotOptimize(method(dividend, in[1])); });
     } else {
         return 2;
     }

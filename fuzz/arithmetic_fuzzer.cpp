@@ -112,6 +112,12 @@ Coefficients trimmed(Coefficients values)
     return values;
 }
 
+// The decoded values as an operand of the core (which drops zero highest ones).
+Polynomial polynomialOf(const Coefficients& values)
+{
+    return Polynomial{Coefficients(values)};
+}
+
 // ---- Combination and the product methods
 
 // Runs compute and compares with the reference: expected is the result, or
@@ -126,8 +132,8 @@ void expectResult(const std::string& call, const std::optional<Coefficients>& ex
                                              : std::string("CoefficientOverflow");
     try {
         const Polynomial result = compute();
-        if (degreeTooHigh || !expected || result.coefficients != *expected) {
-            fail(call + " gave " + show(result.coefficients) + ", expected " + wanted);
+        if (degreeTooHigh || !expected || result.coefficients() != *expected) {
+            fail(call + " gave " + show(result.coefficients()) + ", expected " + wanted);
         }
     } catch (const CoefficientOverflow&) {
         if (degreeTooHigh || expected) {
@@ -157,7 +163,10 @@ void checkCombination(const Coefficients& a, const Coefficients& b, std::int32_t
                              std::to_string(fa) + ", " + std::to_string(fb) + ", '" +
                              std::string(1, op) + "')";
     expectResult(call, degreeTooHigh ? std::nullopt : referenceCombination(a, b, fa, fb, op),
-                 degreeTooHigh, [&] { return combinePolynomials(a, b, fa, fb, op); });
+                 degreeTooHigh, [&] {
+                     return combinePolynomials(polynomialOf(a), polynomialOf(b), fa, fb,
+                                               combinationOf(op));
+                 });
 }
 
 // Both product methods, whatever the sizes: they must agree with the
@@ -177,7 +186,8 @@ void checkProductMethods(const Coefficients& a, const Coefficients& b, std::int3
     const auto check = [&](const char* name, auto method) {
         const std::string call = std::string(name) + "(" + show(left) + ", " + show(right) + ", " +
                                  std::to_string(scale) + ")";
-        expectResult(call, expected, degreeTooHigh, [&] { return method(left, right, scale); });
+        expectResult(call, expected, degreeTooHigh,
+                     [&] { return method(polynomialOf(left), polynomialOf(right), scale); });
     };
     check("multiplyBySchoolbook", multiplyBySchoolbook);
     check("multiplyByTransforms", multiplyByTransforms);
@@ -198,7 +208,7 @@ void checkDivision(const Coefficients& dividend, const Coefficients& divisor)
     // The transform path, forced at every size, must give what the steps give.
     std::optional<Division> fast;
     try {
-        fast = divideByTransforms(dividend, divisor);
+        fast = divideByTransforms(polynomialOf(dividend), polynomialOf(divisor));
     } catch (const CoefficientOverflow&) {
     }
     if (fast.has_value() != expected.has_value() ||
@@ -209,10 +219,11 @@ void checkDivision(const Coefficients& dividend, const Coefficients& divisor)
     }
     Division result;
     try {
-        result = integerDivide(dividend, divisor);
+        result = integerDivide(polynomialOf(dividend), polynomialOf(divisor));
     } catch (const CoefficientOverflow&) {
         if (expected) {
-            fail(call + " overflowed, expected quotient " + show(expected->quotient.coefficients));
+            fail(call + " overflowed, expected quotient " +
+                 show(expected->quotient.coefficients()));
         }
         return;
     }
@@ -220,25 +231,25 @@ void checkDivision(const Coefficients& dividend, const Coefficients& divisor)
         fail(call + " did not overflow");
     }
     if (result.quotient != expected->quotient || result.remainder != expected->remainder) {
-        fail(call + " gave " + show(result.quotient.coefficients) + " rest " +
-             show(result.remainder.coefficients) + ", expected " +
-             show(expected->quotient.coefficients) + " rest " +
-             show(expected->remainder.coefficients));
+        fail(call + " gave " + show(result.quotient.coefficients()) + " rest " +
+             show(result.remainder.coefficients()) + ", expected " +
+             show(expected->quotient.coefficients()) + " rest " +
+             show(expected->remainder.coefficients()));
     }
     // The identity, independently of the replay: dividend = quotient·divisor + remainder.
     const std::vector<Wide> back =
-        wideCombination(result.quotient.coefficients, divisor, 1, 1, '*');
+        wideCombination(result.quotient.coefficients(), divisor, 1, 1, '*');
     std::vector<Wide> sum(
-        std::max({dividend.size(), result.remainder.coefficients.size(), back.size()}));
+        std::max({dividend.size(), result.remainder.coefficients().size(), back.size()}));
     for (std::size_t i = 0; i < sum.size(); ++i) {
         const auto at = [i](const Coefficients& v) { return Wide::of(i < v.size() ? v[i] : 0); };
-        sum[i] =
-            (i < back.size() ? back[i] : Wide{}) + at(result.remainder.coefficients) - at(dividend);
+        sum[i] = (i < back.size() ? back[i] : Wide{}) + at(result.remainder.coefficients()) -
+                 at(dividend);
     }
     if (std::any_of(sum.begin(), sum.end(), [](const Wide& w) { return !(w == Wide{}); })) {
         fail(call + ": dividend != quotient*divisor + remainder");
     }
-    const Coefficients& r = result.remainder.coefficients;
+    const Coefficients& r = result.remainder.coefficients();
     if (r.size() >= divisor.size() && r.back() % std::int64_t{divisor.back()} == 0) {
         fail(call + ": stopped while the remainder's leading term was still divisible");
     }
@@ -299,15 +310,16 @@ std::optional<Coefficients> fitting(const std::vector<std::int64_t>& values)
 void checkContent(const Coefficients& values)
 {
     const std::string text = show(values);
-    const std::int64_t content = coefficientContent(values);
+    const Polynomial polynomial = polynomialOf(values);
+    const std::int64_t content = coefficientContent(polynomial);
     if (static_cast<std::uint64_t>(content) != referenceContent<std::int32_t>(values)) {
         fail("coefficientContent(" + text + ") gave " + std::to_string(content));
     }
     const std::optional<Coefficients> expected = fitting(referencePrimitive(values));
     try {
-        const Polynomial result = primitivePart(values);
-        if (!expected || result.coefficients != *expected) {
-            fail("primitivePart(" + text + ") gave " + show(result.coefficients));
+        const Polynomial result = primitivePart(polynomial);
+        if (!expected || result.coefficients() != *expected) {
+            fail("primitivePart(" + text + ") gave " + show(result.coefficients()));
         }
     } catch (const CoefficientOverflow&) {
         if (expected) {
@@ -377,19 +389,19 @@ void checkGcd(const Coefficients& first, const Coefficients& second, bool exact)
         widePrimitiveA = referencePrimitive(a);
     }
     try {
-        const Polynomial result = polynomialGcd(first, second);
+        const Polynomial result = polynomialGcd(polynomialOf(first), polynomialOf(second));
         // The fold's shortcut (the running gcd divides the next one) must change nothing.
-        if (foldGcd(result, second) != polynomialGcd(result.coefficients, second)) {
+        if (foldGcd(result, polynomialOf(second)) != polynomialGcd(result, polynomialOf(second))) {
             fail(call + ": foldGcd differs from polynomialGcd on the result");
         }
         if (!widePrimitiveA) {
-            if (!expected || result.coefficients != *expected) {
-                fail(call + " gave " + show(result.coefficients));
+            if (!expected || result.coefficients() != *expected) {
+                fail(call + " gave " + show(result.coefficients()));
             }
             return;
         }
-        checkIsGcd({result.coefficients.begin(), result.coefficients.end()}, *widePrimitiveA,
-                   primitiveB, call + " = " + show(result.coefficients), exact);
+        checkIsGcd({result.coefficients().begin(), result.coefficients().end()}, *widePrimitiveA,
+                   primitiveB, call + " = " + show(result.coefficients()), exact);
         // The fast path must agree with the images modulo primes whenever it answers.
         const std::optional<std::vector<std::int64_t>> heuristic =
             heuristicGcd(*widePrimitiveA, primitiveB);
@@ -547,9 +559,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     const Coefficients& b = operands.b;
     const std::int32_t fa = decodeCoefficient(data);
     const std::int32_t fb = decodeCoefficient(data);
-    const char other = data.ConsumeIntegral<char>();
-
-    for (const char op : {'+', '-', '*', other}) {
+    for (const char op : {'+', '-', '*'}) {
         checkCombination(a, b, fa, fb, op);
     }
     checkProductMethods(a, b, fa, fb);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <vector>
 
 // The highest degree any polynomial may have, entered or computed. The fuzz
@@ -13,24 +12,28 @@ inline constexpr std::int64_t kMaxDegree = POLYCALC_MAX_DEGREE;
 inline constexpr std::int64_t kMaxDegree = 1000000;
 #endif
 
-// A polynomial in X with signed 32-bit coefficients, lowest power first.
-// Invariant (normalised form): the coefficients are empty (the zero
-// polynomial, degree -1) or the last one is nonzero. Build one with
-// trimDegree; every function here returns normalised values.
-struct Polynomial {
-    std::vector<std::int32_t> coefficients;
+// A polynomial in X with signed 32-bit coefficients, lowest power first,
+// always normalised: the coefficients are empty (the zero polynomial, degree
+// -1) or the last one is nonzero. The one way in is the constructor, which
+// drops zero highest coefficients, so every function that takes a Polynomial
+// may rely on that.
+class Polynomial {
+  public:
+    // The zero polynomial; allocates nothing.
+    Polynomial() = default;
 
-    int degree() const { return static_cast<int>(coefficients.size()) - 1; }
-    bool isZero() const { return coefficients.empty(); }
-    std::int32_t leading() const { return coefficients.back(); }
+    // Takes the working array over (no copy) and drops its zero highest
+    // coefficients. Storage far larger than what is kept is given back.
+    explicit Polynomial(std::vector<std::int32_t>&& coefficients);
+
+    const std::vector<std::int32_t>& coefficients() const { return coefficients_; }
+    int degree() const { return static_cast<int>(coefficients_.size()) - 1; }
+    bool isZero() const { return coefficients_.empty(); }
+    // Requires a nonzero polynomial.
+    std::int32_t leading() const { return coefficients_.back(); }
 
     friend bool operator==(const Polynomial&, const Polynomial&) = default;
+
+  private:
+    std::vector<std::int32_t> coefficients_;
 };
-
-// The normalised polynomial made of values[0..fromDegree]: the degree is the
-// highest index at or below fromDegree with a nonzero value, -1 if none (or if
-// fromDegree < 0). Requires fromDegree < values.size(). The input is not changed.
-Polynomial trimDegree(std::span<const std::int32_t> values, std::int64_t fromDegree);
-
-// Same, taking the working array over: no copy is made.
-Polynomial trimDegree(std::vector<std::int32_t>&& values);

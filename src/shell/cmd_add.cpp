@@ -11,7 +11,7 @@ void cmdAdd(Console& console, PolynomialStore& store)
         askNumberWithin(console, message::kDegreePrompt, -1, kMaxDegree, message::kDegreeInvalid);
     std::vector<std::int32_t> coefficients(static_cast<std::size_t>(declaredDegree + 1));
     enterCoefficients(console, coefficients);
-    Polynomial polynomial = trimDegree(std::move(coefficients));
+    Polynomial polynomial = Polynomial{std::move(coefficients)};
     if (!polynomial.isZero()) {
         storeAppend(store, std::move(polynomial));
     }

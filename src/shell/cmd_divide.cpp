@@ -35,8 +35,7 @@ void cmdDivide(Console& console, PolynomialStore& store)
         return;
     }
     console.flushAtTerminal();
-    Division division = integerDivide(storeAt(store, *dividend).coefficients,
-                                      storeAt(store, *divisor).coefficients);
+    Division division = integerDivide(storeAt(store, *dividend), storeAt(store, *divisor));
     writeResultLine(console, message::kQuotient, division.quotient);
     writeResultLine(console, message::kRemainder, division.remainder);
     if (!division.quotient.isZero()) {

@@ -48,9 +48,9 @@ void cmdEdit(Console& console, PolynomialStore& store)
     console.endLine();
 
     // The user edits a copy: the stored polynomial stays as it was until confirmed.
-    std::vector<std::int32_t> coefficients = stored.coefficients;
+    std::vector<std::int32_t> coefficients = stored.coefficients();
     enterCoefficients(console, coefficients);
-    Polynomial edited = trimDegree(std::move(coefficients));
+    Polynomial edited{std::move(coefficients)};
     if (edited.isZero()) {
         offerDeletion(console, store, *index);
     } else {

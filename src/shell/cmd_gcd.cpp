@@ -59,7 +59,7 @@ void cmdGcd(Console& console, PolynomialStore& store)
         // A single polynomial is its own gcd, unchanged; later ones fold in at once.
         console.flushAtTerminal();
         if (gcd) {
-            folded = foldGcd(*gcd, polynomial.coefficients);
+            folded = foldGcd(*gcd, polynomial);
             gcd = &folded;
         } else {
             gcd = &polynomial;

@@ -36,9 +36,8 @@ void evaluateTerm(FormulaReader& reader, const PolynomialStore& store, TypedNumb
     term.pendingFactor = signOf(number);
     char after = '\0';
     while (joiner == '*' && reader.next(number, after)) {
-        term.product = combinePolynomials(term.value().coefficients,
-                                          polynomialNamed(number, store).coefficients,
-                                          term.pendingFactor, signOf(number), '*');
+        term.product = combinePolynomials(term.value(), polynomialNamed(number, store),
+                                          term.pendingFactor, signOf(number), Combination::Product);
         term.single = nullptr;
         term.pendingFactor = 1;
         joiner = after;
@@ -109,13 +108,14 @@ Polynomial evaluateFormula(std::string_view text, const PolynomialStore& store)
     Term term;
     evaluateTerm(reader, store, number, joiner, term);
     // The first term with its sign applied; a copy even for a lone positive number.
-    Polynomial result =
-        term.single ? combinePolynomials(term.single->coefficients, {}, term.pendingFactor, 1, '+')
-                    : std::move(term.product);
+    Polynomial result = term.single ? combinePolynomials(*term.single, Polynomial{},
+                                                         term.pendingFactor, 1, Combination::Sum)
+                                    : std::move(term.product);
     for (char between = joiner; reader.next(number, joiner); between = joiner) {
         evaluateTerm(reader, store, number, joiner, term);
-        result = combinePolynomials(result.coefficients, term.value().coefficients, 1,
-                                    term.pendingFactor, between);
+        // Terms are joined by '+' or '-'; a '*' continues a term.
+        const Combination join = between == '-' ? Combination::Difference : Combination::Sum;
+        result = combinePolynomials(result, term.value(), 1, term.pendingFactor, join);
     }
     return result;
 }

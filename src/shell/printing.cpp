@@ -60,7 +60,7 @@ char* writePiece(char* at, const Polynomial& polynomial, int& power)
     char* const end = at + kPieceRoom;
     for (; power >= 0; --power) {
         // Widened first: the magnitude of -2147483648 has no 32-bit form.
-        const std::int64_t c = polynomial.coefficients[static_cast<std::size_t>(power)];
+        const std::int64_t c = polynomial.coefficients()[static_cast<std::size_t>(power)];
         if (c == 0) {
             continue;
         }

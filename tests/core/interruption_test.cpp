@@ -33,7 +33,7 @@ Polynomial dense(int degree, int seed)
 
 Polynomial product(const Polynomial& a, const Polynomial& b)
 {
-    return multiplyChecked(a.coefficients, b.coefficients, 1);
+    return multiplyChecked(a, b, 1);
 }
 
 // Prepares its inputs, then gives the computation, which runs for seconds or
@@ -90,7 +90,7 @@ std::function<void()> longDivision()
 {
     const Polynomial divisor = P("X^500000+X+1");
     return [divisor, dividend = product(divisor, dense(500000, 1))] {
-        integerDivide(dividend.coefficients, divisor.coefficients);
+        integerDivide(dividend, divisor);
     };
 }
 
@@ -99,7 +99,7 @@ std::function<void()> longGcd()
 {
     const Polynomial common = P("X^500000+X^3+1");
     return [a = product(common, P("X^499999+2X+1")), b = product(common, P("X^499998+X^5+3"))] {
-        polynomialGcd(a.coefficients, b.coefficients);
+        polynomialGcd(a, b);
     };
 }
 
@@ -107,9 +107,7 @@ std::function<void()> longGcd()
 // decides it, in one integer gcd that cannot itself be interrupted.
 std::function<void()> longIntegerValueGcd()
 {
-    return [a = dense(400000, 3), b = dense(399999, 4)] {
-        polynomialGcd(a.coefficients, b.coefficients);
-    };
+    return [a = dense(400000, 3), b = dense(399999, 4)] { polynomialGcd(a, b); };
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -124,12 +122,12 @@ TEST(Interruption, RequestedBeforeStopsAtOnceAndClearedLetsItRun)
     const Polynomial a = P("X^2-1");
     const Polynomial b = P("X-1");
     requestInterruption();
-    EXPECT_THROW(multiplyChecked(a.coefficients, b.coefficients, 1), Interrupted);
-    EXPECT_THROW(integerDivide(a.coefficients, b.coefficients), Interrupted);
-    EXPECT_THROW(polynomialGcd(a.coefficients, b.coefficients), Interrupted);
+    EXPECT_THROW(multiplyChecked(a, b, 1), Interrupted);
+    EXPECT_THROW(integerDivide(a, b), Interrupted);
+    EXPECT_THROW(polynomialGcd(a, b), Interrupted);
     EXPECT_TRUE(interruptionRequested()) << "only clearInterruption clears the request";
     clearInterruption();
-    EXPECT_EQ(polynomialGcd(a.coefficients, b.coefficients), P("X-1"));
+    EXPECT_EQ(polynomialGcd(a, b), P("X-1"));
 }
 
 } // namespace

@@ -62,7 +62,7 @@ inline Polynomial P(std::string_view text)
         assert(value >= INT32_MIN && value <= INT32_MAX);
         coefficients.push_back(static_cast<std::int32_t>(value));
     }
-    return Polynomial{coefficients};
+    return Polynomial{std::move(coefficients)};
 }
 
 inline std::string notation(std::span<const std::int64_t> coefficients)
@@ -91,7 +91,7 @@ inline std::string notation(std::span<const std::int64_t> coefficients)
 
 inline std::string notation(const Polynomial& p)
 {
-    const std::vector<std::int64_t> wide(p.coefficients.begin(), p.coefficients.end());
+    const std::vector<std::int64_t> wide(p.coefficients().begin(), p.coefficients().end());
     return notation(wide);
 }
 

@@ -65,8 +65,17 @@ class RandomPolynomials {
                 values.back() = draw();
             }
         }
-        return Polynomial{values};
+        return Polynomial{std::move(values)};
     }
 
     std::mt19937_64 engine_;
 };
+
+// A drawn polynomial (nonzero) with its leading coefficient replaced by lead
+// (nonzero): a fixed leading coefficient on random lower terms.
+inline Polynomial withLeading(const Polynomial& p, std::int32_t lead)
+{
+    std::vector<std::int32_t> values = p.coefficients();
+    values.back() = lead;
+    return Polynomial{std::move(values)};
+}

@@ -7,6 +7,7 @@
 #include "wide_integer.h"
 
 #include "core/int128.h"
+#include "core/integer/combination.h"
 #include "core/integer/integer_division.h"
 #include "core/polynomial.h"
 
@@ -117,6 +118,15 @@ inline bool fitsCoefficients(const WidePolynomial& p)
 inline Polynomial narrow(const WidePolynomial& p)
 {
     return Polynomial{std::vector<std::int32_t>(p.begin(), p.end())};
+}
+
+// The combination that op ('+', '-' or '*') names, as a formula writes it:
+// the notation of the tables and of wideCombination.
+inline Combination combinationOf(char op)
+{
+    return op == '+'   ? Combination::Sum
+           : op == '-' ? Combination::Difference
+                       : Combination::Product;
 }
 
 // factorA·A ± factorB·B or (factorA·A)·(factorB·B), untrimmed, for any

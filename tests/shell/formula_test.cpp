@@ -78,10 +78,10 @@ INSTANTIATE_TEST_SUITE_P(
 PolynomialStore storeOfFour()
 {
     PolynomialStore store;
-    storeAppend(store, trimDegree(std::vector<std::int32_t>{1, 1}));       // X+1
-    storeAppend(store, trimDegree(std::vector<std::int32_t>{-1, 1}));
-    storeAppend(store, trimDegree(std::vector<std::int32_t>{0, 0, 2}));    // 2X^2
-    storeAppend(store, trimDegree(std::vector<std::int32_t>{2147483647})); // the largest constant
+    storeAppend(store, Polynomial{{1, 1}});       // X+1
+    storeAppend(store, Polynomial{{-1, 1}});
+    storeAppend(store, Polynomial{{0, 0, 2}});    // 2X^2
+    storeAppend(store, Polynomial{{2147483647}}); // the largest constant
     return store;
 }
 

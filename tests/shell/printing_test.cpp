@@ -17,7 +17,8 @@ class PrintPolynomialTest : public testing::TestWithParam<PrintCase> {};
 
 TEST_P(PrintPolynomialTest, WritesEveryNonzeroTermWithItsSign)
 {
-    EXPECT_EQ(polynomialText(Polynomial{GetParam().coefficients}), GetParam().written);
+    EXPECT_EQ(polynomialText(Polynomial{std::vector<std::int32_t>(GetParam().coefficients)}),
+              GetParam().written);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -50,7 +51,7 @@ TEST(PrintPolynomialTest, NumbersAtTheBordersOfTheirDigitCount)
     coefficients[2] = 1000;
     coefficients[1] = -99;
     coefficients[0] = 100;
-    EXPECT_EQ(polynomialText(Polynomial{coefficients}),
+    EXPECT_EQ(polynomialText(Polynomial{std::move(coefficients)}),
               "-100X^100+99X^99-9X^10+10X^9+1000X^2-99X+100");
 }
 

@@ -18,14 +18,5 @@ Polynomial toPolynomial(std::span<const std::int64_t> values)
     for (std::size_t i = 0; i < values.size(); ++i) {
         coefficients[i] = toCoefficient(values[i]);
     }
-    return trimDegree(std::move(coefficients));
-}
-
-std::span<const std::int32_t> withoutLeadingZeros(std::span<const std::int32_t> values)
-{
-    std::size_t size = values.size();
-    while (size > 0 && values[size - 1] == 0) {
-        --size;
-    }
-    return values.first(size);
+    return Polynomial{std::move(coefficients)};
 }

@@ -24,7 +24,3 @@ std::int32_t toCoefficient(Int128 value);
 // trailing zeros dropped). Throws CoefficientOverflow when one does not fit
 // in 32 bits. The input is not changed.
 Polynomial toPolynomial(std::span<const std::int64_t> values);
-
-// The part of a coefficient list up to its highest nonzero value: the same
-// polynomial, normalised, without copying. Empty for the zero polynomial.
-std::span<const std::int32_t> withoutLeadingZeros(std::span<const std::int32_t> values);

@@ -6,6 +6,7 @@
 #include "core/integer/product.h"
 
 #include <algorithm>
+#include <span>
 #include <vector>
 
 namespace {
@@ -15,7 +16,7 @@ std::int32_t coefficientAt(std::span<const std::int32_t> values, std::size_t ind
     return index < values.size() ? values[index] : 0;
 }
 
-// factorA·A + factorB·B on normalised operands, each coefficient exact.
+// factorA·A + factorB·B, each coefficient exact.
 Polynomial linearCombination(std::span<const std::int32_t> a, std::span<const std::int32_t> b,
                              std::int64_t factorA, std::int64_t factorB)
 {
@@ -26,7 +27,7 @@ Polynomial linearCombination(std::span<const std::int32_t> a, std::span<const st
             Int128{factorA} * coefficientAt(a, i) + Int128{factorB} * coefficientAt(b, i);
         coefficients[i] = toCoefficient(value);
     }
-    return trimDegree(std::move(coefficients));
+    return Polynomial{std::move(coefficients)};
 }
 
 // Operands this short are multiplied here, with the sums on the stack: the
@@ -62,33 +63,33 @@ Polynomial shortProduct(std::span<const std::int32_t> a, std::span<const std::in
         }
         coefficients[k] = static_cast<std::int32_t>(value);
     }
-    // The leading coefficient is a product of nonzero values: no trimming.
+    // The leading coefficient is a product of nonzero values: nothing is dropped.
     return Polynomial{std::move(coefficients)};
 }
 
-Polynomial scaledProduct(std::span<const std::int32_t> a, std::span<const std::int32_t> b,
-                         std::int64_t factorA, std::int64_t factorB)
+Polynomial scaledProduct(const Polynomial& a, const Polynomial& b, std::int64_t factorA,
+                         std::int64_t factorB)
 {
-    if (a.empty() || b.empty() || factorA == 0 || factorB == 0) {
+    if (a.isZero() || b.isZero() || factorA == 0 || factorB == 0) {
         return Polynomial{};
     }
-    if (a.size() <= kShortOperand && b.size() <= kShortOperand) {
-        return shortProduct(a, b, factorA * factorB);
+    const std::vector<std::int32_t>& left = a.coefficients();
+    const std::vector<std::int32_t>& right = b.coefficients();
+    if (left.size() <= kShortOperand && right.size() <= kShortOperand) {
+        return shortProduct(left, right, factorA * factorB);
     }
     return multiplyChecked(a, b, factorA * factorB);
 }
 
 } // namespace
 
-Polynomial combinePolynomials(std::span<const std::int32_t> a, std::span<const std::int32_t> b,
-                              std::int32_t factorA, std::int32_t factorB, char op)
+Polynomial combinePolynomials(const Polynomial& a, const Polynomial& b, std::int32_t factorA,
+                              std::int32_t factorB, Combination op)
 {
-    const std::span<const std::int32_t> left = withoutLeadingZeros(a);
-    const std::span<const std::int32_t> right = withoutLeadingZeros(b);
-    switch (op) {
-    case '+': return linearCombination(left, right, factorA, factorB);
-    case '-': return linearCombination(left, right, factorA, -std::int64_t{factorB});
-    case '*': return scaledProduct(left, right, factorA, factorB);
-    default: return Polynomial{};
+    if (op == Combination::Product) {
+        return scaledProduct(a, b, factorA, factorB);
     }
+    const std::int64_t signedFactorB =
+        op == Combination::Difference ? -std::int64_t{factorB} : std::int64_t{factorB};
+    return linearCombination(a.coefficients(), b.coefficients(), factorA, signedFactorB);
 }

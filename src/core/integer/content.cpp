@@ -5,11 +5,11 @@
 #include <cassert>
 #include <numeric>
 
-std::int64_t coefficientContent(std::span<const std::int32_t> coefficients)
+std::int64_t coefficientContent(const Polynomial& polynomial)
 {
-    assert(!coefficients.empty() && coefficients.back() != 0);
+    assert(!polynomial.isZero());
     std::int64_t content = 0;
-    for (const std::int32_t value : coefficients) {
+    for (const std::int32_t value : polynomial.coefficients()) {
         content = std::gcd(content, std::int64_t{value});
         if (content == 1) {
             break;
@@ -18,10 +18,11 @@ std::int64_t coefficientContent(std::span<const std::int32_t> coefficients)
     return content;
 }
 
-std::vector<std::int64_t> widePrimitivePart(std::span<const std::int32_t> coefficients)
+std::vector<std::int64_t> widePrimitivePart(const Polynomial& polynomial)
 {
-    const std::int64_t content = coefficientContent(coefficients);
-    const std::int64_t divisor = coefficients.back() < 0 ? -content : content;
+    const std::vector<std::int32_t>& coefficients = polynomial.coefficients();
+    const std::int64_t content = coefficientContent(polynomial);
+    const std::int64_t divisor = polynomial.leading() < 0 ? -content : content;
     std::vector<std::int64_t> result(coefficients.size());
     for (std::size_t i = 0; i < coefficients.size(); ++i) {
         result[i] = coefficients[i] / divisor;
@@ -29,7 +30,7 @@ std::vector<std::int64_t> widePrimitivePart(std::span<const std::int32_t> coeffi
     return result;
 }
 
-Polynomial primitivePart(std::span<const std::int32_t> coefficients)
+Polynomial primitivePart(const Polynomial& polynomial)
 {
-    return toPolynomial(widePrimitivePart(coefficients));
+    return toPolynomial(widePrimitivePart(polynomial));
 }

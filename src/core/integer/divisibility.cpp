@@ -258,6 +258,38 @@ std::size_t cofactorBitsLimit(std::span<const std::int64_t> a, std::size_t cofac
     return cofactorDegree + static_cast<std::size_t>(std::log2(std::sqrt(squares) + 1)) + 2;
 }
 
+// What the cofactor's images modulo some primes showed: that no cofactor
+// exists (a prime without an image), that the lift proves it, or neither.
+enum class Lifted { noCofactor, proven, unproven };
+// Whether to try the proof after every prime (cheap primes, early exit) or
+// only once all are in.
+enum class Proof { afterEachPrime, afterLastPrime };
+
+// Extends lift by the cofactor's image modulo each of primes that does not
+// divide the divisor's leading coefficient.
+template <typename Primes>
+Lifted liftCofactor(CofactorLift& lift, const Primes& primes,
+                    std::span<const std::int64_t> dividend, std::span<const std::int64_t> divisor,
+                    Proof proof)
+{
+    for (const std::uint32_t q : primes) {
+        if (divisor.back() % q == 0) {
+            continue;
+        }
+        const std::optional<std::vector<std::uint64_t>> image =
+            cofactorModSmallPrime(dividend, divisor, q);
+        if (!image) {
+            return Lifted::noCofactor;
+        }
+        extendLift(lift, *image, q);
+        if (proof == Proof::afterEachPrime && liftProves(lift, dividend, divisor)) {
+            return Lifted::proven;
+        }
+    }
+    return proof == Proof::afterLastPrime && liftProves(lift, dividend, divisor) ? Lifted::proven
+                                                                                 : Lifted::unproven;
+}
+
 } // namespace
 
 bool dividesOverIntegers(std::span<const std::int64_t> dividend,
@@ -278,40 +310,22 @@ bool dividesOverIntegers(std::span<const std::int64_t> dividend,
         }
     }
     // The small primes first: their transforms are the fast ones.
-    CofactorLift lift;
-    for (const std::uint32_t q : kSmallPrimes) {
-        if (divisor.back() % q == 0) {
-            continue;
-        }
-        const std::optional<std::vector<std::uint64_t>> image =
-            cofactorModSmallPrime(dividend, divisor, q);
-        if (!image) {
-            return false;
-        }
-        extendLift(lift, *image, q);
-        if (liftProves(lift, dividend, divisor)) {
-            return true;
-        }
+    CofactorLift fixedLift;
+    const Lifted fixed =
+        liftCofactor(fixedLift, kSmallPrimes, dividend, divisor, Proof::afterEachPrime);
+    if (fixed != Lifted::unproven) {
+        return fixed == Lifted::proven;
     }
     // A cofactor beyond 2^92 / (|G|·len), or a divisor made to divide A
     // modulo the fixed primes: four primes drawn at random from the pool
     // reach 2^120 for the first and reject the second unless it was made
     // against every prime of the pool. Either way the answer is proven:
     // yes only by the bound above, no only by a missing image.
-    lift = CofactorLift{};
-    for (const std::uint32_t q : drawRandomPrimes()) {
-        if (divisor.back() % q == 0) {
-            continue;
-        }
-        const std::optional<std::vector<std::uint64_t>> image =
-            cofactorModSmallPrime(dividend, divisor, q);
-        if (!image) {
-            return false;
-        }
-        extendLift(lift, *image, q);
-    }
-    if (liftProves(lift, dividend, divisor)) {
-        return true;
+    CofactorLift randomLift;
+    const Lifted drawn =
+        liftCofactor(randomLift, drawRandomPrimes(), dividend, divisor, Proof::afterLastPrime);
+    if (drawn != Lifted::unproven) {
+        return drawn == Lifted::proven;
     }
     return divideInBigIntegers(dividend, divisor, cofactorBitsLimit(dividend, cofactorSize - 1));
 }

@@ -10,7 +10,11 @@
 #include <array>
 #include <cassert>
 #include <optional>
+#include <span>
 #include <vector>
+
+// The helpers below take the coefficients of nonzero Polynomials as spans and
+// rely on their normalised form (the last value nonzero).
 
 namespace {
 
@@ -121,13 +125,13 @@ bool dividesTiny(std::span<const std::int32_t> n, std::span<const std::int32_t> 
 
 } // namespace
 
-Polynomial polynomialGcd(std::span<const std::int32_t> first, std::span<const std::int32_t> second)
+Polynomial polynomialGcd(const Polynomial& first, const Polynomial& second)
 {
-    const std::span<const std::int32_t> a = withoutLeadingZeros(first);
-    const std::span<const std::int32_t> b = withoutLeadingZeros(second);
+    const std::span<const std::int32_t> a = first.coefficients();
+    const std::span<const std::int32_t> b = second.coefficients();
     assert(!b.empty());
     if (a.empty()) {
-        return primitivePart(b);
+        return primitivePart(second);
     }
     if (a.size() == 1 || b.size() == 1) {
         return Polynomial{{1}};
@@ -135,8 +139,8 @@ Polynomial polynomialGcd(std::span<const std::int32_t> first, std::span<const st
     if (a.size() <= kTinyLength && b.size() <= kTinyLength && provenCoprimeTiny(a, b)) {
         return Polynomial{{1}};
     }
-    const std::vector<std::int64_t> primitiveA = widePrimitivePart(a);
-    const std::vector<std::int64_t> primitiveB = widePrimitivePart(b);
+    const std::vector<std::int64_t> primitiveA = widePrimitivePart(first);
+    const std::vector<std::int64_t> primitiveB = widePrimitivePart(second);
     if (primitiveA == primitiveB) {
         return toPolynomial(primitiveA); // one polynomial named twice, say
     }
@@ -166,17 +170,17 @@ bool isMultiple(std::span<const std::int32_t> n, std::span<const std::int32_t> g
 
 } // namespace
 
-Polynomial foldGcd(const Polynomial& gcd, std::span<const std::int32_t> next)
+Polynomial foldGcd(const Polynomial& gcd, const Polynomial& next)
 {
-    const std::span<const std::int32_t> g = withoutLeadingZeros(gcd.coefficients);
-    const std::span<const std::int32_t> n = withoutLeadingZeros(next);
-    if (g.size() >= 2 && n.size() >= g.size() && g.back() > 0 && coefficientContent(g) == 1 &&
+    const std::span<const std::int32_t> g = gcd.coefficients();
+    const std::span<const std::int32_t> n = next.coefficients();
+    if (g.size() >= 2 && n.size() >= g.size() && g.back() > 0 && coefficientContent(gcd) == 1 &&
         (n.size() == g.size() ? isMultiple(n, g)
          : n.size() <= kTinyLength
              ? dividesTiny(n, g)
              : dividesByQuotientImage(std::vector<std::int64_t>(n.begin(), n.end()),
                                       std::vector<std::int64_t>(g.begin(), g.end())))) {
-        return Polynomial{{g.begin(), g.end()}};
+        return gcd;
     }
-    return polynomialGcd(gcd.coefficients, next);
+    return polynomialGcd(gcd, next);
 }

@@ -178,9 +178,10 @@ bool dividesByCofactor(std::span<const std::int64_t> a, mpz_ptr valueA,
         return false;
     }
     try {
-        const Polynomial product = multiplyChecked(narrow(g), narrow(cofactor), 1);
-        return std::equal(a.begin(), a.end(), product.coefficients.begin(),
-                          product.coefficients.end());
+        const Polynomial product =
+            multiplyChecked(Polynomial{narrow(g)}, Polynomial{narrow(cofactor)}, 1);
+        return std::equal(a.begin(), a.end(), product.coefficients().begin(),
+                          product.coefficients().end());
     } catch (const CoefficientOverflow&) {
         return false; // a fits 32 bits, so the product is not a
     }

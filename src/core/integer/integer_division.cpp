@@ -13,6 +13,7 @@
 #include <cassert>
 #include <iterator>
 #include <optional>
+#include <span>
 #include <vector>
 
 // The step-by-step division is the definition; the fast path reproduces it
@@ -25,6 +26,10 @@
 // and checks afterwards that no step would have formed a value beyond 32
 // bits: bounds prove it for most positions at once, and the few positions
 // they cannot clear are replayed exactly.
+//
+// The kernels below take the coefficients of Polynomials as spans and rely on
+// their normalised form: the divisor's last value is nonzero, and so is the
+// dividend's unless it is zero.
 
 namespace {
 
@@ -362,11 +367,11 @@ namespace {
 
 enum class Method { automatic, steps, transforms };
 
-Division divide(std::span<const std::int32_t> dividend, std::span<const std::int32_t> divisor,
-                Method method)
+Division divide(const Polynomial& dividend, const Polynomial& divisorPolynomial, Method method)
 {
-    assert(!divisor.empty() && divisor.back() != 0);
-    const std::span<const std::int32_t> start = withoutLeadingZeros(dividend);
+    assert(!divisorPolynomial.isZero());
+    const std::span<const std::int32_t> start = dividend.coefficients();
+    const std::span<const std::int32_t> divisor = divisorPolynomial.coefficients();
     const std::int64_t n = static_cast<std::int64_t>(start.size()) - 1;
     const std::int64_t m = static_cast<std::int64_t>(divisor.size()) - 1;
     // The quotient's room is made by the first step that finds a term (or
@@ -387,25 +392,22 @@ Division divide(std::span<const std::int32_t> dividend, std::span<const std::int
         }
     }
     makeSteps(work, divisor, -1);
-    return Division{trimDegree(std::move(work.quotient)), trimDegree(std::move(work.remainder))};
+    return Division{Polynomial{std::move(work.quotient)}, Polynomial{std::move(work.remainder)}};
 }
 
 } // namespace
 
-Division integerDivide(std::span<const std::int32_t> dividend,
-                       std::span<const std::int32_t> divisor)
+Division integerDivide(const Polynomial& dividend, const Polynomial& divisor)
 {
     return divide(dividend, divisor, Method::automatic);
 }
 
-Division divideBySteps(std::span<const std::int32_t> dividend,
-                       std::span<const std::int32_t> divisor)
+Division divideBySteps(const Polynomial& dividend, const Polynomial& divisor)
 {
     return divide(dividend, divisor, Method::steps);
 }
 
-Division divideByTransforms(std::span<const std::int32_t> dividend,
-                            std::span<const std::int32_t> divisor)
+Division divideByTransforms(const Polynomial& dividend, const Polynomial& divisor)
 {
     return divide(dividend, divisor, Method::transforms);
 }

@@ -3,7 +3,6 @@
 #include "core/polynomial.h"
 
 #include <cstdint>
-#include <span>
 
 struct Division {
     Polynomial quotient;
@@ -12,10 +11,9 @@ struct Division {
 
 // Schoolbook division over the integers, one leading term at a time, that
 // stops as soon as the remainder's leading coefficient is not a multiple of
-// the divisor's. Requires a nonzero, normalised divisor; the dividend may carry
-// zero highest coefficients. Guarantees dividend = quotient·divisor + remainder
-// with both normalised, and either deg remainder < deg divisor or the
-// remainder's leading coefficient is not a multiple of the divisor's. Throws
+// the divisor's. Requires a nonzero divisor. Guarantees dividend =
+// quotient·divisor + remainder with either deg remainder < deg divisor or the
+// remainder's leading coefficient not a multiple of the divisor's. Throws
 // CoefficientOverflow when a quotient term or a remainder coefficient formed
 // on the way does not fit 32 bits. The inputs are never changed.
 // Long divisions (both the quotient and the divisor long) run on transforms
@@ -24,15 +22,12 @@ struct Division {
 // (max|A| + max|Q|·‖B‖₁ below 2^31 clears them all); positions near 2^31
 // are replayed exactly, up to the cost of the steps themselves. Memory O(n).
 // Throws Interrupted when asked to (core/interruption.h).
-Division integerDivide(std::span<const std::int32_t> dividend,
-                       std::span<const std::int32_t> divisor);
+Division integerDivide(const Polynomial& dividend, const Polynomial& divisor);
 
 // The two methods integerDivide chooses between by sizes, under the same
 // contract; exposed so that tests, the fuzzer and benchmarks can hold one
 // against the other. The steps are the reference. The transforms still
 // make the steps themselves where bounds leave too many positions to
 // replay.
-Division divideBySteps(std::span<const std::int32_t> dividend,
-                       std::span<const std::int32_t> divisor);
-Division divideByTransforms(std::span<const std::int32_t> dividend,
-                            std::span<const std::int32_t> divisor);
+Division divideBySteps(const Polynomial& dividend, const Polynomial& divisor);
+Division divideByTransforms(const Polynomial& dividend, const Polynomial& divisor);

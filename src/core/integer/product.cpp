@@ -12,11 +12,18 @@
 #include <algorithm>
 #include <bit>
 #include <cassert>
+#include <cmath>
 #include <iterator>
 #include <limits>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
+
+// The kernels here work on the coefficients of nonzero Polynomials, read as
+// spans: they require that normalised form (the last value nonzero) and do
+// not look for zero highest values again. The typed entry points at the end
+// hand them over.
 
 namespace {
 
@@ -260,17 +267,16 @@ Centre centreOf(const Magnitudes& of, std::size_t length)
     return {static_cast<std::int32_t>(middle), {largest, largest * length, 0, 0}};
 }
 
-// result[k] = scale·(low[k] + 2^shift·high[k] + offsets[k]), low and
+// coefficients[k] = scale·(low[k] + 2^shift·high[k] + offsets[k]), low and
 // high images modulo the first small prime read in its symmetric range (high
 // and offsets may be absent). Returns false when a value leaves 32 bits.
 // Requires |scale| <= 2^31, which makes the product exact in 64 bits for
 // every value within 2^31; the test is free of branches, for the lanes.
 POLYCALC_VECTORISED bool combineImages(const std::uint32_t* low, const std::uint32_t* high,
                                        unsigned shift, const std::int64_t* offsets,
-                                       std::int64_t scale, std::span<std::int32_t> result)
+                                       std::int64_t scale, std::span<std::int32_t> coefficients)
 {
-    std::int32_t* const coefficients = result.data();
-    const std::size_t size = result.size();
+    const std::size_t size = coefficients.size();
     constexpr std::int64_t p0 = kSmallPrimes[0];
     constexpr std::uint32_t half = kSmallPrimes[0] / 2;
     constexpr std::int64_t kLimit = std::int64_t{1} << 31;
@@ -304,23 +310,37 @@ POLYCALC_VECTORISED bool combineImages(const std::uint32_t* low, const std::uint
     return overflow == 0;
 }
 
-// (1 + X + ... + X^(lengthX - 1))·y·middle: window sums of y, by prefix sums,
-// in new storage of lengthX + y.size() - 1 values.
+// part[k] = prefix[min(k + 1, lengthY)] - prefix[max(k + 1 - lengthX, 0)]
+// for k < size = lengthX + lengthY - 1: the window's top, then its bottom
+// where it has left the start, in plain loops for the lanes.
+POLYCALC_VECTORISED void windowSums(const std::int64_t* prefix, std::size_t lengthY,
+                                    std::size_t lengthX, std::int64_t* part)
+{
+    const std::size_t size = lengthX + lengthY - 1;
+    for (std::size_t k = 0; k + 1 < lengthY; ++k) {
+        part[k] = prefix[k + 1];
+    }
+    for (std::size_t k = lengthY - 1; k < size; ++k) {
+        part[k] = prefix[lengthY];
+    }
+    for (std::size_t k = lengthX; k < size; ++k) {
+        part[k] -= prefix[k + 1 - lengthX];
+    }
+}
+
+// (1 + X + ... + X^(lengthX - 1))·y·middle: window sums of y·middle, by
+// prefix sums (each within middle·Σ|y|), in new storage of
+// lengthX + y.size() - 1 values.
 std::unique_ptr<std::int64_t[]> centredPart(std::size_t lengthX, std::span<const std::int32_t> y,
                                             std::int32_t middle)
 {
     const auto prefix = std::make_unique_for_overwrite<std::int64_t[]>(y.size() + 1);
     prefix[0] = 0;
     for (std::size_t j = 0; j < y.size(); ++j) {
-        prefix[j + 1] = prefix[j] + y[j];
+        prefix[j + 1] = prefix[j] + std::int64_t{middle} * y[j];
     }
-    const std::size_t size = lengthX + y.size() - 1;
-    auto part = std::make_unique_for_overwrite<std::int64_t[]>(size);
-    for (std::size_t k = 0; k < size; ++k) {
-        const std::size_t top = std::min(k, y.size() - 1) + 1;
-        const std::size_t bottom = k + 1 > lengthX ? k + 1 - lengthX : 0;
-        part[k] = middle * (prefix[top] - prefix[bottom]);
-    }
+    auto part = std::make_unique_for_overwrite<std::int64_t[]>(lengthX + y.size() - 1);
+    windowSums(prefix.get(), y.size(), lengthX, part.get());
     return part;
 }
 
@@ -373,6 +393,139 @@ std::vector<std::int32_t> onePrimeProduct(std::span<const std::int32_t> a,
     return coefficients;
 }
 
+// Σ value² for values below 2^21 in magnitude: within the degree limit the
+// sum stays below 2^63. A pass of its own, since only the products that
+// would take more than one prime need it.
+POLYCALC_VECTORISED std::uint64_t sumOfSquares(std::span<const std::int32_t> values)
+{
+    std::uint64_t sum = 0;
+    for (const std::int32_t value : values) {
+        sum += static_cast<std::uint64_t>(std::int64_t{value} * value);
+    }
+    return sum;
+}
+
+// The coefficients from their images modulo the first small prime, each
+// known to lie in [-bound, bound] with bound below that prime: r itself when
+// r <= bound, else r - p0. Where both r and r - p0 lie within the bound, the
+// image alone cannot tell (the value written is r, to be checked): returns
+// whether there is any such coefficient.
+POLYCALC_VECTORISED bool liftWithinBound(const std::uint32_t* images, std::uint32_t bound,
+                                         std::int32_t* coefficients, std::size_t size)
+{
+    constexpr std::uint32_t p0 = kSmallPrimes[0];
+    const std::uint32_t lowestOpen = p0 - bound;
+    std::uint32_t open = 0;
+    for (std::size_t k = 0; k < size; ++k) {
+        const std::uint32_t r = images[k];
+        coefficients[k] = static_cast<std::int32_t>(r > bound ? r - p0 : r);
+        open |= r <= bound && r >= lowestOpen ? 1 : 0;
+    }
+    return open != 0;
+}
+
+// Σ a[i]·b[k - i], in 64 bits wrapping: exact when the sum itself fits.
+POLYCALC_VECTORISED std::int64_t coefficientAt(std::span<const std::int32_t> a,
+                                               std::span<const std::int32_t> b, std::size_t k)
+{
+    const std::size_t first = k >= b.size() ? k - b.size() + 1 : 0;
+    const std::size_t last = std::min(k, a.size() - 1);
+    std::uint64_t sum = 0;
+    for (std::size_t i = first; i <= last; ++i) {
+        sum += static_cast<std::uint64_t>(std::int64_t{a[i]} * b[k - i]);
+    }
+    return static_cast<std::int64_t>(sum);
+}
+
+// By Cauchy-Schwarz every coefficient of A·B is at most
+// sqrt(Σa²·Σb²) in magnitude, often far below max|a|·Σ|b| for dense
+// operands of similar values: when that bound is below the first prime, its
+// image gives each coefficient but those whose image could be either sign,
+// and these few are summed directly. The bound, or 0 when it is not below
+// the prime.
+std::uint32_t normBound(std::span<const std::int32_t> a, std::span<const std::int32_t> b,
+                        const Magnitudes& ofA, const Magnitudes& ofB)
+{
+    constexpr std::uint64_t kSmall = std::uint64_t{1} << 21;
+    constexpr std::uint64_t p0 = kSmallPrimes[0];
+    if (ofA.largest >= kSmall || ofB.largest >= kSmall) {
+        return 0;
+    }
+    const UInt128 squares = UInt128{sumOfSquares(a)} * sumOfSquares(b);
+    if (squares >= UInt128{p0 - 1} * (p0 - 1)) {
+        return 0;
+    }
+    const std::uint64_t s = static_cast<std::uint64_t>(squares);
+    auto bound = static_cast<std::uint64_t>(std::sqrt(static_cast<double>(s)));
+    while (bound * bound < s) {
+        ++bound;
+    }
+    while (bound > 0 && (bound - 1) * (bound - 1) >= s) {
+        --bound;
+    }
+    return static_cast<std::uint32_t>(bound);
+}
+
+// The coefficients whose image leaves the sign open (see liftWithinBound),
+// summed directly; false, with nothing changed, when there are more than
+// `most` of them.
+bool settleOpenCoefficients(std::span<const std::int32_t> a, std::span<const std::int32_t> b,
+                            const std::uint32_t* images, std::uint32_t bound, std::size_t most,
+                            std::span<std::int32_t> coefficients)
+{
+    constexpr std::uint32_t p0 = kSmallPrimes[0];
+    std::vector<std::size_t> open;
+    for (std::size_t k = 0; k < coefficients.size(); ++k) {
+        if (images[k] <= bound && images[k] >= p0 - bound) {
+            if (open.size() == most) {
+                return false;
+            }
+            open.push_back(k);
+        }
+    }
+    for (const std::size_t k : open) {
+        coefficients[k] = static_cast<std::int32_t>(coefficientAt(a, b, k));
+    }
+    return true;
+}
+
+// A·B·scale from one image when the norm bound allows it and the
+// coefficients it leaves open cost no more than about one more transform to
+// sum directly; nothing otherwise.
+std::optional<std::vector<std::int32_t>> productWithinNormBound(std::span<const std::int32_t> a,
+                                                                std::span<const std::int32_t> b,
+                                                                std::uint32_t bound,
+                                                                std::int64_t scale)
+{
+    const std::size_t size = a.size() + b.size() - 1;
+    std::vector<std::int32_t> coefficients(size);
+    {
+        thread_local std::vector<std::uint32_t> kept;
+        ScratchSpace space(kept, size);
+        std::uint32_t* image = space.data();
+        productModSmallPrimeInto(a, b, kSmallPrimes[0], std::span(image, size));
+        const std::size_t most = 4 * std::bit_ceil(size) / std::min(a.size(), b.size());
+        if (liftWithinBound(image, bound, coefficients.data(), size) &&
+            !settleOpenCoefficients(a, b, image, bound, most, coefficients)) {
+            return std::nullopt;
+        }
+    }
+    // Every value is within 2^31 - 1 and |scale| <= 2^31: the products fit 64 bits.
+    if (scale != 1) {
+        constexpr std::int64_t kLimit = std::int64_t{1} << 31;
+        bool overflow = false;
+        for (std::int32_t& coefficient : coefficients) {
+            const std::int64_t scaled = coefficient * scale;
+            overflow |= scaled >= kLimit || scaled < -kLimit;
+            coefficient = static_cast<std::int32_t>(scaled);
+        }
+        if (overflow) {
+            throw CoefficientOverflow{};
+        }
+    }
+    return coefficients;
+}
+
 // The one-prime product for operands whose bound asks for more, when one
 // exists: the digits of one operand, or one operand less the middle of its
 // range (its part middle·(1 + ... + X^(len - 1))·y found by window sums).
@@ -387,6 +540,12 @@ productByOnePrime(std::span<const std::int32_t> a, std::span<const std::int32_t>
     const Method plain = methodFor(ofA, a.size(), ofB, b.size());
     if (plain.primes == 1) {
         return std::nullopt; // the general path already takes one prime
+    }
+    if (const std::uint32_t bound = normBound(a, b, ofA, ofB); bound != 0) {
+        if (std::optional<std::vector<std::int32_t>> product =
+                productWithinNormBound(a, b, bound, scale)) {
+            return product;
+        }
     }
     Method best = plain;
     bool centreFirst = false;
@@ -570,7 +729,7 @@ namespace {
 void checkOperands(std::span<const std::int32_t> a, std::span<const std::int32_t> b,
                    std::int64_t scale)
 {
-    assert(!a.empty() && a.back() != 0 && !b.empty() && b.back() != 0 && scale != 0);
+    assert(!a.empty() && !b.empty() && scale != 0);
     (void)scale;
     const std::int64_t degree = static_cast<std::int64_t>(a.size() + b.size()) - 2;
     if (degree > kMaxDegree) {
@@ -580,10 +739,12 @@ void checkOperands(std::span<const std::int32_t> a, std::span<const std::int32_t
 
 } // namespace
 
-// The leading coefficient is a product of nonzero values, so no trimming is needed.
-Polynomial multiplyBySchoolbook(std::span<const std::int32_t> a, std::span<const std::int32_t> b,
+// The leading coefficient is a product of nonzero values, so nothing is dropped.
+Polynomial multiplyBySchoolbook(const Polynomial& first, const Polynomial& second,
                                 std::int64_t scale)
 {
+    const std::span<const std::int32_t> a = first.coefficients();
+    const std::span<const std::int32_t> b = second.coefficients();
     checkOperands(a, b, scale);
     if (productFitsInt64(a, b)) {
         return Polynomial{scaledProduct<std::int64_t>(a, b, scale)};
@@ -591,9 +752,11 @@ Polynomial multiplyBySchoolbook(std::span<const std::int32_t> a, std::span<const
     return Polynomial{scaledProduct<Int128>(a, b, scale)};
 }
 
-Polynomial multiplyByTransforms(std::span<const std::int32_t> a, std::span<const std::int32_t> b,
+Polynomial multiplyByTransforms(const Polynomial& first, const Polynomial& second,
                                 std::int64_t scale)
 {
+    const std::span<const std::int32_t> a = first.coefficients();
+    const std::span<const std::int32_t> b = second.coefficients();
     checkOperands(a, b, scale);
     return Polynomial{transformProduct(a, b, scale)};
 }
@@ -601,15 +764,17 @@ Polynomial multiplyByTransforms(std::span<const std::int32_t> a, std::span<const
 // A sparse operand (a sum of a few monomials, say) goes first in the
 // schoolbook product, which then costs its nonzero terms times the other's
 // length.
-Polynomial multiplyChecked(std::span<const std::int32_t> a, std::span<const std::int32_t> b,
-                           std::int64_t scale)
+Polynomial multiplyChecked(const Polynomial& first, const Polynomial& second, std::int64_t scale)
 {
+    const std::span<const std::int32_t> a = first.coefficients();
+    const std::span<const std::int32_t> b = second.coefficients();
     // A count cut short beyond the limit still exceeds the cost, as it must.
     const std::size_t cost = transformCost(a.size(), b.size());
     const std::size_t byA = nonzeroCountUpTo(a, cost / b.size()) * b.size();
     const std::size_t byB = nonzeroCountUpTo(b, cost / a.size()) * a.size();
     if (std::min(byA, byB) <= cost) {
-        return byA <= byB ? multiplyBySchoolbook(a, b, scale) : multiplyBySchoolbook(b, a, scale);
+        return byA <= byB ? multiplyBySchoolbook(first, second, scale)
+                          : multiplyBySchoolbook(second, first, scale);
     }
-    return multiplyByTransforms(a, b, scale);
+    return multiplyByTransforms(first, second, scale);
 }

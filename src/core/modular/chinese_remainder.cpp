@@ -20,7 +20,6 @@ Int128 symmetricResidue(UInt128 x, UInt128 modulus)
 
 SmallPrimeModulus smallPrimesFor(UInt128 bound)
 {
-    assert(bound >= 1);
     SmallPrimeModulus result{1, kSmallPrimes[0]};
     while (result.modulus <= 2 * bound) {
         assert(result.count < std::size(kSmallPrimes));

@@ -53,7 +53,9 @@ Int128 symmetricResidue(UInt128 x, UInt128 modulus);
 
 // The first `count` of them, the fewest whose product `modulus` exceeds twice
 // the bound: a value of at most that size is then its symmetric residue.
-// Requires bound >= 1 and within the three primes (below 2^91).
+// A bound of 0 (every value zero, as for a constant operand less its
+// middle) takes one prime. Requires the bound within the three primes
+// (below 2^91).
 struct SmallPrimeModulus {
     std::size_t count;
     UInt128 modulus;

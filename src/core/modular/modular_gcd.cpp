@@ -204,11 +204,11 @@ bool dividesByQuotientImage(std::span<const std::int64_t> n, std::span<const std
         lifted[i] = static_cast<std::int32_t>(
             quotient[i] > p / 2 ? residue - static_cast<std::int64_t>(p) : residue);
     }
-    const std::vector<std::int32_t> narrowG(g.begin(), g.end());
+    const Polynomial narrowG{std::vector<std::int32_t>(g.begin(), g.end())};
     try {
-        const Polynomial product = multiplyChecked(narrowG, lifted, 1);
-        return std::equal(n.begin(), n.end(), product.coefficients.begin(),
-                          product.coefficients.end());
+        const Polynomial product = multiplyChecked(narrowG, Polynomial{std::move(lifted)}, 1);
+        return std::equal(n.begin(), n.end(), product.coefficients().begin(),
+                          product.coefficients().end());
     } catch (const CoefficientOverflow&) {
         return false; // n fits 32 bits, so the product is not n
     }

@@ -770,130 +770,192 @@ bool upperHalfUnread(bool lanes, std::size_t n, std::size_t m, std::size_t fille
     return m <= n / 2 || (lanes && n / 4 >= kLanes);
 }
 
-// Outputs [0, m) of the forward transform of length n, for input values
-// that may be nonzero only in [0, filled), zero in [filled, n) (only up to
-// n/2 when upperHalfUnread).
-void forwardTruncated(const SmallMontgomery& f, bool lanes, std::uint32_t* x, std::size_t n,
-                      std::size_t m, std::size_t filled, const std::uint32_t* w,
-                      const std::uint32_t* times = nullptr)
+// What the passes of one truncated transform share: the field, whether the
+// lanes run, and the two twiddle tables.
+struct Passes {
+    const SmallMontgomery& f;
+    bool lanes;
+    const std::uint32_t* forward;
+    const std::uint32_t* inverse;
+};
+
+void forwardTruncated(const Passes& t, std::uint32_t* x, std::size_t n, std::size_t m,
+                      std::size_t filled, const std::uint32_t* times = nullptr);
+
+// Every output (m == n), starting from the lower half alone when the upper
+// half is unread.
+void forwardTruncatedWhole(const Passes& t, std::uint32_t* x, std::size_t n, std::size_t filled,
+                           const std::uint32_t* times)
 {
-    if (m == 0) {
-        return;
-    }
-    const std::size_t half = n / 2;
-    if (m == n) {
-        if constexpr (kLanesBuilt) {
-            if (upperHalfUnread(lanes, n, m, filled)) {
-                forwardPairFromLowerHalfLanes(f, x, n, w);
-                for (std::size_t quarter = 0; quarter < 4; ++quarter) {
-                    forwardTransform(f, lanes, x + quarter * (n / 4), n / 4, w,
-                                     offset(times, quarter * (n / 4)));
-                }
-                return;
-            }
-        }
-        forwardTransform(f, lanes, x, n, w, times);
-        return;
-    }
-    if (m <= half) {
-        // Only the half congruent modulo X^half - 1 is wanted.
-        std::size_t j = 0;
-        if constexpr (kLanesBuilt) {
-            if (lanes) {
-                j = (filled > half ? filled - half : 0) / kLanes * kLanes;
-                foldLanes(f, x, half, 0, j);
-            }
-        }
-        for (; j + half < filled; ++j) {
-            x[j] = f.add(x[j], x[j + half]);
-        }
-        forwardTruncated(f, lanes, x, half, m, std::min(filled, half), w, times);
-        return;
-    }
-    const std::size_t quarter = n / 4;
+    const SmallMontgomery& f = t.f;
+    const bool lanes = t.lanes;
+    const std::uint32_t* w = t.forward;
     if constexpr (kLanesBuilt) {
-        if (lanes && quarter >= kLanes) {
-            // Two levels in one pass, then the quarters as needed.
-            if (filled <= half) {
-                forwardPairFromLowerHalfLanes(f, x, n, w);
-            } else {
-                forwardPairLanes(f, x, n, half, w);
-            }
-            forwardTransform(f, lanes, x, quarter, w, times);
-            forwardTransform(f, lanes, x + quarter, quarter, w, offset(times, quarter));
-            if (m - half > quarter) {
-                forwardTransform(f, lanes, x + half, quarter, w, offset(times, half));
-                forwardTruncated(f, lanes, x + half + quarter, quarter, m - half - quarter, quarter,
-                                 w, offset(times, half + quarter));
-            } else {
-                forwardTruncated(f, lanes, x + half, quarter, m - half, quarter, w,
-                                 offset(times, half));
+        if (upperHalfUnread(lanes, n, n, filled)) {
+            forwardPairFromLowerHalfLanes(f, x, n, w);
+            for (std::size_t quarter = 0; quarter < 4; ++quarter) {
+                forwardTransform(f, lanes, x + quarter * (n / 4), n / 4, w,
+                                 offset(times, quarter * (n / 4)));
             }
             return;
         }
     }
-    forwardLevel(f, lanes, x, n, half, w);
-    forwardTransform(f, lanes, x, half, w, times);
-    forwardTruncated(f, lanes, x + half, half, m - half, half, w, offset(times, half));
+    forwardTransform(f, lanes, x, n, w, times);
+}
+
+// At most half the outputs (m <= n / 2): only the input folded modulo
+// X^half - 1 is wanted.
+void forwardTruncatedFolded(const Passes& t, std::uint32_t* x, std::size_t n, std::size_t m,
+                            std::size_t filled, const std::uint32_t* times)
+{
+    const SmallMontgomery& f = t.f;
+    const std::size_t half = n / 2;
+    std::size_t j = 0;
+    if constexpr (kLanesBuilt) {
+        if (t.lanes) {
+            j = (filled > half ? filled - half : 0) / kLanes * kLanes;
+            foldLanes(f, x, half, 0, j);
+        }
+    }
+    for (; j + half < filled; ++j) {
+        x[j] = f.add(x[j], x[j + half]);
+    }
+    forwardTruncated(t, x, half, m, std::min(filled, half), times);
+}
+
+#ifdef POLYCALC_AVX2_BUTTERFLIES
+// More than half the outputs on the lanes: two levels in one pass, then the
+// quarters as far as the outputs reach.
+void forwardTruncatedByQuarters(const Passes& t, std::uint32_t* x, std::size_t n, std::size_t m,
+                                std::size_t filled, const std::uint32_t* times)
+{
+    const SmallMontgomery& f = t.f;
+    const std::uint32_t* w = t.forward;
+    const std::size_t half = n / 2;
+    const std::size_t quarter = n / 4;
+    if (filled <= half) {
+        forwardPairFromLowerHalfLanes(f, x, n, w);
+    } else {
+        forwardPairLanes(f, x, n, half, w);
+    }
+    forwardTransform(f, true, x, quarter, w, times);
+    forwardTransform(f, true, x + quarter, quarter, w, offset(times, quarter));
+    if (m - half > quarter) {
+        forwardTransform(f, true, x + half, quarter, w, offset(times, half));
+        forwardTruncated(t, x + half + quarter, quarter, m - half - quarter, quarter,
+                         offset(times, half + quarter));
+    } else {
+        forwardTruncated(t, x + half, quarter, m - half, quarter, offset(times, half));
+    }
+}
+#else
+// On the lanes only, as the lane kernels above.
+void forwardTruncatedByQuarters(auto&&...);
+#endif
+
+// Outputs [0, m) of the forward transform of length n, for input values
+// that may be nonzero only in [0, filled), zero in [filled, n) (only up to
+// n/2 when upperHalfUnread).
+void forwardTruncated(const Passes& t, std::uint32_t* x, std::size_t n, std::size_t m,
+                      std::size_t filled, const std::uint32_t* times)
+{
+    const std::size_t half = n / 2;
+    if (m == 0) {
+        return;
+    }
+    if (m == n) {
+        forwardTruncatedWhole(t, x, n, filled, times);
+        return;
+    }
+    if (m <= half) {
+        forwardTruncatedFolded(t, x, n, m, filled, times);
+        return;
+    }
+    if constexpr (kLanesBuilt) {
+        if (t.lanes && n / 4 >= kLanes) {
+            forwardTruncatedByQuarters(t, x, n, m, filled, times);
+            return;
+        }
+    }
+    forwardLevel(t.f, t.lanes, x, n, half, t.forward);
+    forwardTransform(t.f, t.lanes, x, half, t.forward, times);
+    forwardTruncated(t, x + half, half, m - half, half, offset(times, half));
+}
+
+// x[j + half] = (x[j] - x[j + half])·w[half + j] for j in [begin, end).
+void twistDifferences(const Passes& t, std::uint32_t* x, std::size_t half, std::size_t begin,
+                      std::size_t end)
+{
+    if constexpr (kLanesBuilt) {
+        if (t.lanes) {
+            twistDifferencesLanes(t.f, x, half, begin, end, t.forward);
+            return;
+        }
+    }
+    for (std::size_t j = begin; j < end; ++j) {
+        x[j + half] = t.f.multiply(x[j] - x[j + half] + t.f.p, t.forward[half + j]);
+    }
+}
+
+// x[j] = (x[j] + x[j + half]) / 2 for j in [begin, end).
+void halveSums(const Passes& t, std::uint32_t* x, std::size_t half, std::size_t begin,
+               std::size_t end)
+{
+    const SmallMontgomery& f = t.f;
+    if constexpr (kLanesBuilt) {
+        if (t.lanes) {
+            halveSumsLanes(f, x, half, begin, end);
+            return;
+        }
+    }
+    for (std::size_t j = begin; j < end; ++j) {
+        const std::uint32_t sum = f.add(x[j], x[j + half]);
+        x[j] = (sum >> 1) + ((sum & 1) != 0 ? (f.p + 1) / 2 : 0);
+    }
+}
+
+// x[j] = 2·x[j] - x[j + half] for j in [0, end).
+void doubleLess(const Passes& t, std::uint32_t* x, std::size_t half, std::size_t end)
+{
+    const SmallMontgomery& f = t.f;
+    if constexpr (kLanesBuilt) {
+        if (t.lanes) {
+            doubleLessLanes(f, x, half, end);
+            return;
+        }
+    }
+    for (std::size_t j = 0; j < end; ++j) {
+        x[j] = f.add(f.add(x[j], x[j]), f.p - x[j + half]);
+    }
 }
 
 // On entry x[0, m) holds the outputs [0, m) of a forward transform of length
 // n and x[m, n) holds n times the coefficients at [m, n); on return x holds n
-// times every coefficient. forward and inverse are the two twiddle tables.
-void inverseTruncated(const SmallMontgomery& f, bool lanes, std::uint32_t* x, std::size_t n,
-                      std::size_t m, const std::uint32_t* forward, const std::uint32_t* inverse)
+// times every coefficient.
+void inverseTruncated(const Passes& t, std::uint32_t* x, std::size_t n, std::size_t m)
 {
     if (m == 0) {
         return;
     }
     if (m == n) {
-        inverseTransform(f, lanes, x, n, inverse);
+        inverseTransform(t.f, t.lanes, x, n, t.inverse);
         return;
     }
     const std::size_t half = n / 2;
-    const std::uint32_t p = f.p;
     if (m >= half) {
         // The first half gives half·(c[j] + c[j + half]); where c[j + half] is
         // known, so is the twisted difference that the second half transforms.
-        inverseTransform(f, lanes, x, half, inverse);
-        std::size_t j = m - half;
-        if constexpr (kLanesBuilt) {
-            if (lanes) {
-                twistDifferencesLanes(f, x, half, j, half, forward);
-                j = half;
-            }
-        }
-        for (; j < half; ++j) {
-            x[j + half] = f.multiply(x[j] - x[j + half] + p, forward[half + j]);
-        }
-        inverseTruncated(f, lanes, x + half, half, m - half, forward, inverse);
-        inverseLevel(f, lanes, x, n, half, inverse);
+        inverseTransform(t.f, t.lanes, x, half, t.inverse);
+        twistDifferences(t, x, half, m - half, half);
+        inverseTruncated(t, x + half, half, m - half);
+        inverseLevel(t.f, t.lanes, x, n, half, t.inverse);
         return;
     }
     // Every c[j + half] is known: the first half's coefficients from m on are
     // half·(c[j] + c[j + half]), and c[j] follows from the result.
-    std::size_t j = m;
-    if constexpr (kLanesBuilt) {
-        if (lanes) {
-            halveSumsLanes(f, x, half, m, half);
-            j = half;
-        }
-    }
-    for (; j < half; ++j) {
-        const std::uint32_t sum = f.add(x[j], x[j + half]);
-        x[j] = (sum >> 1) + ((sum & 1) != 0 ? (p + 1) / 2 : 0);
-    }
-    inverseTruncated(f, lanes, x, half, m, forward, inverse);
-    j = 0;
-    if constexpr (kLanesBuilt) {
-        if (lanes) {
-            doubleLessLanes(f, x, half, half);
-            j = half;
-        }
-    }
-    for (; j < half; ++j) {
-        x[j] = f.add(f.add(x[j], x[j]), p - x[j + half]);
-    }
+    halveSums(t, x, half, m, half);
+    inverseTruncated(t, x, half, m);
+    doubleLess(t, x, half, half);
 }
 
 // The operand's residues in image[0, n), zero-padded as far as the forward
@@ -956,6 +1018,7 @@ void productOfImages(std::span<const Value> a, std::span<const Value> b, std::ui
     SmallTwiddles& twiddles = twiddlesFor(p);
     twiddles.growTo(n);
     const SmallMontgomery& f = twiddles.field;
+    const Passes t{f, lanes, twiddles.forward.data(), twiddles.inverse.data()};
 
     const std::size_t m = truncatedLength(n, resultSize);
     // The pointwise product divides by R and the inverse transform multiplies
@@ -969,17 +1032,17 @@ void productOfImages(std::span<const Value> a, std::span<const Value> b, std::ui
     const bool square = a.data() == b.data() && a.size() == b.size();
     if (square) {
         loadResidues(a, product, n, m, p, lanes);
-        forwardTruncated(f, lanes, product, n, m, a.size(), twiddles.forward.data(), product);
+        forwardTruncated(t, product, n, m, a.size(), product);
     } else {
         std::uint32_t* left = product + n;
         loadResidues(a, left, n, m, p, lanes);
-        forwardTruncated(f, lanes, left, n, m, a.size(), twiddles.forward.data());
+        forwardTruncated(t, left, n, m, a.size());
         loadResidues(b, product, n, m, p, lanes);
         scaleByConstant(f, lanes, product, product, unscale, b.size());
-        forwardTruncated(f, lanes, product, n, m, b.size(), twiddles.forward.data(), left);
+        forwardTruncated(t, product, n, m, b.size(), left);
     }
     std::fill(product + m, product + n, 0);
-    inverseTruncated(f, lanes, product, n, m, twiddles.forward.data(), twiddles.inverse.data());
+    inverseTruncated(t, product, n, m);
     if (square) {
         scaleByConstant(f, lanes, result, product, unscale, resultSize);
     } else {
@@ -1002,21 +1065,22 @@ void productsInRooms(std::span<const std::span<std::uint32_t>> rooms, std::size_
     SmallTwiddles& twiddles = twiddlesFor(p);
     twiddles.growTo(n);
     const SmallMontgomery& f = twiddles.field;
+    const Passes t{f, lanes, twiddles.forward.data(), twiddles.inverse.data()};
     const std::size_t m = truncatedLength(n, resultSize);
     thread_local std::vector<std::uint32_t> kept;
     ScratchSpace space(kept, n);
     std::uint32_t* transformed = space.data();
     loadResidues(shared, transformed, n, m, p, lanes);
     scaleByConstant(f, lanes, transformed, transformed, unscaleFactor(f, n), shared.size());
-    forwardTruncated(f, lanes, transformed, n, m, shared.size(), twiddles.forward.data());
+    forwardTruncated(t, transformed, n, m, shared.size());
     for (const std::span<std::uint32_t> room : rooms) {
         throwIfInterrupted();
         assert(room.size() >= n);
         std::uint32_t* x = room.data();
         std::fill(x + length, x + (upperHalfUnread(lanes, n, m, length) ? n / 2 : n), 0);
-        forwardTruncated(f, lanes, x, n, m, length, twiddles.forward.data(), transformed);
+        forwardTruncated(t, x, n, m, length, transformed);
         std::fill(x + m, x + n, 0);
-        inverseTruncated(f, lanes, x, n, m, twiddles.forward.data(), twiddles.inverse.data());
+        inverseTruncated(t, x, n, m);
     }
 }
 

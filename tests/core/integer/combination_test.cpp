@@ -18,7 +18,7 @@ constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
 Polynomial combine(const Polynomial& a, const Polynomial& b, std::int32_t factorA,
                    std::int32_t factorB, char op)
 {
-    return combinePolynomials(a.coefficients, b.coefficients, factorA, factorB, op);
+    return combinePolynomials(a, b, factorA, factorB, combinationOf(op));
 }
 
 struct CombinationCase {
@@ -40,8 +40,7 @@ TEST(CombinePolynomials, MatchesTable)
         {"X+1", "X-1", 2, 3, '*', "6X^2-6"}, {"X^3+2", "5", 1, 1, '+', "X^3+7"},
         {"0", "X+1", 1, 1, '*', "0"},        {"X+1", "0", 1, 1, '*', "0"},
         {"X+1", "X-1", 0, 1, '*', "0"},      {"0", "X+1", 1, 1, '-', "-X-1"},
-        {"0", "0", 1, 1, '+', "0"},          {"X+1", "X-1", 1, 1, '/', "0"},
-        {"X+1", "X-1", 1, 1, '\0', "0"},     {"X^2+2X+1", "X^2-2X+1", 1, 1, '*', "X^4-2X^2+1"},
+        {"0", "0", 1, 1, '+', "0"},          {"X^2+2X+1", "X^2-2X+1", 1, 1, '*', "X^4-2X^2+1"},
     };
     for (const CombinationCase& c : cases) {
         SCOPED_TRACE(std::string(c.a) + " " + c.op + " " + c.b);
@@ -49,15 +48,15 @@ TEST(CombinePolynomials, MatchesTable)
     }
 }
 
-TEST(CombinePolynomials, AcceptsZeroHighestCoefficients)
+TEST(CombinePolynomials, OperandsBuiltFromArraysWithZeroHighestValues)
 {
-    const std::vector<std::int32_t> a{1, 1, 0, 0};
-    const std::vector<std::int32_t> b{-1, 1, 0};
-    const std::vector<std::int32_t> zero{0, 0};
-    EXPECT_EQ(combinePolynomials(a, b, 1, 1, '*'), P("X^2-1"));
-    EXPECT_EQ(combinePolynomials(a, b, 1, 1, '-'), P("2"));
-    EXPECT_EQ(combinePolynomials(zero, b, 1, 1, '*'), P("0"));
-    EXPECT_EQ(combinePolynomials(zero, b, 1, 1, '+'), P("X-1"));
+    const Polynomial a{{1, 1, 0, 0}};
+    const Polynomial b{{-1, 1, 0}};
+    const Polynomial zero{{0, 0}};
+    EXPECT_EQ(combinePolynomials(a, b, 1, 1, Combination::Product), P("X^2-1"));
+    EXPECT_EQ(combinePolynomials(a, b, 1, 1, Combination::Difference), P("2"));
+    EXPECT_EQ(combinePolynomials(zero, b, 1, 1, Combination::Product), P("0"));
+    EXPECT_EQ(combinePolynomials(zero, b, 1, 1, Combination::Sum), P("X-1"));
 }
 
 TEST(CombinePolynomials, NeverChangesOrSharesItsOperands)
@@ -65,10 +64,9 @@ TEST(CombinePolynomials, NeverChangesOrSharesItsOperands)
     const Polynomial a = P("3X^2-X+4");
     const Polynomial b = P("0");
     for (const char op : {'+', '-', '*'}) {
-        Polynomial result = combine(a, b, 1, 1, op);
+        const Polynomial result = combine(a, b, 1, 1, op);
         if (!result.isZero()) {
-            EXPECT_NE(result.coefficients.data(), a.coefficients.data());
-            result.coefficients[0] = 99;
+            EXPECT_NE(result.coefficients().data(), a.coefficients().data());
         }
         EXPECT_EQ(a, P("3X^2-X+4"));
     }
@@ -117,24 +115,28 @@ TEST(CombinePolynomials, ThrowsExactlyWhenACoefficientLeaves32Bits)
     }
 }
 
-// X^degree, allocated with `extra` zero coefficients above it.
-std::vector<std::int32_t> monomial(std::size_t degree, std::size_t extra = 0)
+// X^degree, built from an array with `extra` zero values above it.
+Polynomial monomial(std::size_t degree, std::size_t extra = 0)
 {
     std::vector<std::int32_t> values(degree + 1 + extra);
     values[degree] = 1;
-    return values;
+    return Polynomial{std::move(values)};
 }
 
 TEST(CombinePolynomials, ProductDegreeIsCappedAtTheMaximum)
 {
     const std::size_t half = kMaxDegree / 2;
-    const Polynomial atMaximum = combinePolynomials(monomial(half), monomial(half, 7), 1, -1, '*');
+    const Polynomial atMaximum =
+        combinePolynomials(monomial(half), monomial(half, 7), 1, -1, Combination::Product);
     ASSERT_EQ(atMaximum.degree(), kMaxDegree);
     EXPECT_EQ(atMaximum.leading(), -1);
-    EXPECT_THROW(combinePolynomials(monomial(half), monomial(half + 1), 1, 1, '*'), DegreeOverflow);
-    EXPECT_THROW(combinePolynomials(monomial(half), monomial(half + 1), kMax, kMax, '*'),
+    EXPECT_THROW(combinePolynomials(monomial(half), monomial(half + 1), 1, 1, Combination::Product),
                  DegreeOverflow);
-    EXPECT_TRUE(combinePolynomials(monomial(half), monomial(half + 1), 0, 1, '*').isZero());
+    EXPECT_THROW(
+        combinePolynomials(monomial(half), monomial(half + 1), kMax, kMax, Combination::Product),
+        DegreeOverflow);
+    EXPECT_TRUE(combinePolynomials(monomial(half), monomial(half + 1), 0, 1, Combination::Product)
+                    .isZero());
 }
 
 void expectMatchesReference(const Polynomial& a, const Polynomial& b, std::int32_t factorA,
@@ -143,10 +145,10 @@ void expectMatchesReference(const Polynomial& a, const Polynomial& b, std::int32
     SCOPED_TRACE("(" + notation(a) + ") " + op + " (" + notation(b) + ") with factors " +
                  std::to_string(factorA) + ", " + std::to_string(factorB));
     const std::optional<std::vector<std::int32_t>> expected =
-        referenceCombination(a.coefficients, b.coefficients, factorA, factorB, op);
+        referenceCombination(a.coefficients(), b.coefficients(), factorA, factorB, op);
     if (expected) {
         EXPECT_EQ(combine(a, b, factorA, factorB, op),
-                  trimDegree(std::vector<std::int32_t>(*expected)));
+                  Polynomial{std::vector<std::int32_t>(*expected)});
     } else {
         EXPECT_THROW(combine(a, b, factorA, factorB, op), CoefficientOverflow);
     }
@@ -154,8 +156,8 @@ void expectMatchesReference(const Polynomial& a, const Polynomial& b, std::int32
 
 char randomOperator(RandomPolynomials& random)
 {
-    constexpr char kOperators[] = {'+', '-', '*', '+', '-', '*', '/', 'x'};
-    return kOperators[random.between(0, 7)];
+    constexpr char kOperators[] = {'+', '-', '*'};
+    return kOperators[random.between(0, 2)];
 }
 
 TEST(CombinePolynomials, AgreesWithExactReferenceOnBiasedValues)

@@ -29,7 +29,7 @@ TEST(CoefficientContent, MatchesTable)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.polynomial);
-        EXPECT_EQ(coefficientContent(P(c.polynomial).coefficients), c.content);
+        EXPECT_EQ(coefficientContent(P(c.polynomial)), c.content);
     }
 }
 
@@ -54,17 +54,16 @@ TEST(PrimitivePart, MatchesTable)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.polynomial);
         if (c.primitive == nullptr) {
-            EXPECT_THROW(primitivePart(P(c.polynomial).coefficients), CoefficientOverflow);
+            EXPECT_THROW(primitivePart(P(c.polynomial)), CoefficientOverflow);
         } else {
-            EXPECT_EQ(primitivePart(P(c.polynomial).coefficients), P(c.primitive));
+            EXPECT_EQ(primitivePart(P(c.polynomial)), P(c.primitive));
         }
     }
 }
 
 TEST(WidePrimitivePart, HoldsTheValueThatDoesNotFit32Bits)
 {
-    EXPECT_EQ(widePrimitivePart(P("-2147483648X+1").coefficients),
-              wideCoefficients("2147483648X-1"));
+    EXPECT_EQ(widePrimitivePart(P("-2147483648X+1")), wideCoefficients("2147483648X-1"));
 }
 
 // Scaling a primitive polynomial by c must give content |c| and the same
@@ -73,21 +72,23 @@ TEST(PrimitivePart, UndoesAScaling)
 {
     RandomPolynomials random(31);
     for (int i = 0; i < 3000; ++i) {
-        Polynomial primitive = random.smallPolynomial(static_cast<int>(random.between(0, 6)), 30);
-        const std::int64_t ownContent = coefficientContent(primitive.coefficients);
-        const std::int64_t sign = primitive.leading() < 0 ? -1 : 1;
-        for (std::int32_t& value : primitive.coefficients) {
+        const Polynomial drawn = random.smallPolynomial(static_cast<int>(random.between(0, 6)), 30);
+        const std::int64_t ownContent = coefficientContent(drawn);
+        const std::int64_t sign = drawn.leading() < 0 ? -1 : 1;
+        std::vector<std::int32_t> values = drawn.coefficients();
+        for (std::int32_t& value : values) {
             value = static_cast<std::int32_t>(value / ownContent * sign);
         }
+        const Polynomial primitive{std::move(values)};
         const std::int64_t scale =
             random.oneIn(4) ? random.coefficient() : random.between(-1000, 1000);
-        const WidePolynomial scaled = wideScaled(widen(primitive.coefficients), scale);
+        const WidePolynomial scaled = wideScaled(widen(primitive.coefficients()), scale);
         if (scaled.empty() || !fitsCoefficients(scaled)) {
             continue;
         }
         SCOPED_TRACE(notation(primitive) + " times " + std::to_string(scale));
-        EXPECT_EQ(coefficientContent(narrow(scaled).coefficients), scale < 0 ? -scale : scale);
-        EXPECT_EQ(primitivePart(narrow(scaled).coefficients), primitive);
+        EXPECT_EQ(coefficientContent(narrow(scaled)), scale < 0 ? -scale : scale);
+        EXPECT_EQ(primitivePart(narrow(scaled)), primitive);
     }
 }
 

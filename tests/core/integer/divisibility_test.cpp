@@ -81,24 +81,24 @@ TEST(DividesOverIntegers, AgreesWithExactQuotients)
         const Polynomial factor =
             random.smallPolynomial(static_cast<int>(random.between(-1, 5)), 100);
         WidePolynomial dividend =
-            wideProduct(widen(divisor.coefficients), widen(factor.coefficients));
+            wideProduct(widen(divisor.coefficients()), widen(factor.coefficients()));
         if (random.oneIn(2) && !dividend.empty()) {
             dividend[static_cast<std::size_t>(random.between(
                 0, static_cast<std::int64_t>(dividend.size()) - 1))] += random.between(-3, 3);
             trimWide(dividend);
         }
         const std::vector<std::int64_t> narrowDividend(dividend.begin(), dividend.end());
-        const std::vector<std::int64_t> wideDivisor(divisor.coefficients.begin(),
-                                                    divisor.coefficients.end());
+        const std::vector<std::int64_t> wideDivisor(divisor.coefficients().begin(),
+                                                    divisor.coefficients().end());
         SCOPED_TRACE(notation(narrowDividend) + " by " + notation(wideDivisor));
         EXPECT_EQ(dividesOverIntegers(narrowDividend, wideDivisor),
-                  exactQuotient(dividend, widen(divisor.coefficients)).has_value());
+                  exactQuotient(dividend, widen(divisor.coefficients())).has_value());
     }
 }
 
 WidePolynomial randomWide(RandomPolynomials& random, int degree, std::int32_t limit)
 {
-    return widen(random.smallPolynomial(degree, limit).coefficients);
+    return widen(random.smallPolynomial(degree, limit).coefficients());
 }
 
 std::vector<std::int64_t> narrow64(const WidePolynomial& values)

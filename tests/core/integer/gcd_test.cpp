@@ -18,7 +18,7 @@ namespace {
 
 Polynomial gcdOf(const Polynomial& first, const Polynomial& second)
 {
-    return polynomialGcd(first.coefficients, second.coefficients);
+    return polynomialGcd(first, second);
 }
 
 TEST(PolynomialGcd, MatchesTable)
@@ -131,8 +131,8 @@ TEST(PolynomialGcd, IsNotMisledByPrimesWhereTheInputsShareARoot)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("gcd(") + c.first + ", " + c.second + ")");
         EXPECT_EQ(gcdOf(P(c.first), P(c.second)), P(c.gcd));
-        const std::vector<std::int64_t> a = widePrimitivePart(P(c.first).coefficients);
-        const std::vector<std::int64_t> b = widePrimitivePart(P(c.second).coefficients);
+        const std::vector<std::int64_t> a = widePrimitivePart(P(c.first));
+        const std::vector<std::int64_t> b = widePrimitivePart(P(c.second));
         EXPECT_EQ(primitiveGcd(a, b), wideCoefficients(c.gcd));
     }
 }
@@ -154,12 +154,12 @@ TEST(PolynomialGcd, ThrowsOnlyWhenTheTrueGcdDoesNotFit32Bits)
     }
 }
 
-TEST(PolynomialGcd, AcceptsZeroHighestCoefficients)
+TEST(PolynomialGcd, TakesOperandsBuiltWithZeroHighestValues)
 {
-    const std::vector<std::int32_t> first{-1, 0, 1, 0};
-    const std::vector<std::int32_t> second{-2, 2, 0};
+    const Polynomial first{{-1, 0, 1, 0}};
+    const Polynomial second{{-2, 2, 0}};
     EXPECT_EQ(polynomialGcd(first, second), P("X-1"));
-    EXPECT_EQ(polynomialGcd(std::vector<std::int32_t>{0, 0}, second), P("X-1"));
+    EXPECT_EQ(polynomialGcd(Polynomial{{0, 0}}, second), P("X-1"));
 }
 
 TEST(PrimitiveGcd, ReturnsAGcdWiderThan32Bits)
@@ -177,15 +177,15 @@ std::optional<Polynomial> referenceLoop(const Polynomial& first, const Polynomia
                                         int maxSteps)
 {
     try {
-        Polynomial p = primitivePart(second.coefficients);
-        Polynomial r = integerDivide(first.coefficients, p.coefficients).remainder;
+        Polynomial p = primitivePart(second);
+        Polynomial r = integerDivide(first, p).remainder;
         for (int step = 0; r.degree() >= 1; ++step) {
             if (step == maxSteps) {
                 return std::nullopt;
             }
             const Polynomial d = p;
-            p = primitivePart(r.coefficients);
-            r = integerDivide(d.coefficients, p.coefficients).remainder;
+            p = primitivePart(r);
+            r = integerDivide(d, p).remainder;
         }
         return r.isZero() ? p : Polynomial{{1}};
     } catch (const CoefficientOverflow&) {
@@ -217,12 +217,12 @@ void expectTrueGcd(const Polynomial& first, const Polynomial& second)
     }
     ASSERT_FALSE(gcd.isZero());
     EXPECT_GT(gcd.leading(), 0);
-    EXPECT_EQ(coefficientContent(gcd.coefficients), 1);
-    const WidePolynomial divisor = widen(gcd.coefficients);
+    EXPECT_EQ(coefficientContent(gcd), 1);
+    const WidePolynomial divisor = widen(gcd.coefficients());
     const std::optional<WidePolynomial> cofactorA =
-        exactQuotient(widen(first.coefficients), divisor);
+        exactQuotient(widen(first.coefficients()), divisor);
     const std::optional<WidePolynomial> cofactorB =
-        exactQuotient(widen(second.coefficients), divisor);
+        exactQuotient(widen(second.coefficients()), divisor);
     ASSERT_TRUE(cofactorA.has_value());
     ASSERT_TRUE(cofactorB.has_value());
     if (first.degree() >= 1) {
@@ -236,7 +236,7 @@ void expectTrueGcd(const Polynomial& first, const Polynomial& second)
 // A·B in 128 bits, when it fits 32 bits.
 std::optional<Polynomial> productIfItFits(const Polynomial& a, const Polynomial& b)
 {
-    const WidePolynomial product = wideProduct(widen(a.coefficients), widen(b.coefficients));
+    const WidePolynomial product = wideProduct(widen(a.coefficients()), widen(b.coefficients()));
     return fitsCoefficients(product) ? std::optional<Polynomial>(narrow(product)) : std::nullopt;
 }
 
@@ -277,15 +277,16 @@ TEST(PolynomialGcd, FindsALongPlantedFactor)
 {
     RandomPolynomials random(8);
     for (int i = 0; i < 6; ++i) {
-        Polynomial common = random.smallPolynomial(static_cast<int>(random.between(50, 150)), 100);
-        Polynomial u = random.smallPolynomial(static_cast<int>(random.between(50, 150)), 100);
-        Polynomial v = random.smallPolynomial(static_cast<int>(random.between(50, 150)), 100);
-        u.coefficients.back() = 6;
-        v.coefficients.back() = -4;
+        const Polynomial common =
+            random.smallPolynomial(static_cast<int>(random.between(50, 150)), 100);
+        const Polynomial u =
+            withLeading(random.smallPolynomial(static_cast<int>(random.between(50, 150)), 100), 6);
+        const Polynomial v =
+            withLeading(random.smallPolynomial(static_cast<int>(random.between(50, 150)), 100), -4);
         const Polynomial first = *productIfItFits(common, u);
         const Polynomial second = *productIfItFits(common, v);
         // Random cofactors of this length are coprime.
-        EXPECT_EQ(gcdOf(first, second), primitivePart(common.coefficients));
+        EXPECT_EQ(gcdOf(first, second), primitivePart(common));
     }
 }
 
@@ -322,8 +323,8 @@ TEST(HeuristicGcd, AgreesWithTheModularGcd)
             if (!first || !second || first->degree() < 1 || second->degree() < 1) {
                 continue;
             }
-            const std::vector<std::int64_t> a = widePrimitivePart(first->coefficients);
-            const std::vector<std::int64_t> b = widePrimitivePart(second->coefficients);
+            const std::vector<std::int64_t> a = widePrimitivePart(*first);
+            const std::vector<std::int64_t> b = widePrimitivePart(*second);
             const std::optional<std::vector<std::int64_t>> fast = heuristicGcd(a, b);
             if (c.mustAnswer) {
                 ASSERT_TRUE(fast) << notation(*first) << ", " << notation(*second);
@@ -401,7 +402,7 @@ TEST(FoldGcd, GivesWhatPolynomialGcdGives)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.gcd) + ", " + c.next);
-        EXPECT_EQ(foldGcd(P(c.gcd), P(c.next).coefficients), gcdOf(P(c.gcd), P(c.next)));
+        EXPECT_EQ(foldGcd(P(c.gcd), P(c.next)), gcdOf(P(c.gcd), P(c.next)));
     }
     RandomPolynomials random(99);
     for (int i = 0; i < 300; ++i) {
@@ -416,7 +417,7 @@ TEST(FoldGcd, GivesWhatPolynomialGcdGives)
         if (!next || next->isZero()) {
             continue;
         }
-        EXPECT_EQ(foldGcd(running, next->coefficients), gcdOf(running, *next))
+        EXPECT_EQ(foldGcd(running, *next), gcdOf(running, *next))
             << notation(running) << ", " << notation(*next);
     }
 }
@@ -442,10 +443,10 @@ TEST(DividesByQuotientImage, IsSoundAndAnswersTheUsualCase)
         if (!product || product->isZero()) {
             continue;
         }
-        std::vector<std::int64_t> n(product->coefficients.begin(), product->coefficients.end());
-        const std::vector<std::int64_t> divisor(g.coefficients.begin(), g.coefficients.end());
+        std::vector<std::int64_t> n(product->coefficients().begin(), product->coefficients().end());
+        const std::vector<std::int64_t> divisor(g.coefficients().begin(), g.coefficients().end());
         const bool small =
-            std::all_of(q.coefficients.begin(), q.coefficients.end(),
+            std::all_of(q.coefficients().begin(), q.coefficients().end(),
                         [](std::int32_t v) { return v >= -1000000000 && v <= 1000000000; });
         SCOPED_TRACE(notation(*product) + " by " + notation(g));
         const bool fast = dividesByQuotientImage(n, divisor);

@@ -11,11 +11,6 @@
 
 namespace {
 
-Division divide(const Polynomial& dividend, const Polynomial& divisor)
-{
-    return integerDivide(dividend.coefficients, divisor.coefficients);
-}
-
 struct DivisionCase {
     const char* dividend;
     const char* divisor;
@@ -51,19 +46,19 @@ TEST(IntegerDivide, MatchesTable)
     for (const DivisionCase& c : cases) {
         SCOPED_TRACE(std::string(c.dividend) + " / " + c.divisor);
         if (c.quotient == nullptr) {
-            EXPECT_THROW(divide(P(c.dividend), P(c.divisor)), CoefficientOverflow);
+            EXPECT_THROW(integerDivide(P(c.dividend), P(c.divisor)), CoefficientOverflow);
             continue;
         }
-        const Division result = divide(P(c.dividend), P(c.divisor));
+        const Division result = integerDivide(P(c.dividend), P(c.divisor));
         EXPECT_EQ(result.quotient, P(c.quotient));
         EXPECT_EQ(result.remainder, P(c.remainder));
     }
 }
 
-TEST(IntegerDivide, AcceptsADividendWithZeroHighestCoefficients)
+TEST(IntegerDivide, TakesADividendBuiltWithZeroHighestValues)
 {
-    const std::vector<std::int32_t> dividend{1, 5, 6, 0, 0};
-    const Division result = integerDivide(dividend, P("2X+1").coefficients);
+    const Polynomial dividend{{1, 5, 6, 0, 0}};
+    const Division result = integerDivide(dividend, P("2X+1"));
     EXPECT_EQ(result.quotient, P("3X+1"));
     EXPECT_EQ(result.remainder, P("0"));
 }
@@ -82,14 +77,14 @@ void expectValidDivision(const Polynomial& dividend, const Polynomial& divisor)
     SCOPED_TRACE("(" + notation(dividend) + ") / (" + notation(divisor) + ")");
     Division result;
     try {
-        result = divide(dividend, divisor);
+        result = integerDivide(dividend, divisor);
     } catch (const CoefficientOverflow&) {
         return; // Whether overflow is right is checked against the reference below.
     }
     const WidePolynomial recombined =
-        wideSum(wideProduct(widen(result.quotient.coefficients), widen(divisor.coefficients)),
-                widen(result.remainder.coefficients));
-    EXPECT_EQ(recombined, widen(dividend.coefficients));
+        wideSum(wideProduct(widen(result.quotient.coefficients()), widen(divisor.coefficients())),
+                widen(result.remainder.coefficients()));
+    EXPECT_EQ(recombined, widen(dividend.coefficients()));
     expectStoppedByRule(result.remainder, divisor);
     if (!result.quotient.isZero()) {
         EXPECT_EQ(result.quotient.degree(), dividend.degree() - divisor.degree());
@@ -100,12 +95,12 @@ void expectMatchesReference(const Polynomial& dividend, const Polynomial& diviso
 {
     SCOPED_TRACE("(" + notation(dividend) + ") / (" + notation(divisor) + ")");
     const std::optional<Division> expected =
-        referenceDivision(dividend.coefficients, divisor.coefficients);
+        referenceDivision(dividend.coefficients(), divisor.coefficients());
     if (!expected) {
-        EXPECT_THROW(divide(dividend, divisor), CoefficientOverflow);
+        EXPECT_THROW(integerDivide(dividend, divisor), CoefficientOverflow);
         return;
     }
-    const Division result = divide(dividend, divisor);
+    const Division result = integerDivide(dividend, divisor);
     EXPECT_EQ(result.quotient, expected->quotient);
     EXPECT_EQ(result.remainder, expected->remainder);
 }
@@ -134,11 +129,11 @@ TEST(IntegerDivide, RecoversPlantedQuotientAndRemainder)
         const Polynomial remainder = random.smallPolynomial(
             static_cast<int>(random.between(-1, divisor.degree() - 1)), 1000);
         const WidePolynomial dividend =
-            wideSum(wideProduct(widen(quotient.coefficients), widen(divisor.coefficients)),
-                    widen(remainder.coefficients));
+            wideSum(wideProduct(widen(quotient.coefficients()), widen(divisor.coefficients())),
+                    widen(remainder.coefficients()));
         SCOPED_TRACE(notation(quotient) + " times " + notation(divisor) + " plus " +
                      notation(remainder));
-        const Division result = divide(narrow(dividend), divisor);
+        const Division result = integerDivide(narrow(dividend), divisor);
         EXPECT_EQ(result.quotient, quotient);
         EXPECT_EQ(result.remainder, remainder);
     }
@@ -146,10 +141,8 @@ TEST(IntegerDivide, RecoversPlantedQuotientAndRemainder)
 
 // The transform path against the steps: same quotient and remainder, or
 // CoefficientOverflow from both.
-void expectSameAsSteps(std::span<const std::int32_t> dividend,
-                       std::span<const std::int32_t> divisor,
-                       Division (*method)(std::span<const std::int32_t>,
-                                          std::span<const std::int32_t>))
+void expectSameAsSteps(const Polynomial& dividend, const Polynomial& divisor,
+                       Division (*method)(const Polynomial&, const Polynomial&))
 {
     std::optional<Division> expected;
     try {
@@ -166,15 +159,15 @@ void expectSameAsSteps(std::span<const std::int32_t> dividend,
 }
 
 // quotient·divisor + low, exactly; nothing when a coefficient leaves 32 bits.
-std::optional<std::vector<std::int32_t>>
-planted(const Polynomial& quotient, const Polynomial& divisor, const WidePolynomial& low)
+std::optional<Polynomial> planted(const Polynomial& quotient, const Polynomial& divisor,
+                                  const WidePolynomial& low)
 {
     WidePolynomial dividend =
-        wideSum(wideProduct(widen(quotient.coefficients), widen(divisor.coefficients)), low);
+        wideSum(wideProduct(widen(quotient.coefficients()), widen(divisor.coefficients())), low);
     if (!fitsCoefficients(dividend)) {
         return std::nullopt;
     }
-    return narrow(dividend).coefficients;
+    return narrow(dividend);
 }
 
 // Quotient terms just above the half of the first small prime need the
@@ -199,16 +192,16 @@ TEST(DivideByTransforms, AgreesWithTheSteps)
         const int m = static_cast<int>(random.between(0, 300));
         const int k = static_cast<int>(random.between(1, 300));
         const std::int32_t lead = leads[random.between(0, std::size(leads) - 1)];
-        Polynomial divisor = random.smallPolynomial(m, 30);
-        divisor.coefficients.back() = plant == Plant::largeTerms ? 1 : lead;
+        Polynomial divisor =
+            withLeading(random.smallPolynomial(m, 30), plant == Plant::largeTerms ? 1 : lead);
         SCOPED_TRACE(testing::Message()
                      << "case " << i << ", deg B " << m << ", lead " << divisor.leading());
-        std::optional<std::vector<std::int32_t>> dividend;
+        std::optional<Polynomial> dividend;
         if (plant == Plant::limits) {
             divisor = random.polynomial(m);
-            dividend = random.polynomial(m + k - 1).coefficients;
+            dividend = random.polynomial(m + k - 1);
         } else {
-            Polynomial quotient = random.smallPolynomial(k - 1, 40);
+            std::vector<std::int32_t> quotient = random.smallPolynomial(k - 1, 40).coefficients();
             WidePolynomial low(static_cast<std::size_t>(m + k));
             const std::size_t late =
                 static_cast<std::size_t>(random.between(0, std::min(k - 1, 3)));
@@ -222,27 +215,24 @@ TEST(DivideByTransforms, AgreesWithTheSteps)
                 low[late + static_cast<std::size_t>(m)] = 1; // not a multiple of b unless b = ±1
                 break;
             case Plant::lateOverflow:
-                low[late] = (random.oneIn(2) ? 1 : -1) * (std::int64_t{1} << 31) -
-                            quotient.coefficients[late];
+                low[late] = (random.oneIn(2) ? 1 : -1) * (std::int64_t{1} << 31) - quotient[late];
                 break;
             case Plant::largeTerms:
-                divisor = random.smallPolynomial(m, 1);
-                divisor.coefficients.back() = 1;
+                divisor = withLeading(random.smallPolynomial(m, 1), 1);
                 for (int j = 0; j < 4; ++j) {
-                    quotient.coefficients[static_cast<std::size_t>(random.between(0, k - 1))] =
+                    quotient[static_cast<std::size_t>(random.between(0, k - 1))] =
                         largeTerm(random);
                 }
                 break;
             default: break;
             }
-            quotient.coefficients.back() =
-                quotient.coefficients.back() == 0 ? 1 : quotient.coefficients.back();
-            dividend = planted(quotient, divisor, low);
+            quotient.back() = quotient.back() == 0 ? 1 : quotient.back();
+            dividend = planted(Polynomial{std::move(quotient)}, divisor, low);
             if (!dividend) {
                 continue;
             }
         }
-        expectSameAsSteps(*dividend, divisor.coefficients, divideByTransforms);
+        expectSameAsSteps(*dividend, divisor, divideByTransforms);
     }
 }
 
@@ -253,18 +243,20 @@ TEST(DivideByTransforms, FindsAnOverflowAtTheLastStep)
 {
     const int m = 2000;
     const int k = 2000;
-    std::vector<std::int32_t> divisor(m + 1, 0);
-    divisor[0] = 1 << 20;
-    divisor[m] = 1;
+    std::vector<std::int32_t> divisorValues(m + 1, 0);
+    divisorValues[0] = 1 << 20;
+    divisorValues[m] = 1;
+    const Polynomial divisor{std::move(divisorValues)};
     // (X^m + 2^20)·(1 + X + ... + X^(k-1)): the two halves do not meet.
     for (const std::int32_t spare : {0, 1}) {
-        std::vector<std::int32_t> dividend(m + k, 0);
+        std::vector<std::int32_t> values(m + k, 0);
         for (int t = 0; t < k; ++t) {
-            dividend[t + m] += 1;
-            dividend[t] += 1 << 20;
+            values[t + m] += 1;
+            values[t] += 1 << 20;
         }
         // The last step subtracts 2^20 from the lowest coefficient.
-        dividend[0] = -2147483647 - 1 + (1 << 20) - 1 + spare;
+        values[0] = -2147483647 - 1 + (1 << 20) - 1 + spare;
+        const Polynomial dividend{std::move(values)};
         SCOPED_TRACE(spare);
         expectSameAsSteps(dividend, divisor, divideByTransforms);
         expectSameAsSteps(dividend, divisor, integerDivide);
@@ -281,17 +273,15 @@ TEST(IntegerDivide, AgreesWithTheStepsAcrossTheSwitch)
             // A remainder below deg B with b = 1; with b = 3, a stop at the
             // second-last quotient term.
             for (const std::int32_t lead : {1, 3}) {
-                Polynomial divisor = random.smallPolynomial(m, 100);
-                divisor.coefficients.back() = lead;
+                const Polynomial divisor = withLeading(random.smallPolynomial(m, 100), lead);
                 const Polynomial quotient = random.smallPolynomial(k - 1, 100);
                 WidePolynomial low(static_cast<std::size_t>(m + k));
                 low[static_cast<std::size_t>(lead == 1 ? m / 2 : m + 1)] = 5;
-                const std::optional<std::vector<std::int32_t>> dividend =
-                    planted(quotient, divisor, low);
+                const std::optional<Polynomial> dividend = planted(quotient, divisor, low);
                 ASSERT_TRUE(dividend);
                 SCOPED_TRACE(testing::Message()
                              << "deg B " << m << ", " << k << " quotient terms, b " << lead);
-                expectSameAsSteps(*dividend, divisor.coefficients, integerDivide);
+                expectSameAsSteps(*dividend, divisor, integerDivide);
             }
         }
     }

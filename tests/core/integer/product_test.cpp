@@ -18,13 +18,12 @@ namespace {
 constexpr std::int64_t kMin = std::numeric_limits<std::int32_t>::min();
 constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
 
-std::optional<Polynomial> attempt(Polynomial (*multiply)(std::span<const std::int32_t>,
-                                                         std::span<const std::int32_t>,
+std::optional<Polynomial> attempt(Polynomial (*multiply)(const Polynomial&, const Polynomial&,
                                                          std::int64_t),
                                   const Polynomial& a, const Polynomial& b, std::int64_t scale)
 {
     try {
-        return multiply(a.coefficients, b.coefficients, scale);
+        return multiply(a, b, scale);
     } catch (const CoefficientOverflow&) {
         return std::nullopt;
     }
@@ -71,7 +70,7 @@ TEST(MultiplyChecked, SparseOperandsAgreeWithTransformsEitherWayRound)
     sparse[0] = 1;
     sparse[1234] = 1 << 20;
     sparse[4000] = -1;
-    const Polynomial few{sparse};
+    const Polynomial few{std::move(sparse)};
     const Polynomial dense = random.smallPolynomial(6000, 1);
     for (const std::int64_t scale : {std::int64_t{1}, std::int64_t{-1}}) {
         expectMethodsAgree(few, dense, scale);
@@ -101,14 +100,12 @@ TEST(MultiplyChecked, TransformsRefuseExactlyTheSumsBeyond32Bits)
         std::vector<std::int32_t> b(n, static_cast<std::int32_t>(w));
         b[0] = static_cast<std::int32_t>(c.target - w * static_cast<std::int64_t>(n - 1));
         const Polynomial ones{std::vector<std::int32_t>(n, 1)};
-        const Polynomial other{b};
+        const Polynomial other{std::move(b)};
         if (c.fits) {
-            const Polynomial product =
-                multiplyByTransforms(ones.coefficients, other.coefficients, c.scale);
-            EXPECT_EQ(product.coefficients[n - 1], c.target * c.scale);
+            const Polynomial product = multiplyByTransforms(ones, other, c.scale);
+            EXPECT_EQ(product.coefficients()[n - 1], c.target * c.scale);
         } else {
-            EXPECT_THROW(multiplyByTransforms(ones.coefficients, other.coefficients, c.scale),
-                         CoefficientOverflow);
+            EXPECT_THROW(multiplyByTransforms(ones, other, c.scale), CoefficientOverflow);
         }
         expectMethodsAgree(ones, other, c.scale);
     }
@@ -145,7 +142,7 @@ TEST(MultiplyChecked, OnePrimeWaysAgreeWithSchoolbook)
             value = static_cast<std::int32_t>(random.between(low, high));
         }
         values.back() = values.back() == 0 ? 1 : values.back();
-        return Polynomial{values};
+        return Polynomial{std::move(values)};
     };
     // -1..1 with every partial sum 0 or 1: the products of a near-constant
     // operand by it stay within 32 bits.
@@ -158,7 +155,7 @@ TEST(MultiplyChecked, OnePrimeWaysAgreeWithSchoolbook)
             sign = zero ? sign : -sign;
         }
         values.push_back(sign);
-        return Polynomial{values};
+        return Polynomial{std::move(values)};
     };
     for (const Case& c : cases) {
         const std::string shape = c.shape;
@@ -190,7 +187,7 @@ TEST(MultiplyChecked, OnePrimeWaysAgreeWithSchoolbook)
             for (std::size_t i = 0; i < alternating.size(); ++i) {
                 alternating[i] = i % 2 == 0 ? 64 : -64;
             }
-            b = Polynomial{alternating};
+            b = Polynomial{std::move(alternating)};
         }
         for (const std::int64_t scale : {std::int64_t{1}, std::int64_t{-1}, std::int64_t{2}}) {
             expectMethodsAgree(a, b, scale);
@@ -199,8 +196,72 @@ TEST(MultiplyChecked, OnePrimeWaysAgreeWithSchoolbook)
     }
     // The 0/1 sums keep these products within 32 bits: they must come out.
     EXPECT_NO_THROW(multiplyByTransforms(
-        draw(3000, std::int64_t{1} << 30, (std::int64_t{1} << 30) + 1000).coefficients,
-        alternating(3000).coefficients, 1));
+        draw(3000, std::int64_t{1} << 30, (std::int64_t{1} << 30) + 1000), alternating(3000), 1));
+}
+
+// Dense operands whose sums of squares multiply to less than the square of
+// the first prime: one image, read within the norm bound, where the image
+// can tell the sign; where it cannot, the coefficient is summed directly (or,
+// past a few such, another way is taken). Signed values times their own
+// reversal put the sum of squares, the bound itself, at the middle.
+TEST(MultiplyExact, NormBoundAgreesWithSchoolbook)
+{
+    struct Case {
+        const char* shape;
+        int length;
+        std::int32_t magnitude;
+    };
+    const Case cases[] = {
+        {"random", 3000, 1000},   // middle about 10^9, below half the prime: none open
+        {"random", 1000, 2000},   // middle about 1.3·10^9, the only open coefficient
+        {"signs", 1000, 1200},    // middle 1.44·10^9, the only open coefficient
+        {"signs", 126, 4096},     // middle 126·2^24, just below the prime: many open
+        {"constant", 1000, 1200}, // open from the quarter to three quarters: too many
+    };
+    RandomPolynomials random(2718);
+    for (const Case& c : cases) {
+        const std::string shape = c.shape;
+        SCOPED_TRACE(shape + ", length " + std::to_string(c.length) + ", magnitude " +
+                     std::to_string(c.magnitude));
+        std::vector<std::int32_t> values(static_cast<std::size_t>(c.length));
+        for (std::int32_t& value : values) {
+            value = shape == "random"
+                        ? static_cast<std::int32_t>(random.between(-c.magnitude, c.magnitude) | 1)
+                    : shape == "signs" ? (random.oneIn(2) ? c.magnitude : -c.magnitude)
+                                       : c.magnitude;
+        }
+        const Polynomial a{std::vector<std::int32_t>(values)};
+        std::vector<std::int32_t> reversed(values.rbegin(), values.rend());
+        std::vector<std::int32_t> negated(reversed);
+        for (std::int32_t& value : negated) {
+            value = -value;
+        }
+        for (const Polynomial& b :
+             {Polynomial{std::move(reversed)}, Polynomial{std::move(negated)}}) {
+            for (const std::int64_t scale : {std::int64_t{1}, std::int64_t{-1}, std::int64_t{2}}) {
+                expectMethodsAgree(a, b, scale);
+            }
+        }
+    }
+    // ±2^30, open to either sign, scaled onto -2^31 (fits) or 2^31 (does not).
+    constexpr std::int32_t kRoot = 1 << 15;
+    const struct {
+        std::int32_t right;
+        std::int64_t scale;
+        bool fits;
+    } limits[] = {{-kRoot, 2, true}, {kRoot, -2, true}, {kRoot, 2, false}, {-kRoot, -2, false}};
+    for (const auto& limit : limits) {
+        SCOPED_TRACE("2^15 times " + std::to_string(limit.right) + ", scale " +
+                     std::to_string(limit.scale));
+        const Polynomial a{std::vector<std::int32_t>{kRoot}};
+        const Polynomial b{std::vector<std::int32_t>{limit.right}};
+        if (limit.fits) {
+            EXPECT_EQ(multiplyByTransforms(a, b, limit.scale).coefficients(),
+                      std::vector<std::int32_t>{std::numeric_limits<std::int32_t>::min()});
+        } else {
+            EXPECT_THROW(multiplyByTransforms(a, b, limit.scale), CoefficientOverflow);
+        }
+    }
 }
 
 // Sums landing exactly on the 32-bit limits, and one beyond, through the two
@@ -234,7 +295,7 @@ TEST(MultiplyChecked, OnePrimeWaysRefuseExactlyTheSumsBeyond32Bits)
         }
         values[1500] = static_cast<std::int32_t>(c.target / 2);
         values[1502] = static_cast<std::int32_t>(c.target - c.target / 2);
-        const Polynomial mixed{values};
+        const Polynomial mixed{std::move(values)};
         std::vector<std::tuple<Polynomial, Polynomial, std::size_t>> products{
             {mixed, Polynomial{{1, 0, 1}}, 1502}};
         if (c.target >= kMin && c.target <= kMax) {
@@ -248,12 +309,10 @@ TEST(MultiplyChecked, OnePrimeWaysRefuseExactlyTheSumsBeyond32Bits)
         }
         for (const auto& [left, right, at] : products) {
             if (c.fits) {
-                const Polynomial product =
-                    multiplyByTransforms(left.coefficients, right.coefficients, c.scale);
-                EXPECT_EQ(product.coefficients[at], c.target * c.scale);
+                const Polynomial product = multiplyByTransforms(left, right, c.scale);
+                EXPECT_EQ(product.coefficients()[at], c.target * c.scale);
             } else {
-                EXPECT_THROW(multiplyByTransforms(left.coefficients, right.coefficients, c.scale),
-                             CoefficientOverflow);
+                EXPECT_THROW(multiplyByTransforms(left, right, c.scale), CoefficientOverflow);
             }
             expectMethodsAgree(left, right, c.scale);
         }

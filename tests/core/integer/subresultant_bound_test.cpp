@@ -108,7 +108,7 @@ TEST(SubresultantBound, CoversResultantsOfRandomOperands)
     for (int i = 0; i < 2000; ++i) {
         const auto draw = [&] {
             const Polynomial p = random.smallPolynomial(static_cast<int>(random.between(1, 3)), 30);
-            return std::vector<std::int64_t>(p.coefficients.begin(), p.coefficients.end());
+            return std::vector<std::int64_t>(p.coefficients().begin(), p.coefficients().end());
         };
         expectBoundCovers(draw(), draw());
     }

@@ -68,8 +68,13 @@ TEST(ChineseRemainder, TakesTheFewestSmallPrimesThatHoldTheBound)
         UInt128 bound;
         std::size_t count;
     } cases[] = {
-        {1, 1},        {p0 / 2, 1},       {p0 / 2 + 1, 2},
-        {p0p1 / 2, 2}, {p0p1 / 2 + 1, 3}, {UInt128{1} << 90, 3},
+        {0, 1},
+        {1, 1},
+        {p0 / 2, 1},
+        {p0 / 2 + 1, 2},
+        {p0p1 / 2, 2},
+        {p0p1 / 2 + 1, 3},
+        {UInt128{1} << 90, 3},
     };
     for (const auto& c : cases) {
         const SmallPrimeModulus chosen = smallPrimesFor(c.bound);

@@ -33,7 +33,7 @@ std::vector<std::uint64_t> drawImage(RandomPolynomials& random, int degree, std:
     }
     const Polynomial small = random.smallPolynomial(degree, 1);
     return reduceModPrime(
-        std::vector<std::int64_t>(small.coefficients.begin(), small.coefficients.end()), p);
+        std::vector<std::int64_t>(small.coefficients().begin(), small.coefficients().end()), p);
 }
 
 std::vector<std::uint64_t> timesFactor(const std::vector<std::uint64_t>& a,

@@ -75,7 +75,7 @@ TEST(GcdModPrime, FindsAPlantedFactor)
     RandomPolynomials random(17);
     for (int i = 0; i < 300; ++i) {
         const Polynomial g = random.polynomial(static_cast<int>(random.between(0, 12)));
-        const std::vector<std::int64_t> wide(g.coefficients.begin(), g.coefficients.end());
+        const std::vector<std::int64_t> wide(g.coefficients().begin(), g.coefficients().end());
         const std::vector<std::uint64_t> common = reduceModPrime(wide, kPrime);
         const std::int64_t rootU = random.between(-1000, 1000);
         const std::int64_t rootV = rootU + random.between(1, 1000);

@@ -19,10 +19,10 @@ std::vector<std::uint32_t> schoolbookModPrime(const Polynomial& a, const Polynom
         const std::int64_t r = value % std::int64_t{p};
         return static_cast<std::uint64_t>(r < 0 ? r + p : r);
     };
-    std::vector<UInt128> sums(a.coefficients.size() + b.coefficients.size() - 1);
-    for (std::size_t i = 0; i < a.coefficients.size(); ++i) {
-        for (std::size_t j = 0; j < b.coefficients.size(); ++j) {
-            sums[i + j] += reduce(a.coefficients[i]) * reduce(b.coefficients[j]);
+    std::vector<UInt128> sums(a.coefficients().size() + b.coefficients().size() - 1);
+    for (std::size_t i = 0; i < a.coefficients().size(); ++i) {
+        for (std::size_t j = 0; j < b.coefficients().size(); ++j) {
+            sums[i + j] += reduce(a.coefficients()[i]) * reduce(b.coefficients()[j]);
         }
     }
     std::vector<std::uint32_t> product(sums.size());
@@ -63,9 +63,10 @@ TEST(ProductModSmallPrime, MatchesSchoolbookForEveryPrimeAndSize)
             const Polynomial a = random.polynomial(size.a - 1);
             const Polynomial b = random.polynomial(size.b - 1);
             const std::vector<std::uint32_t> expected = schoolbookModPrime(a, b, p);
-            EXPECT_EQ(productModSmallPrime(a.coefficients, b.coefficients, p), expected);
-            EXPECT_EQ(productModSmallPrime(a.coefficients, b.coefficients, p, Butterflies::scalar),
-                      expected);
+            EXPECT_EQ(productModSmallPrime(a.coefficients(), b.coefficients(), p), expected);
+            EXPECT_EQ(
+                productModSmallPrime(a.coefficients(), b.coefficients(), p, Butterflies::scalar),
+                expected);
         }
     }
 }
@@ -75,10 +76,10 @@ TEST(ProductModSmallPrime, SquaresWhenBothOperandsAreTheSameStorage)
     RandomPolynomials random(22);
     const Polynomial a = random.polynomial(300);
     const std::vector<std::uint32_t> expected = schoolbookModPrime(a, a, kSmallPrimes[0]);
-    EXPECT_EQ(productModSmallPrime(a.coefficients, a.coefficients, kSmallPrimes[0]), expected);
-    EXPECT_EQ(
-        productModSmallPrime(a.coefficients, a.coefficients, kSmallPrimes[0], Butterflies::scalar),
-        expected);
+    EXPECT_EQ(productModSmallPrime(a.coefficients(), a.coefficients(), kSmallPrimes[0]), expected);
+    EXPECT_EQ(productModSmallPrime(a.coefficients(), a.coefficients(), kSmallPrimes[0],
+                                   Butterflies::scalar),
+              expected);
 }
 
 std::vector<std::uint32_t> schoolbookOfResidues(const std::vector<std::uint32_t>& a,
@@ -230,12 +231,12 @@ TEST(ProductModSmallPrime, SeveralProductsShareOneTransform)
             const std::span<std::uint32_t> spans[] = {std::span(rooms.data(), room),
                                                       std::span(rooms.data() + room, room)};
             for (int i = 0; i < 2; ++i) {
-                const std::vector<std::uint32_t> residues =
-                    productModSmallPrime(operands[i].coefficients, std::vector<std::int32_t>{1}, p);
+                const std::vector<std::uint32_t> residues = productModSmallPrime(
+                    operands[i].coefficients(), std::vector<std::int32_t>{1}, p);
                 std::copy(residues.begin(), residues.end(), spans[i].begin());
             }
-            productsModSmallPrimeInRooms(spans, operands[0].coefficients.size(),
-                                         shared.coefficients, p, butterflies);
+            productsModSmallPrimeInRooms(spans, operands[0].coefficients().size(),
+                                         shared.coefficients(), p, butterflies);
             for (int i = 0; i < 2; ++i) {
                 const std::vector<std::uint32_t> expected =
                     schoolbookModPrime(operands[i], shared, p);
