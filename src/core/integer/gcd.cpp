@@ -4,6 +4,7 @@
 #include "core/integer/coefficient_range.h"
 #include "core/integer/content.h"
 #include "core/integer/heuristic_gcd.h"
+#include "core/modular/modular_arithmetic.h"
 #include "core/modular/modular_gcd.h"
 
 #include <algorithm>
@@ -25,12 +26,6 @@ constexpr std::size_t kTinyLength = 9;
 // 2^31 - 1, a prime.
 constexpr std::uint64_t kTinyPrime = 2147483647;
 
-std::uint64_t residue(std::int32_t value)
-{
-    const std::int64_t r = std::int64_t{value} % static_cast<std::int64_t>(kTinyPrime);
-    return static_cast<std::uint64_t>(r < 0 ? r + static_cast<std::int64_t>(kTinyPrime) : r);
-}
-
 // Residues modulo kTinyPrime in a fixed room, lowest power first.
 struct TinyResidues {
     std::array<std::uint64_t, kTinyLength> values;
@@ -39,7 +34,7 @@ struct TinyResidues {
     explicit TinyResidues(std::span<const std::int32_t> coefficients)
     {
         for (std::size_t i = 0; i < coefficients.size(); ++i) {
-            values[i] = residue(coefficients[i]);
+            values[i] = reduceMod(coefficients[i], kTinyPrime);
             if (values[i] != 0) {
                 length = i + 1;
             }
@@ -63,7 +58,7 @@ struct TinyResidues {
 // not "not coprime".
 bool provenCoprimeTiny(std::span<const std::int32_t> a, std::span<const std::int32_t> b)
 {
-    if (residue(a.back()) == 0 || residue(b.back()) == 0) {
+    if (reduceMod(a.back(), kTinyPrime) == 0 || reduceMod(b.back(), kTinyPrime) == 0) {
         return false;
     }
     TinyResidues u(a);

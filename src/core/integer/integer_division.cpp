@@ -4,6 +4,7 @@
 #include "core/integer/coefficient_range.h"
 #include "core/interruption.h"
 #include "core/modular/chinese_remainder.h"
+#include "core/modular/modular_arithmetic.h"
 #include "core/modular/series_quotient.h"
 #include "core/transforms/small_prime_ntt.h"
 #include "core/transforms/vectorised.h"
@@ -134,16 +135,6 @@ UInt128 sumOfMagnitudes(std::span<const std::int32_t> values)
     return sum;
 }
 
-// value mod p in [0, p) for a 32-bit value: p > 2^30 leaves at most one
-// correction after the shift into (-p, 2p).
-std::uint32_t residue(std::int32_t value, std::uint32_t p)
-{
-    std::int64_t x = value < 0 ? std::int64_t{value} + p : std::int64_t{value};
-    x += x < 0 ? std::int64_t{p} : 0;
-    x -= x >= std::int64_t{p} ? std::int64_t{p} : 0;
-    return static_cast<std::uint32_t>(x);
-}
-
 // a - q·b in full width (a may be shorter than the product, even empty), given a
 // bound on the size of every coefficient of the result: it is recovered
 // from as many small primes as that bound needs.
@@ -157,7 +148,7 @@ std::vector<Int128> wideDifference(std::span<const std::int32_t> a, std::span<co
         const std::uint32_t p = kSmallPrimes[i];
         const std::vector<std::uint32_t> product = productModSmallPrime(q, b, p);
         const auto differenceAt = [&](std::size_t j) {
-            const std::uint32_t aModP = j < a.size() ? residue(a[j], p) : 0;
+            const std::uint32_t aModP = j < a.size() ? reduceMod32(a[j], p) : 0;
             return aModP >= product[j] ? aModP - product[j] : aModP + p - product[j];
         };
         if (i == 0) {
@@ -261,7 +252,7 @@ std::vector<std::uint32_t> residuesOf(std::span<const std::int32_t> values, std:
 {
     std::vector<std::uint32_t> image(values.size());
     for (std::size_t i = 0; i < values.size(); ++i) {
-        image[i] = residue(values[i], p);
+        image[i] = reduceMod32(values[i], p);
     }
     return image;
 }

@@ -42,6 +42,25 @@ inline std::uint64_t reduceMod(std::int64_t value, std::uint64_t p)
                                                   : reduced);
 }
 
+// value mod p in [0, p) for a 32-bit value and p below 2^31, as the
+// transforms take their operands: above 2^30, value + p (for a negative
+// value) lies in (-p, 2p), one correction from the range, with no division;
+// a smaller p takes one.
+inline std::uint32_t reduceMod32(std::int32_t value, std::uint32_t p)
+{
+    if (p < (std::uint32_t{1} << 30)) {
+        const std::int64_t r = value % std::int64_t{p};
+        return static_cast<std::uint32_t>(r < 0 ? r + p : r);
+    }
+    std::int64_t x = value < 0 ? std::int64_t{value} + p : std::int64_t{value};
+    if (x < 0) {
+        x += p;
+    } else if (x >= std::int64_t{p}) {
+        x -= p;
+    }
+    return static_cast<std::uint32_t>(x);
+}
+
 // a^-1 mod p. Requires a in [1, p) and p prime.
 std::uint64_t inverseMod(std::uint64_t a, std::uint64_t p);
 

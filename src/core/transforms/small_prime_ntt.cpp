@@ -183,24 +183,6 @@ void scaleByConstantScalar(const SmallMontgomery& f, std::uint32_t* to, const st
     }
 }
 
-// value mod p in [0, p) for a 32-bit value: p > 2^30 puts value + p (for a
-// negative value) in (-p, 2p), one correction from the range; a smaller p
-// takes a division.
-std::uint32_t residue(std::int32_t value, std::uint32_t p)
-{
-    if (p < (std::uint32_t{1} << 30)) {
-        const std::int64_t r = value % std::int64_t{p};
-        return static_cast<std::uint32_t>(r < 0 ? r + p : r);
-    }
-    std::int64_t x = value < 0 ? std::int64_t{value} + p : std::int64_t{value};
-    if (x < 0) {
-        x += p;
-    } else if (x >= std::int64_t{p}) {
-        x -= p;
-    }
-    return static_cast<std::uint32_t>(x);
-}
-
 #ifdef POLYCALC_AVX2_BUTTERFLIES
 
 constexpr bool kLanesBuilt = true;
@@ -574,7 +556,7 @@ constexpr std::size_t kTailBlock = kLanes * kLanes;
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(image + i), reduceLanes(x, p));
     }
     for (; i < n; ++i) {
-        image[i] = residue(values[i], prime);
+        image[i] = reduceMod32(values[i], prime);
     }
 }
 
@@ -973,7 +955,7 @@ void loadResidues(std::span<const Value> values, std::uint32_t* image, std::size
             }
         }
         for (; i < values.size(); ++i) {
-            image[i] = residue(values[i], p);
+            image[i] = reduceMod32(values[i], p);
         }
     } else {
         std::copy(values.begin(), values.end(), image);

@@ -63,6 +63,28 @@ TEST(ModularArithmetic, ReducesSignedValues)
     EXPECT_EQ(reduceMod(-2147483648, kPrimes[0]), kPrimes[0] - 2147483648u);
 }
 
+// The 32-bit reduction takes no division above 2^30, where one correction
+// must bring every 32-bit value into range: the values at and next to the
+// limits and to ±p, on primes either side of 2^30 and the largest below 2^31.
+TEST(ModularArithmetic, ReducesThirtyTwoBitValuesLikeTheWideRemainder)
+{
+    const std::uint32_t primes[] = {2147483647u, 2130706433u, 1073741827u,
+                                    1073741789u, 1000003u,    7u};
+    for (const std::uint32_t p : primes) {
+        const std::int64_t wide = p;
+        const std::int64_t values[] = {
+            0,         1,         -1,        wide - 1,  wide,          wide + 1,     -wide,
+            -wide + 1, -wide - 1, INT32_MAX, INT32_MIN, INT32_MIN + 1, INT32_MAX - 1};
+        for (const std::int64_t value : values) {
+            if (value < INT32_MIN || value > INT32_MAX) {
+                continue;
+            }
+            EXPECT_EQ(reduceMod32(static_cast<std::int32_t>(value), p), reduceMod(value, p))
+                << value << " mod " << p;
+        }
+    }
+}
+
 TEST(ModularArithmetic, InverseUndoesMultiplication)
 {
     RandomPolynomials random(4);
