@@ -213,6 +213,23 @@ constexpr std::size_t kLanes = 8;
     return _mm256_min_epu32(difference, _mm256_add_epi32(difference, p));
 }
 
+// u - v + p, in (0, 2p): unreduced, as a Montgomery product takes it.
+[[gnu::target("avx2")]] inline __m256i lazyDifferenceLanes(__m256i u, __m256i v, __m256i p)
+{
+    return _mm256_add_epi32(_mm256_sub_epi32(u, v), p);
+}
+
+// u + v and u - v modulo p, reduced.
+[[gnu::target("avx2")]] inline __m256i sumLanes(__m256i u, __m256i v, __m256i p)
+{
+    return reduceLanes(_mm256_add_epi32(u, v), p);
+}
+
+[[gnu::target("avx2")]] inline __m256i differenceLanes(__m256i u, __m256i v, __m256i p)
+{
+    return reduceLanes(lazyDifferenceLanes(u, v, p), p);
+}
+
 [[gnu::target("avx2")]] void forwardLevelLanes(const SmallMontgomery& f, std::uint32_t* x,
                                                std::size_t n, std::size_t h, const std::uint32_t* w)
 {
@@ -226,7 +243,7 @@ constexpr std::size_t kLanes = 8;
             const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(hi + j));
             const __m256i twiddle = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w + h + j));
             const __m256i sum = reduceLanes(_mm256_add_epi32(u, v), p);
-            const __m256i difference = _mm256_add_epi32(_mm256_sub_epi32(u, v), p);
+            const __m256i difference = lazyDifferenceLanes(u, v, p);
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(lo + j), sum);
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(hi + j),
                                 multiplyLanes(difference, twiddle, p, inverse));
@@ -248,7 +265,7 @@ constexpr std::size_t kLanes = 8;
             const __m256i v = multiplyLanes(
                 _mm256_loadu_si256(reinterpret_cast<const __m256i*>(hi + j)), twiddle, p, inverse);
             const __m256i sum = reduceLanes(_mm256_add_epi32(u, v), p);
-            const __m256i difference = reduceLanes(_mm256_add_epi32(_mm256_sub_epi32(u, v), p), p);
+            const __m256i difference = differenceLanes(u, v, p);
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(lo + j), sum);
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(hi + j), difference);
         }
@@ -296,17 +313,6 @@ constexpr std::size_t kLanes = 8;
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), v);
 }
 
-// u + v and u - v modulo p, reduced.
-[[gnu::target("avx2")]] inline __m256i sumLanes(__m256i u, __m256i v, __m256i p)
-{
-    return reduceLanes(_mm256_add_epi32(u, v), p);
-}
-
-[[gnu::target("avx2")]] inline __m256i differenceLanes(__m256i u, __m256i v, __m256i p)
-{
-    return reduceLanes(_mm256_add_epi32(_mm256_sub_epi32(u, v), p), p);
-}
-
 // Two levels in one pass, h and h / 2 (forward) or h / 2 and h (inverse), for
 // h / 2 >= 8: each group of four values a quarter block apart goes through
 // both, which halves the passes over memory.
@@ -328,18 +334,16 @@ constexpr std::size_t kLanes = 8;
             const __m256i d = load(x3 + j);
             const __m256i ac = sumLanes(a, c, p);
             const __m256i bd = sumLanes(b, d, p);
-            const __m256i acDifference = multiplyLanes(_mm256_add_epi32(_mm256_sub_epi32(a, c), p),
-                                                       load(w + h + j), p, inverse);
-            const __m256i bdDifference = multiplyLanes(_mm256_add_epi32(_mm256_sub_epi32(b, d), p),
-                                                       load(w + h + q + j), p, inverse);
+            const __m256i acDifference =
+                multiplyLanes(lazyDifferenceLanes(a, c, p), load(w + h + j), p, inverse);
+            const __m256i bdDifference =
+                multiplyLanes(lazyDifferenceLanes(b, d, p), load(w + h + q + j), p, inverse);
             const __m256i twiddle = load(w + q + j);
             store(x0 + j, sumLanes(ac, bd, p));
-            store(x1 + j, multiplyLanes(_mm256_add_epi32(_mm256_sub_epi32(ac, bd), p), twiddle, p,
-                                        inverse));
+            store(x1 + j, multiplyLanes(lazyDifferenceLanes(ac, bd, p), twiddle, p, inverse));
             store(x2 + j, sumLanes(acDifference, bdDifference, p));
-            store(x3 + j,
-                  multiplyLanes(_mm256_add_epi32(_mm256_sub_epi32(acDifference, bdDifference), p),
-                                twiddle, p, inverse));
+            store(x3 + j, multiplyLanes(lazyDifferenceLanes(acDifference, bdDifference, p), twiddle,
+                                        p, inverse));
         }
     }
 }
@@ -365,11 +369,10 @@ constexpr std::size_t kLanes = 8;
         const __m256i bTwisted = multiplyLanes(b, load(w + h + q + j), p, inverse);
         const __m256i twiddle = load(w + q + j);
         store(x0 + j, sumLanes(a, b, p));
-        store(x1 + j,
-              multiplyLanes(_mm256_add_epi32(_mm256_sub_epi32(a, b), p), twiddle, p, inverse));
+        store(x1 + j, multiplyLanes(lazyDifferenceLanes(a, b, p), twiddle, p, inverse));
         store(x2 + j, sumLanes(aTwisted, bTwisted, p));
-        store(x3 + j, multiplyLanes(_mm256_add_epi32(_mm256_sub_epi32(aTwisted, bTwisted), p),
-                                    twiddle, p, inverse));
+        store(x3 + j,
+              multiplyLanes(lazyDifferenceLanes(aTwisted, bTwisted, p), twiddle, p, inverse));
     }
 }
 
@@ -421,8 +424,7 @@ constexpr std::size_t kLanes = 8;
     const __m256i p = _mm256_set1_epi32(static_cast<int>(f.p));
     const __m256i inverse = _mm256_set1_epi32(static_cast<int>(f.inverse));
     for (std::size_t j = begin; j < end; j += kLanes) {
-        const __m256i difference =
-            _mm256_add_epi32(_mm256_sub_epi32(load(x + j), load(x + j + half)), p);
+        const __m256i difference = lazyDifferenceLanes(load(x + j), load(x + j + half), p);
         store(x + j + half, multiplyLanes(difference, load(w + half + j), p, inverse));
     }
 }
@@ -497,7 +499,7 @@ constexpr std::size_t kTailBlock = kLanes * kLanes;
                 const __m256i u = r[i];
                 const __m256i v = r[i + h];
                 r[i] = reduceLanes(_mm256_add_epi32(u, v), p);
-                const __m256i difference = _mm256_add_epi32(_mm256_sub_epi32(u, v), p);
+                const __m256i difference = lazyDifferenceLanes(u, v, p);
                 r[i + h] = h == 1 ? reduceLanes(difference, p)
                                   : multiplyLanes(difference,
                                                   _mm256_set1_epi32(static_cast<int>(w[h + j])), p,
@@ -532,7 +534,7 @@ constexpr std::size_t kTailBlock = kLanes * kLanes;
                            : multiplyLanes(r[i + h], _mm256_set1_epi32(static_cast<int>(w[h + j])),
                                            p, inverse);
                 r[i] = reduceLanes(_mm256_add_epi32(u, v), p);
-                r[i + h] = reduceLanes(_mm256_add_epi32(_mm256_sub_epi32(u, v), p), p);
+                r[i + h] = differenceLanes(u, v, p);
             }
         }
         transpose(r);
