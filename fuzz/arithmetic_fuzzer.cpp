@@ -402,6 +402,7 @@ void checkGcd(const Coefficients& first, const Coefficients& second, bool exact)
         }
         checkIsGcd({result.coefficients().begin(), result.coefficients().end()}, *widePrimitiveA,
                    primitiveB, call + " = " + show(result.coefficients()), exact);
+#ifdef POLYCALC_HAVE_GMP
         // The fast path must agree with the images modulo primes whenever it answers.
         const std::optional<std::vector<std::int64_t>> heuristic =
             heuristicGcd(*widePrimitiveA, primitiveB);
@@ -409,6 +410,7 @@ void checkGcd(const Coefficients& first, const Coefficients& second, bool exact)
             fail(call + ": the heuristic gcd differs, degree " +
                  std::to_string(heuristic->size() - 1));
         }
+#endif
     } catch (const CoefficientOverflow&) {
         if (!widePrimitiveA) {
             if (expected) {

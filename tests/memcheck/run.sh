@@ -6,7 +6,8 @@
 # the suite's one g++ build at -O2 (RelWithDebInfo), where faults hidden at
 # -O3 have shown (a crash when an exception left a vectorised clone). The
 # checks that a computation stops within half a second of Ctrl-C are left
-# out: under valgrind everything runs tens of times slower.
+# out: under valgrind everything runs tens of times slower; so are the
+# package checks, which run no program.
 # Usage: tests/memcheck/run.sh [BUILD_DIR]   (default build-memcheck)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -15,4 +16,4 @@ wrapper="valgrind;--quiet;--error-exitcode=99;--leak-check=full"
 wrapper+=";--show-leak-kinds=definite,indirect,possible;--errors-for-leak-kinds=definite,indirect,possible"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DPOLYCALC_TEST_WRAPPER=$wrapper"
 cmake --build "$build" -j2
-ctest --test-dir "$build" --output-on-failure -j2 -E "StopsARunningComputationPromptly"
+ctest --test-dir "$build" --output-on-failure -j2 -E "StopsARunningComputationPromptly|^package\."

@@ -139,9 +139,11 @@ Polynomial polynomialGcd(const Polynomial& first, const Polynomial& second)
     if (primitiveA == primitiveB) {
         return toPolynomial(primitiveA); // one polynomial named twice, say
     }
+#ifdef POLYCALC_HAVE_GMP
     if (std::optional<std::vector<std::int64_t>> gcd = heuristicGcd(primitiveA, primitiveB)) {
         return toPolynomial(*gcd);
     }
+#endif
     return toPolynomial(primitiveGcd(primitiveA, primitiveB));
 }
 

@@ -290,6 +290,7 @@ TEST(PolynomialGcd, FindsALongPlantedFactor)
     }
 }
 
+#ifdef POLYCALC_HAVE_GMP
 // The gcd read off integer values must be the modular one whenever it
 // answers, and it must answer for the common shapes: planted factors and
 // coprime pairs with small coefficients, including the cases where the
@@ -362,6 +363,7 @@ TEST(HeuristicGcd, AgreesOnStructuredPairs)
         }
     }
 }
+#endif
 
 } // namespace
 
