@@ -92,7 +92,7 @@ case $check in
   lintian)
     need lintian
     deb=$(pack lintian) || exit 1
-    lintian --pedantic --fail-on error,warning,info,pedantic \
+    lintian --pedantic --display-info --fail-on error,warning,info,pedantic \
       --suppress-tags bogus-mail-host,bogus-mail-host-in-debian-changelog "$deb"
     ;;
   *)
