@@ -27,11 +27,20 @@ bool isBlank(std::string_view text)
                        [](char c) { return isSeparator(static_cast<unsigned char>(c)); });
 }
 
-// A question is any prompt but the command prompt ">" (which an empty line
-// leaves as it is: the next word is awaited on a bare line).
-bool isQuestion(std::string_view row)
+// Writes all of bytes to fd, going on after a signal; a failure is left to
+// the next output to report.
+void writeAll(int fd, std::string_view bytes) noexcept
 {
-    return !row.empty() && row.back() != '>';
+    while (!bytes.empty()) {
+        const ssize_t put = ::write(fd, bytes.data(), bytes.size());
+        if (put < 0 && errno == EINTR) {
+            continue;
+        }
+        if (put <= 0) {
+            return;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(put));
+    }
 }
 
 } // namespace
@@ -53,6 +62,12 @@ void Console::useTerminal(bool lineEditing)
         progress_.enable();
         progressConsole = this;
         setProgressHook(showProgressOfConsole);
+        if (!lineEditing_) {
+            typedLine_ = TypedLine(TypedLine::keysOf(inputFd_), kReadChunk);
+            keys_.assign(kReadChunk, '\0');
+        }
+        terminalMode_.take(inputFd_, lineEditing_ ? TerminalMode::Reading::byLineEditor
+                                                  : TerminalMode::Reading::keyByKey);
     }
 }
 
@@ -74,15 +89,24 @@ bool Console::refill()
     // Waiting for the person is no work to show progress of; what the input
     // asks for is, from the moment it comes.
     progress_.pause();
+    terminalMode_.forReading();
     struct WorkStarts {
         ProgressLine& progress;
-        ~WorkStarts() { progress.start(); }
-    } workStarts{progress_};
+        TerminalMode& terminalMode;
+        ~WorkStarts()
+        {
+            terminalMode.forWorking();
+            progress.start();
+        }
+    } workStarts{progress_, terminalMode_};
     if (lineEditing_) {
         return refillFromLineEditor();
     }
     // About to wait for the user: what was written must be visible first.
     flush();
+    if (screen_) {
+        return refillKeyByKey();
+    }
     for (;;) {
         if (terminal_) {
             try {
@@ -97,16 +121,6 @@ bool Console::refill()
         if (got > 0) {
             inputPos_ = 0;
             inputEnd_ = static_cast<std::size_t>(got);
-            if (screen_ && input_[inputEnd_ - 1] == '\n') {
-                // The terminal echoed the line and its end; after an empty
-                // line at a question, the question is asked again below it.
-                const std::string question(questionRow());
-                cursorLine_.end();
-                if (isQuestion(question) &&
-                    isBlank(std::string_view(input_).substr(0, inputEnd_))) {
-                    write(question);
-                }
-            }
             return true;
         }
         if (got < 0 && errno == EINTR) {
@@ -145,9 +159,9 @@ bool Console::refillFromLineEditor()
     std::optional<std::string> typed;
     try {
         typed = readEditedLine(prompt, rowPending ? PromptShown::no : PromptShown::yes, unshownEnd);
-        // An empty line at a question: the question again, below it.
+        // An empty line at a prompt or question: it again, below it.
         const std::string question(questionRow());
-        while (typed && isQuestion(question) && isBlank(*typed)) {
+        while (typed && !question.empty() && isBlank(*typed)) {
             typed = readEditedLine(question, PromptShown::no);
         }
     } catch (const Interrupted&) {
@@ -167,6 +181,64 @@ bool Console::refillFromLineEditor()
     input_.push_back('\n');
     inputPos_ = 0;
     inputEnd_ = input_.size();
+    return true;
+}
+
+bool Console::refillKeyByKey()
+{
+    std::string echo;
+    TypedLine::Taken taken = TypedLine::Taken::more;
+    while (taken == TypedLine::Taken::more) {
+        if (keysPos_ == keysEnd_) {
+            try {
+                while (!waitForInput(inputFd_)) {
+                }
+            } catch (const Interrupted&) {
+                // What was typed stays on the screen, forgotten.
+                typedLine_.clear();
+                cursorLine_.typedOn();
+                throw;
+            }
+            const ssize_t got = ::read(inputFd_, keys_.data(), keys_.size());
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
+            if (got <= 0) {
+                // The terminal is gone (hung up): the dialogue ends.
+                inputFd_ = -1;
+                inputPos_ = inputEnd_ = 0;
+                return false;
+            }
+            keysPos_ = 0;
+            keysEnd_ = static_cast<std::size_t>(got);
+        }
+        while (keysPos_ < keysEnd_ && taken == TypedLine::Taken::more) {
+            taken = typedLine_.take(static_cast<unsigned char>(keys_[keysPos_++]), echo);
+        }
+        writeAll(outputFd_, echo);
+        echo.clear();
+    }
+    if (taken == TypedLine::Taken::inputEnd) {
+        // Ctrl-D on an empty line: the terminal can still be read after it.
+        typingEnded_ = true;
+        inputPos_ = inputEnd_ = 0;
+        return false;
+    }
+    const std::string& line = typedLine_.text();
+    input_.assign(line);
+    inputPos_ = 0;
+    inputEnd_ = input_.size();
+    if (line.ends_with('\n')) {
+        // An empty line at a prompt or question: it again, below it.
+        const std::string question(questionRow());
+        cursorLine_.end();
+        if (!question.empty() && isBlank(line)) {
+            write(question);
+        }
+    } else {
+        cursorLine_.follow(line);
+    }
+    typedLine_.clear();
     return true;
 }
 

@@ -23,6 +23,7 @@ std::size_t screenRowLength(std::size_t lineLength)
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 
 // readline.h needs FILE declared first.
 #include <readline/history.h>
@@ -169,6 +170,43 @@ void abandonLine()
     std::fflush(rl_outstream);
 }
 
+// Whatever the init file says (when read, or read again by a key):
+// readline rings its bell on standard error, which the program never
+// writes; and pasted lines are taken one by one, as if typed, the terminal
+// left as it was, with no extra end of line at Ctrl-D, so that the dialogue
+// is the same for everyone.
+void keepDialogueSettings()
+{
+    rl_variable_bind("bell-style", "none");
+    rl_variable_bind("enable-bracketed-paste", "off");
+}
+
+// readline writes its complaints about an init file on standard error:
+// while it may, standard error is /dev/null.
+class StandardErrorSilenced {
+  public:
+    StandardErrorSilenced() : saved_(fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0))
+    {
+        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (null >= 0) {
+            dup2(null, STDERR_FILENO);
+            close(null);
+        }
+    }
+    ~StandardErrorSilenced()
+    {
+        if (saved_ >= 0) {
+            dup2(saved_, STDERR_FILENO);
+            close(saved_);
+        }
+    }
+    StandardErrorSilenced(const StandardErrorSilenced&) = delete;
+    StandardErrorSilenced& operator=(const StandardErrorSilenced&) = delete;
+
+  private:
+    int saved_;
+};
+
 } // namespace
 
 bool lineEditorAvailable()
@@ -178,9 +216,9 @@ bool lineEditorAvailable()
 
 void startLineEditor()
 {
-    // No init file (~/.inputrc): the keys work the same for everyone, and a
-    // faulty one cannot make readline complain on standard error.
-    setenv("INPUTRC", "/dev/null", 1);
+    // The person's own init file (INPUTRC, ~/.inputrc) shapes the editing:
+    // read by rl_initialize, with its complaints silenced.
+    const StandardErrorSilenced silenced;
     rl_readline_name = "polycalc";
     rl_instream = stdin;
     rl_outstream = stdout;
@@ -191,11 +229,7 @@ void startLineEditor()
     rl_change_environment = 0;
     rl_attempted_completion_function = completeCommandWord;
     rl_initialize();
-    // readline rings its bell on standard error, which the program never writes.
-    rl_variable_bind("bell-style", "none");
-    // Pasted lines are taken one by one, as if typed; and the terminal is
-    // left as it was, with no extra end of line at Ctrl-D.
-    rl_variable_bind("enable-bracketed-paste", "off");
+    keepDialogueSettings();
     using_history();
 }
 
@@ -210,6 +244,9 @@ std::optional<std::string> readEditedLine(std::string_view prompt, PromptShown s
     stopRequested = 0;
     resized = 0;
     rl_reset_screen_size();
+    // A key may have read the init file again (re-read-init-file), or may.
+    keepDialogueSettings();
+    const StandardErrorSilenced silenced;
     try {
         // Inside the try: the install may run out of memory after the
         // terminal was switched to editing mode, which must be undone.
