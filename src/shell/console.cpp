@@ -140,25 +140,26 @@ bool Console::refill()
 
 bool Console::refillFromLineEditor()
 {
-    // The line editor shows the cursor's screen row as its prompt. While that
-    // row is still pending, it is held back and the editor writes it, once
+    // The line editor shows the cursor's screen rows as its prompt, so that
+    // it can show them all again when the window is resized. While they are
+    // still pending, they are held back and the editor writes them, once
     // the terminal is ready for editing, so early keys are not echoed twice.
     CursorLine line = cursorLine_;
     line.follow(pending());
-    const std::string prompt(line.screenRow());
-    const std::size_t rowLength = prompt.size();
-    const bool rowPending = rowLength <= outputSize_;
-    // When the row's start is on the screen already, its pending end (all of
+    const std::string prompt(line.screenRows());
+    const std::size_t rowsLength = prompt.size();
+    const bool rowsPending = rowsLength <= outputSize_;
+    // When their start is on the screen already, their pending end (all of
     // the pending output: it holds no line end) is held back all the same.
-    const std::string unshownEnd = rowPending ? std::string() : std::string(pending());
-    outputSize_ = rowPending ? outputSize_ - rowLength : 0;
+    const std::string unshownEnd = rowsPending ? std::string() : std::string(pending());
+    outputSize_ = rowsPending ? outputSize_ - rowsLength : 0;
     flush();
     // Copied into the room already reserved, which following output relies on.
     cursorLine_.length = line.length;
     cursorLine_.tail.assign(line.tail);
     std::optional<std::string> typed;
     try {
-        typed = readEditedLine(prompt, rowPending ? PromptShown::no : PromptShown::yes, unshownEnd);
+        typed = readEditedLine(prompt, rowsPending ? PromptShown::no : PromptShown::yes, unshownEnd);
         // An empty line at a prompt or question: it again, below it.
         const std::string question(questionRow());
         while (typed && !question.empty() && isBlank(*typed)) {
@@ -345,6 +346,12 @@ std::string_view Console::CursorLine::screenRow() const
 {
     const std::size_t rowLength = std::min(screenRowLength(length), tail.size());
     return std::string_view(tail).substr(tail.size() - rowLength);
+}
+
+std::string_view Console::CursorLine::screenRows() const
+{
+    const std::size_t rowsLength = screenRowsLength(length, tail.size());
+    return std::string_view(tail).substr(tail.size() - rowsLength);
 }
 
 unsigned char skipToItemAcrossReads(Console& console)

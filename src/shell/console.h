@@ -227,6 +227,9 @@ class Console {
         void typedOn() { length = length > 0 ? length : 1; }
         // Its part on the screen row the cursor is on: after its last wrap.
         std::string_view screenRow() const;
+        // Its part on the screen rows it fills, as far as kept and as the
+        // screen's height allows: the cursor's row and whole rows above it.
+        std::string_view screenRows() const;
     };
     CursorLine cursorLine_;
 };

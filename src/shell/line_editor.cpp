@@ -1,14 +1,37 @@
 #include "shell/line_editor.h"
 
+#include <algorithm>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-std::size_t screenRowLength(std::size_t lineLength)
+namespace {
+
+winsize screenSize()
 {
     winsize size{};
-    const bool known = ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0;
-    const std::size_t columns = known ? size.ws_col : 80;
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) {
+        size.ws_col = 80;
+        size.ws_row = 24;
+    }
+    return size;
+}
+
+} // namespace
+
+std::size_t screenRowLength(std::size_t lineLength)
+{
+    const std::size_t columns = screenSize().ws_col;
     return lineLength == 0 ? 0 : (lineLength - 1) % columns + 1;
+}
+
+std::size_t screenRowsLength(std::size_t lineLength, std::size_t room)
+{
+    const winsize size = screenSize();
+    const std::size_t columns = size.ws_col;
+    const std::size_t lastRow = screenRowLength(lineLength);
+    const std::size_t rowsAbove = (std::min(lineLength, room) - std::min(lastRow, room)) / columns;
+    const std::size_t rowsAboveShown = std::min<std::size_t>(rowsAbove, size.ws_row - 1U);
+    return std::min(lastRow, room) + rowsAboveShown * columns;
 }
 
 #ifdef POLYCALC_HAVE_READLINE
@@ -144,11 +167,41 @@ void stopUntilContinued()
     rl_forced_update_display();
 }
 
+// A new window size. A prompt and line on one row, before and after, are
+// redrawn in place. Rows that wrap cannot be: some terminals rewrap them to
+// the new width and others do not, so where they now begin is unknown; the
+// whole prompt and line are shown again below them instead.
+void takeNewSize()
+{
+    int rows = 0;
+    int oldColumns = 0;
+    rl_get_screen_size(&rows, &oldColumns);
+    rl_reset_screen_size();
+    int newColumns = 0;
+    rl_get_screen_size(&rows, &newColumns);
+    const std::size_t shown = promptRow.size() + static_cast<std::size_t>(rl_end);
+    if (shown < static_cast<std::size_t>(std::min(oldColumns, newColumns))) {
+        rl_resize_terminal();
+        return;
+    }
+    // The cursor to the end of the line, as laid out for the old width.
+    rl_set_screen_size(rows, oldColumns);
+    const int point = rl_point;
+    rl_point = rl_end;
+    rl_redisplay();
+    rl_point = point;
+    rl_crlf();
+    rl_reset_screen_size();
+    // Laid out again for the new width.
+    rl_set_prompt(promptRow.c_str());
+    rl_forced_update_display();
+}
+
 void attendToSignals()
 {
     if (resized != 0) {
         resized = 0;
-        rl_resize_terminal();
+        takeNewSize();
     }
     if (stopRequested != 0) {
         stopRequested = 0;

@@ -22,6 +22,12 @@ void startLineEditor();
 // cursor is on: what follows the line's last wrap.
 std::size_t screenRowLength(std::size_t lineLength);
 
+// How many bytes at the end of a line of the given length fill whole screen
+// rows (but for the cursor's, which may be partly filled): at most `room`
+// bytes, and fewer rows than the screen has, so that the line editor can
+// show them again whole (after the window is resized) without scrolling.
+std::size_t screenRowsLength(std::size_t lineLength, std::size_t room);
+
 enum class PromptShown { no, yes };
 
 // Reads one line while the person edits it, showing promptRow (the text
