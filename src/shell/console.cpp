@@ -89,7 +89,6 @@ bool Console::refill()
     // Waiting for the person is no work to show progress of; what the input
     // asks for is, from the moment it comes.
     progress_.pause();
-    terminalMode_.forReading();
     struct WorkStarts {
         ProgressLine& progress;
         TerminalMode& terminalMode;
@@ -105,6 +104,7 @@ bool Console::refill()
     // About to wait for the user: what was written must be visible first.
     flush();
     if (screen_) {
+        terminalMode_.forReading();
         return refillKeyByKey();
     }
     for (;;) {
@@ -140,26 +140,16 @@ bool Console::refill()
 
 bool Console::refillFromLineEditor()
 {
-    // The line editor shows the cursor's screen rows as its prompt, so that
-    // it can show them all again when the window is resized. While they are
-    // still pending, they are held back and the editor writes them, once
-    // the terminal is ready for editing, so early keys are not echoed twice.
-    CursorLine line = cursorLine_;
-    line.follow(pending());
-    const std::string prompt(line.screenRows());
-    const std::size_t rowsLength = prompt.size();
-    const bool rowsPending = rowsLength <= outputSize_;
-    // When their start is on the screen already, their pending end (all of
-    // the pending output: it holds no line end) is held back all the same.
-    const std::string unshownEnd = rowsPending ? std::string() : std::string(pending());
-    outputSize_ = rowsPending ? outputSize_ - rowsLength : 0;
+    // Everything written is shown first, while keys typed meanwhile are
+    // still not echoed (shell/terminal_mode.h): the line editor shows them.
+    // Its prompt is the cursor's screen rows, so that it can show them all
+    // again when the window is resized.
     flush();
-    // Copied into the room already reserved, which following output relies on.
-    cursorLine_.length = line.length;
-    cursorLine_.tail.assign(line.tail);
+    const std::string prompt(cursorLine_.screenRows());
+    terminalMode_.forReading();
     std::optional<std::string> typed;
     try {
-        typed = readEditedLine(prompt, rowsPending ? PromptShown::no : PromptShown::yes, unshownEnd);
+        typed = readEditedLine(prompt, PromptShown::yes);
         // An empty line at a prompt or question: it again, below it.
         const std::string question(questionRow());
         while (typed && !question.empty() && isBlank(*typed)) {
@@ -193,6 +183,14 @@ bool Console::refillKeyByKey()
         if (keysPos_ == keysEnd_) {
             try {
                 while (!waitForInput(inputFd_)) {
+                    if (terminalMode_.continuedAfterStop()) {
+                        // After fg the cursor is on a fresh line (as the
+                        // shell left it): the line is shown again there.
+                        echo.assign(cursorLine_.screenRows());
+                        typedLine_.show(echo);
+                        writeAll(outputFd_, echo);
+                        echo.clear();
+                    }
                 }
             } catch (const Interrupted&) {
                 // What was typed stays on the screen, forgotten.

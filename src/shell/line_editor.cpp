@@ -54,7 +54,7 @@ std::size_t screenRowsLength(std::size_t lineLength, std::size_t room)
 
 namespace {
 
-// The row readline shows as its prompt for the line being read.
+// The screen rows readline shows as its prompt for the line being read.
 std::string promptRow;
 
 // What readline's callback handed over for the line being read.
@@ -286,8 +286,7 @@ void startLineEditor()
     using_history();
 }
 
-std::optional<std::string> readEditedLine(std::string_view prompt, PromptShown shown,
-                                          std::string_view unshownEnd)
+std::optional<std::string> readEditedLine(std::string_view prompt, PromptShown shown)
 {
     promptRow = prompt;
     rl_already_prompted = shown == PromptShown::yes;
@@ -304,7 +303,6 @@ std::optional<std::string> readEditedLine(std::string_view prompt, PromptShown s
         // Inside the try: the install may run out of memory after the
         // terminal was switched to editing mode, which must be undone.
         rl_callback_handler_install(promptRow.c_str(), takeLine);
-        std::fwrite(unshownEnd.data(), 1, unshownEnd.size(), rl_outstream);
         std::fflush(rl_outstream);
         while (!lineComplete) {
             if (waitForInput(fileno(rl_instream))) {
@@ -329,7 +327,7 @@ bool lineEditorAvailable()
 
 void startLineEditor() {}
 
-std::optional<std::string> readEditedLine(std::string_view, PromptShown, std::string_view)
+std::optional<std::string> readEditedLine(std::string_view, PromptShown)
 {
     return std::nullopt;
 }

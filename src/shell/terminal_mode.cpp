@@ -24,15 +24,50 @@ void setMode(int mode)
     tcsetattr(terminalFd, mode == kOwn ? TCSADRAIN : TCSANOW, &modes[static_cast<std::size_t>(mode)]);
 }
 
-// Continued after a stop: the shell set its own modes meanwhile. Only in
-// the foreground, where the terminal may be set without stopping again.
-void onContinue(int)
+volatile std::sig_atomic_t continued = 0;
+
+// Sets the mode in force again. Only in the foreground, where the terminal
+// may be set without stopping again.
+void setAgain(int mode)
 {
-    const int savedErrno = errno;
-    const int mode = inForce;
     if (mode != kOwn && tcgetpgrp(terminalFd) == getpgrp()) {
         tcsetattr(terminalFd, TCSANOW, &modes[static_cast<std::size_t>(mode)]);
     }
+}
+
+// Continued after a stop (however it came): the shell may have set its own
+// modes meanwhile.
+void onContinue(int)
+{
+    const int savedErrno = errno;
+    continued = 1;
+    setAgain(inForce);
+    errno = savedErrno;
+}
+
+// Ctrl-Z: the terminal's own modes for the shell, then the stop itself, and
+// after fg the mode in force again.
+void onStopKey(int)
+{
+    const int savedErrno = errno;
+    const int mode = inForce;
+    if (mode != kOwn) {
+        tcsetattr(terminalFd, TCSADRAIN, &modes[kOwn]);
+    }
+    struct sigaction stopping {};
+    struct sigaction ours {};
+    stopping.sa_handler = SIG_DFL;
+    sigemptyset(&stopping.sa_mask);
+    sigaction(SIGTSTP, &stopping, &ours);
+    sigset_t stopKey;
+    sigemptyset(&stopKey);
+    sigaddset(&stopKey, SIGTSTP);
+    // Held while this handler runs: it stops the process once let in.
+    raise(SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &stopKey, nullptr);
+    sigaction(SIGTSTP, &ours, nullptr);
+    continued = 1;
+    setAgain(mode);
     errno = savedErrno;
 }
 
@@ -54,10 +89,19 @@ void TerminalMode::take(int fd, Reading reading)
     terminalFd = fd;
     readingMode = reading == Reading::keyByKey ? kKeyByKey : kOwn;
     struct sigaction action {};
-    action.sa_handler = onContinue;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
+    action.sa_handler = onContinue;
     sigaction(SIGCONT, &action, nullptr);
+    action.sa_handler = onStopKey;
+    sigaction(SIGTSTP, &action, nullptr);
+}
+
+bool TerminalMode::continuedAfterStop()
+{
+    const bool was = continued != 0;
+    continued = 0;
+    return was;
 }
 
 TerminalMode::~TerminalMode()

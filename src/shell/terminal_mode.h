@@ -24,9 +24,13 @@ class TerminalMode {
     ~TerminalMode();
 
     // Remembers the modes of the terminal fd; nothing changes where fd is no
-    // terminal. After a stop (Ctrl-Z) and fg the mode in force is set again,
-    // as the shell sets its own meanwhile.
+    // terminal. A stop (Ctrl-Z) gives the shell the terminal's own modes,
+    // and after fg the mode in force is set again. (The line editor handles
+    // Ctrl-Z itself while it reads.)
     void take(int fd, Reading reading);
+    // Whether the program was stopped and continued since last asked: what
+    // the screen showed may be gone.
+    bool continuedAfterStop();
     // Before waiting for input.
     void forReading();
     // Once input came, while the program works on it.

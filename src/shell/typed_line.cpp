@@ -78,16 +78,28 @@ TypedLine::Taken TypedLine::take(unsigned char key, std::string& echo)
         return Taken::more;
     }
     text_.push_back(static_cast<char>(key));
-    if (key == '\t') {
+    showKey(key, echo);
+    return text_.size() >= limit_ ? Taken::ready : Taken::more;
+}
+
+void TypedLine::show(std::string& echo) const
+{
+    for (const char c : text_) {
+        showKey(static_cast<unsigned char>(c), echo);
+    }
+}
+
+void TypedLine::showKey(unsigned char c, std::string& echo)
+{
+    if (c == '\t') {
         // One column, so that erasing it is one column too.
         echo.push_back(' ');
-    } else if (isControl(key)) {
+    } else if (isControl(c)) {
         echo.push_back('^');
-        echo.push_back(static_cast<char>(key ^ 0x40U));
+        echo.push_back(static_cast<char>(c ^ 0x40U));
     } else {
-        echo.push_back(static_cast<char>(key));
+        echo.push_back(static_cast<char>(c));
     }
-    return text_.size() >= limit_ ? Taken::ready : Taken::more;
 }
 
 void TypedLine::eraseLast(std::string& echo)

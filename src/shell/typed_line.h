@@ -33,10 +33,14 @@ class TypedLine {
     Taken take(unsigned char key, std::string& echo);
     // What was typed and not yet handed over.
     const std::string& text() const { return text_; }
+    // Appends to echo what shows the text.
+    void show(std::string& echo) const;
     // After the text was handed over, or abandoned.
     void clear() { text_.clear(); }
 
   private:
+    // Appends to echo what shows the typed byte c.
+    static void showKey(unsigned char c, std::string& echo);
     // Removes the last character of the text and appends what erases it to echo.
     void eraseLast(std::string& echo);
 
