@@ -21,7 +21,8 @@ void setMode(int mode)
         return;
     }
     inForce = mode;
-    tcsetattr(terminalFd, mode == kOwn ? TCSADRAIN : TCSANOW, &modes[static_cast<std::size_t>(mode)]);
+    tcsetattr(terminalFd, mode == kOwn ? TCSADRAIN : TCSANOW,
+              &modes[static_cast<std::size_t>(mode)]);
 }
 
 volatile std::sig_atomic_t continued = 0;

@@ -25,9 +25,9 @@ class TypedLine {
     TypedLine(Keys keys, std::size_t limit) : keys_(keys), limit_(limit) {}
 
     enum class Taken {
-        more,      // the line goes on
-        ready,     // text() is to be read: a whole line (ending with '\n'), or a piece of one
-        inputEnd,  // the end of input key on an empty line
+        more,     // the line goes on
+        ready,    // text() is to be read: a whole line (ending with '\n'), or a piece of one
+        inputEnd, // the end of input key on an empty line
     };
     // Takes one typed byte; what shows it on the screen is appended to echo.
     Taken take(unsigned char key, std::string& echo);

@@ -775,7 +775,8 @@ CASES = {
 }
 LINE_EDITING_CASES = {"up_arrow_repeats_earlier_lines", "left_arrow_edits_the_line",
                       "tab_completes_command_words", "tab_completes_nothing_but_command_words",
-                      "the_persons_inputrc_shapes_the_editing", "resized_at_a_wrapped_question"}
+                      "the_persons_inputrc_shapes_the_editing", "inputrc_named_by_the_environment",
+                      "resized_at_a_wrapped_question"}
 
 
 def main():
