@@ -140,16 +140,29 @@ bool Console::refill()
 
 bool Console::refillFromLineEditor()
 {
-    // Everything written is shown first, while keys typed meanwhile are
-    // still not echoed (shell/terminal_mode.h): the line editor shows them.
-    // Its prompt is the cursor's screen rows, so that it can show them all
-    // again when the window is resized.
+    // The line editor shows the cursor's screen rows as its prompt, so that
+    // it can show them all again when the window is resized. While they are
+    // still pending, they are held back and the editor writes them, once
+    // the terminal is ready for editing, so early keys are not echoed twice.
+    CursorLine line = cursorLine_;
+    line.follow(pending());
+    const std::string prompt(line.screenRows());
+    const std::size_t rowsLength = prompt.size();
+    const bool rowsPending = rowsLength <= outputSize_;
+    // When their start is on the screen already, their pending end (all of
+    // the pending output: it holds no line end) is held back all the same.
+    const std::string unshownEnd = rowsPending ? std::string() : std::string(pending());
+    outputSize_ = rowsPending ? outputSize_ - rowsLength : 0;
     flush();
-    const std::string prompt(cursorLine_.screenRows());
+    // Copied into the room already reserved, which following output relies on.
+    cursorLine_.length = line.length;
+    cursorLine_.tail.assign(line.tail);
+    // The editor sets its own mode from the terminal's.
     terminalMode_.forReading();
     std::optional<std::string> typed;
     try {
-        typed = readEditedLine(prompt, PromptShown::yes);
+        typed =
+            readEditedLine(prompt, rowsPending ? PromptShown::no : PromptShown::yes, unshownEnd);
         // An empty line at a prompt or question: it again, below it.
         const std::string question(questionRow());
         while (typed && !question.empty() && isBlank(*typed)) {

@@ -286,7 +286,8 @@ void startLineEditor()
     using_history();
 }
 
-std::optional<std::string> readEditedLine(std::string_view prompt, PromptShown shown)
+std::optional<std::string> readEditedLine(std::string_view prompt, PromptShown shown,
+                                          std::string_view unshownEnd)
 {
     promptRow = prompt;
     rl_already_prompted = shown == PromptShown::yes;
@@ -303,6 +304,7 @@ std::optional<std::string> readEditedLine(std::string_view prompt, PromptShown s
         // Inside the try: the install may run out of memory after the
         // terminal was switched to editing mode, which must be undone.
         rl_callback_handler_install(promptRow.c_str(), takeLine);
+        std::fwrite(unshownEnd.data(), 1, unshownEnd.size(), rl_outstream);
         std::fflush(rl_outstream);
         while (!lineComplete) {
             if (waitForInput(fileno(rl_instream))) {
@@ -327,7 +329,7 @@ bool lineEditorAvailable()
 
 void startLineEditor() {}
 
-std::optional<std::string> readEditedLine(std::string_view, PromptShown)
+std::optional<std::string> readEditedLine(std::string_view, PromptShown, std::string_view)
 {
     return std::nullopt;
 }

@@ -30,9 +30,13 @@ std::size_t screenRowsLength(std::size_t lineLength, std::size_t room);
 
 enum class PromptShown { no, yes };
 
-// Reads one line while the person edits it, showing prompt (the text before
-// the cursor on its screen rows): written by the editor, or already on the
-// screen. Returns the line without its end, or nullopt at end of input
-// (Ctrl-D on an empty line). Throws Interrupted, the line abandoned and left
-// on the screen, when an interruption is requested (Ctrl-C).
-std::optional<std::string> readEditedLine(std::string_view prompt, PromptShown shown);
+// Reads one line while the person edits it, showing promptRow (the text
+// before the cursor on its screen rows) as the prompt: written by the editor
+// once the terminal is ready for editing, or already on the screen but for
+// its end unshownEnd, which is then written once the terminal is ready (keys
+// typed as soon as the row shows must find the terminal in editing mode). Returns
+// the line without its end, or nullopt at end of input (Ctrl-D on an empty
+// line). Throws Interrupted, the line abandoned and left on the screen, when
+// an interruption is requested (Ctrl-C).
+std::optional<std::string> readEditedLine(std::string_view promptRow, PromptShown shown,
+                                          std::string_view unshownEnd = {});

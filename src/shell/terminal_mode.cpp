@@ -8,10 +8,13 @@
 
 namespace {
 
-// The program has one terminal; the handler of SIGCONT reads these.
-enum Mode : int { kOwn, kWorking, kKeyByKey };
+// The program has one terminal; the handlers of SIGTSTP and SIGCONT read
+// these. The quiet mode passes each key on as it comes (so that nothing
+// typed ahead is taken as a canonical mode's line or end of input, nor cut)
+// and echoes none.
+enum Mode : int { kOwn, kQuiet };
 int terminalFd = -1;
-std::array<termios, 3> modes{};
+std::array<termios, 2> modes{};
 int readingMode = kOwn;
 volatile std::sig_atomic_t inForce = kOwn;
 
@@ -81,14 +84,12 @@ void TerminalMode::take(int fd, Reading reading)
         return;
     }
     modes[kOwn] = own;
-    modes[kWorking] = own;
-    modes[kWorking].c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL);
-    modes[kKeyByKey] = own;
-    modes[kKeyByKey].c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | IEXTEN);
-    modes[kKeyByKey].c_cc[VMIN] = 1;
-    modes[kKeyByKey].c_cc[VTIME] = 0;
+    modes[kQuiet] = own;
+    modes[kQuiet].c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL);
+    modes[kQuiet].c_cc[VMIN] = 1;
+    modes[kQuiet].c_cc[VTIME] = 0;
     terminalFd = fd;
-    readingMode = reading == Reading::keyByKey ? kKeyByKey : kOwn;
+    readingMode = reading == Reading::keyByKey ? kQuiet : kOwn;
     struct sigaction action {};
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
@@ -117,5 +118,5 @@ void TerminalMode::forReading()
 
 void TerminalMode::forWorking()
 {
-    setMode(readingMode == kKeyByKey ? kKeyByKey : kWorking);
+    setMode(kQuiet);
 }

@@ -2,11 +2,11 @@
 
 // How the terminal treats the keys a person types while polycalc runs at it
 // (standard input and output both the terminal). While the program works,
-// keys are kept for later but not echoed, so that they never land on the
-// progress line or in the middle of output; they are shown once they are
-// read, after the prompt, as typed. The terminal's own modes come back
-// before the line editor reads (it sets its own from them) and when the
-// program ends.
+// keys are kept for later, one by one as they come, and not echoed, so that
+// they never land on the progress line or in the middle of output; they are
+// shown once they are read, after the prompt, as typed. The terminal's own
+// modes come back before the line editor reads (it sets its own from them)
+// and when the program ends.
 class TerminalMode {
   public:
     enum class Reading {

@@ -214,6 +214,17 @@ class Session:
                     raise Failure("did not see %r within %.1f s; after the last match:\n%r"
                                   % (wanted, timeout, self.text()[self.mark:][-1500:]))
 
+    def expect_on_screen(self, ending, timeout=5.0):
+        """Waits until the screen's last line ends with `ending`: where the
+        line editor writes rows that wrap, the text written holds more than
+        the screen shows."""
+        deadline = time.monotonic() + timeout
+        while not self.screen()[-1].endswith(ending):
+            if time.monotonic() > deadline or not self._pump(0.1):
+                raise Failure("the screen does not end with %r within %.1f s:\n%r"
+                              % (ending, timeout, self.screen()[-4:]))
+        self.mark = len(self.text())
+
     def skip_to(self, wanted, timeout=30.0):
         """Waits for wanted, which ends the output for now, and forgets what
         came before it: megabytes that no check reads would make every later
@@ -626,8 +637,9 @@ def case_inputrc_named_by_the_environment(s):
 
 def case_resized_at_a_wrapped_question(s):
     s.resize(40, 25)
-    store_two(s)
-    s.line("edit 2 1 1 0 11 =", "(n)o: ")
+    for command in STORE_TWO + ["edit 2 1 1 0 11 ="]:
+        s.type(command + "\r")
+        s.expect_on_screen("Degree X: >" if command.startswith("add") else "(n)o:")
     question = ("Degree X: Coefficient: Degree X: Coefficient: Degree X: "
                 "Replace polynomial +X^2-1 with +X^2+X+11 ? (y)es/(n)o: ")
     s.type("ab")
@@ -641,7 +653,6 @@ def case_resized_at_a_wrapped_question(s):
         check(rows[-2:] == [question + "ab"] * 2, "at %d columns the lines are %r" % (columns, rows[-3:]))
     # And edited as before.
     s.type(BACKSPACE * 2 + "y\r")
-    s.expect("\n>")
     s.line("list", "Polinom 2: +X^2+X+11\n>")
     s.end_with_ctrl_d()
 
