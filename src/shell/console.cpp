@@ -188,41 +188,53 @@ bool Console::refillFromLineEditor()
     return true;
 }
 
+bool Console::readKeys()
+{
+    for (;;) {
+        try {
+            while (!waitForInput(inputFd_)) {
+                showTypedLineAgain();
+            }
+        } catch (const Interrupted&) {
+            // What was typed stays on the screen, forgotten.
+            typedLine_.clear();
+            cursorLine_.typedOn();
+            throw;
+        }
+        const ssize_t got = ::read(inputFd_, keys_.data(), keys_.size());
+        if (got > 0) {
+            keysPos_ = 0;
+            keysEnd_ = static_cast<std::size_t>(got);
+            return true;
+        }
+        if (got == 0 || errno != EINTR) {
+            return false;
+        }
+    }
+}
+
+void Console::showTypedLineAgain()
+{
+    if (!terminalMode_.continuedAfterStop()) {
+        return;
+    }
+    // After fg the cursor is on a fresh line (as the shell left it): the
+    // line being typed is shown again there.
+    std::string shown(cursorLine_.screenRows());
+    typedLine_.show(shown);
+    writeAll(outputFd_, shown);
+}
+
 bool Console::refillKeyByKey()
 {
     std::string echo;
     TypedLine::Taken taken = TypedLine::Taken::more;
     while (taken == TypedLine::Taken::more) {
-        if (keysPos_ == keysEnd_) {
-            try {
-                while (!waitForInput(inputFd_)) {
-                    if (terminalMode_.continuedAfterStop()) {
-                        // After fg the cursor is on a fresh line (as the
-                        // shell left it): the line is shown again there.
-                        echo.assign(cursorLine_.screenRows());
-                        typedLine_.show(echo);
-                        writeAll(outputFd_, echo);
-                        echo.clear();
-                    }
-                }
-            } catch (const Interrupted&) {
-                // What was typed stays on the screen, forgotten.
-                typedLine_.clear();
-                cursorLine_.typedOn();
-                throw;
-            }
-            const ssize_t got = ::read(inputFd_, keys_.data(), keys_.size());
-            if (got < 0 && errno == EINTR) {
-                continue;
-            }
-            if (got <= 0) {
-                // The terminal is gone (hung up): the dialogue ends.
-                inputFd_ = -1;
-                inputPos_ = inputEnd_ = 0;
-                return false;
-            }
-            keysPos_ = 0;
-            keysEnd_ = static_cast<std::size_t>(got);
+        if (keysPos_ == keysEnd_ && !readKeys()) {
+            // The terminal is gone (hung up): the dialogue ends.
+            inputFd_ = -1;
+            inputPos_ = inputEnd_ = 0;
+            return false;
         }
         while (keysPos_ < keysEnd_ && taken == TypedLine::Taken::more) {
             taken = typedLine_.take(static_cast<unsigned char>(keys_[keysPos_++]), echo);

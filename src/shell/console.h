@@ -186,6 +186,10 @@ class Console {
     bool refill();
     bool refillFromLineEditor();
     bool refillKeyByKey();
+    // Waits for keys and reads them into keys_; false when the terminal is gone.
+    bool readKeys();
+    // After a stop and fg: the prompt and the line being typed, again.
+    void showTypedLineAgain();
 
     int inputFd_ = -1;
     int outputFd_ = -1;
