@@ -164,7 +164,7 @@ bool Console::refillFromLineEditor()
         typed =
             readEditedLine(prompt, rowsPending ? PromptShown::no : PromptShown::yes, unshownEnd);
         // An empty line at a prompt or question: it again, below it.
-        const std::string question(questionRow());
+        const std::string question(lastQuestion());
         while (typed && !question.empty() && isBlank(*typed)) {
             typed = readEditedLine(question, PromptShown::no);
         }
@@ -254,7 +254,7 @@ bool Console::refillKeyByKey()
     inputEnd_ = input_.size();
     if (line.ends_with('\n')) {
         // An empty line at a prompt or question: it again, below it.
-        const std::string question(questionRow());
+        const std::string question(lastQuestion());
         cursorLine_.end();
         if (!question.empty() && isBlank(line)) {
             write(question);
@@ -352,12 +352,12 @@ void Console::CursorLine::follow(std::string_view written)
     tail.append(written);
 }
 
-std::string_view Console::questionRow() const
+std::string_view Console::lastQuestion() const
 {
     // Every question ends with ": " and holds no other ": ", so answers
-    // typed ahead leave earlier questions before it on the row, each ended
-    // so.
-    const std::string_view row = cursorLine_.screenRow();
+    // typed ahead leave earlier questions before it on the line, each ended
+    // so. A question that wraps is taken whole, as far as the screen shows.
+    const std::string_view row = cursorLine_.screenRows();
     if (row.size() < 3) {
         return row;
     }

@@ -215,8 +215,8 @@ class Console {
     std::size_t keysPos_ = 0;
     std::size_t keysEnd_ = 0;
     TypedLine typedLine_;
-    // The last question on the cursor's screen row.
-    std::string_view questionRow() const;
+    // The last prompt or question on the cursor's screen rows.
+    std::string_view lastQuestion() const;
     // The line the cursor is on, as far as written out: its length and its
     // last bytes, enough for the screen row the line editor shows.
     struct CursorLine {

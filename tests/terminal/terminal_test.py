@@ -548,6 +548,18 @@ def case_empty_line_at_a_prompt_shows_it_again(s):
               ">", ">list",
               "There is 1 polynomial:", "Polinom 1: +7X", ">"]
     check(rows[-len(wanted):] == wanted, "the rows: %r" % rows[-len(wanted):])
+    # A question longer than a row comes again whole.
+    s.line("add 29 " + " ".join("%d 1000" % power for power in range(30)) + " =", "Degree X: >")
+    high = "".join("+1000X^%d" % power for power in range(29, 1, -1))
+    question = "Replace polynomial %s+1000X+1000 with %s+1000X+7 ? (y)es/(n)o:" % (high, high)
+    s.line("edit 2 0 7 =", "(n)o: ")
+    s.settle()
+    s.type("\r")
+    s.settle()
+    rows = s.screen()
+    check(rows[-1] == question and rows[-2].endswith("Degree X: " + question),
+          "after the empty line: %r" % rows[-2:])
+    s.line("n", "Replacing cancelled\n>")
     s.end_with_ctrl_d()
 
 
