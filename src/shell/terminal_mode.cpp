@@ -89,6 +89,7 @@ void TerminalMode::take(int fd, Reading reading)
     modes[kQuiet].c_cc[VMIN] = 1;
     modes[kQuiet].c_cc[VTIME] = 0;
     terminalFd = fd;
+    taken_ = true;
     readingMode = reading == Reading::keyByKey ? kQuiet : kOwn;
     struct sigaction action {};
     sigemptyset(&action.sa_mask);
@@ -108,7 +109,13 @@ bool TerminalMode::continuedAfterStop()
 
 TerminalMode::~TerminalMode()
 {
+    if (!taken_) {
+        return;
+    }
     setMode(kOwn);
+    std::signal(SIGTSTP, SIG_DFL);
+    std::signal(SIGCONT, SIG_DFL);
+    terminalFd = -1;
 }
 
 void TerminalMode::forReading()

@@ -35,4 +35,7 @@ class TerminalMode {
     void forReading();
     // Once input came, while the program works on it.
     void forWorking();
+
+  private:
+    bool taken_ = false;
 };
