@@ -42,7 +42,6 @@ void abandon(Console& console, Abandoned what)
     // Cleared first: the messages below are output that looks at the flag.
     clearInterruption();
     console.discardInput();
-    console.noteKeysOnScreen();
     if (!console.atLineStart()) {
         console.endLine();
     }

@@ -27,11 +27,20 @@ bool isBlank(std::string_view text)
                        [](char c) { return isSeparator(static_cast<unsigned char>(c)); });
 }
 
-// A question is any prompt but the command prompt ">" (which an empty line
-// leaves as it is: the next word is awaited on a bare line).
-bool isQuestion(std::string_view row)
+// Writes all of bytes to fd, going on after a signal; a failure is left to
+// the next output to report.
+void writeAll(int fd, std::string_view bytes) noexcept
 {
-    return !row.empty() && row.back() != '>';
+    while (!bytes.empty()) {
+        const ssize_t put = ::write(fd, bytes.data(), bytes.size());
+        if (put < 0 && errno == EINTR) {
+            continue;
+        }
+        if (put <= 0) {
+            return;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(put));
+    }
 }
 
 } // namespace
@@ -53,6 +62,12 @@ void Console::useTerminal(bool lineEditing)
         progress_.enable();
         progressConsole = this;
         setProgressHook(showProgressOfConsole);
+        if (!lineEditing_) {
+            typedLine_ = TypedLine(TypedLine::keysOf(inputFd_), kReadChunk);
+            keys_.assign(kReadChunk, '\0');
+        }
+        terminalMode_.take(inputFd_, lineEditing_ ? TerminalMode::Reading::byLineEditor
+                                                  : TerminalMode::Reading::keyByKey);
     }
 }
 
@@ -76,13 +91,22 @@ bool Console::refill()
     progress_.pause();
     struct WorkStarts {
         ProgressLine& progress;
-        ~WorkStarts() { progress.start(); }
-    } workStarts{progress_};
+        TerminalMode& terminalMode;
+        ~WorkStarts()
+        {
+            terminalMode.forWorking();
+            progress.start();
+        }
+    } workStarts{progress_, terminalMode_};
     if (lineEditing_) {
         return refillFromLineEditor();
     }
     // About to wait for the user: what was written must be visible first.
     flush();
+    if (screen_) {
+        terminalMode_.forReading();
+        return refillKeyByKey();
+    }
     for (;;) {
         if (terminal_) {
             try {
@@ -97,16 +121,6 @@ bool Console::refill()
         if (got > 0) {
             inputPos_ = 0;
             inputEnd_ = static_cast<std::size_t>(got);
-            if (screen_ && input_[inputEnd_ - 1] == '\n') {
-                // The terminal echoed the line and its end; after an empty
-                // line at a question, the question is asked again below it.
-                const std::string question(questionRow());
-                cursorLine_.end();
-                if (isQuestion(question) &&
-                    isBlank(std::string_view(input_).substr(0, inputEnd_))) {
-                    write(question);
-                }
-            }
             return true;
         }
         if (got < 0 && errno == EINTR) {
@@ -126,28 +140,32 @@ bool Console::refill()
 
 bool Console::refillFromLineEditor()
 {
-    // The line editor shows the cursor's screen row as its prompt. While that
-    // row is still pending, it is held back and the editor writes it, once
+    // The line editor shows the cursor's screen rows as its prompt, so that
+    // it can show them all again when the window is resized. While they are
+    // still pending, they are held back and the editor writes them, once
     // the terminal is ready for editing, so early keys are not echoed twice.
     CursorLine line = cursorLine_;
     line.follow(pending());
-    const std::string prompt(line.screenRow());
-    const std::size_t rowLength = prompt.size();
-    const bool rowPending = rowLength <= outputSize_;
-    // When the row's start is on the screen already, its pending end (all of
+    const std::string prompt(line.screenRows());
+    const std::size_t rowsLength = prompt.size();
+    const bool rowsPending = rowsLength <= outputSize_;
+    // When their start is on the screen already, their pending end (all of
     // the pending output: it holds no line end) is held back all the same.
-    const std::string unshownEnd = rowPending ? std::string() : std::string(pending());
-    outputSize_ = rowPending ? outputSize_ - rowLength : 0;
+    const std::string unshownEnd = rowsPending ? std::string() : std::string(pending());
+    outputSize_ = rowsPending ? outputSize_ - rowsLength : 0;
     flush();
     // Copied into the room already reserved, which following output relies on.
     cursorLine_.length = line.length;
     cursorLine_.tail.assign(line.tail);
+    // The editor sets its own mode from the terminal's.
+    terminalMode_.forReading();
     std::optional<std::string> typed;
     try {
-        typed = readEditedLine(prompt, rowPending ? PromptShown::no : PromptShown::yes, unshownEnd);
-        // An empty line at a question: the question again, below it.
-        const std::string question(questionRow());
-        while (typed && isQuestion(question) && isBlank(*typed)) {
+        typed =
+            readEditedLine(prompt, rowsPending ? PromptShown::no : PromptShown::yes, unshownEnd);
+        // An empty line at a prompt or question: it again, below it.
+        const std::string question(lastQuestion());
+        while (typed && !question.empty() && isBlank(*typed)) {
             typed = readEditedLine(question, PromptShown::no);
         }
     } catch (const Interrupted&) {
@@ -167,6 +185,84 @@ bool Console::refillFromLineEditor()
     input_.push_back('\n');
     inputPos_ = 0;
     inputEnd_ = input_.size();
+    return true;
+}
+
+bool Console::readKeys()
+{
+    for (;;) {
+        try {
+            while (!waitForInput(inputFd_)) {
+                showTypedLineAgain();
+            }
+        } catch (const Interrupted&) {
+            // What was typed stays on the screen, forgotten.
+            typedLine_.clear();
+            cursorLine_.typedOn();
+            throw;
+        }
+        const ssize_t got = ::read(inputFd_, keys_.data(), keys_.size());
+        if (got > 0) {
+            keysPos_ = 0;
+            keysEnd_ = static_cast<std::size_t>(got);
+            return true;
+        }
+        if (got == 0 || errno != EINTR) {
+            return false;
+        }
+    }
+}
+
+void Console::showTypedLineAgain()
+{
+    if (!terminalMode_.continuedAfterStop()) {
+        return;
+    }
+    // After fg the cursor is on a fresh line (as the shell left it): the
+    // line being typed is shown again there.
+    std::string shown(cursorLine_.screenRows());
+    typedLine_.show(shown);
+    writeAll(outputFd_, shown);
+}
+
+bool Console::refillKeyByKey()
+{
+    std::string echo;
+    TypedLine::Taken taken = TypedLine::Taken::more;
+    while (taken == TypedLine::Taken::more) {
+        if (keysPos_ == keysEnd_ && !readKeys()) {
+            // The terminal is gone (hung up): the dialogue ends.
+            inputFd_ = -1;
+            inputPos_ = inputEnd_ = 0;
+            return false;
+        }
+        while (keysPos_ < keysEnd_ && taken == TypedLine::Taken::more) {
+            taken = typedLine_.take(static_cast<unsigned char>(keys_[keysPos_++]), echo);
+        }
+        writeAll(outputFd_, echo);
+        echo.clear();
+    }
+    if (taken == TypedLine::Taken::inputEnd) {
+        // Ctrl-D on an empty line: the terminal can still be read after it.
+        typingEnded_ = true;
+        inputPos_ = inputEnd_ = 0;
+        return false;
+    }
+    const std::string& line = typedLine_.text();
+    input_.assign(line);
+    inputPos_ = 0;
+    inputEnd_ = input_.size();
+    if (line.ends_with('\n')) {
+        // An empty line at a prompt or question: it again, below it.
+        const std::string question(lastQuestion());
+        cursorLine_.end();
+        if (!question.empty() && isBlank(line)) {
+            write(question);
+        }
+    } else {
+        cursorLine_.follow(line);
+    }
+    typedLine_.clear();
     return true;
 }
 
@@ -256,12 +352,12 @@ void Console::CursorLine::follow(std::string_view written)
     tail.append(written);
 }
 
-std::string_view Console::questionRow() const
+std::string_view Console::lastQuestion() const
 {
     // Every question ends with ": " and holds no other ": ", so answers
-    // typed ahead leave earlier questions before it on the row, each ended
-    // so.
-    const std::string_view row = cursorLine_.screenRow();
+    // typed ahead leave earlier questions before it on the line, each ended
+    // so. A question that wraps is taken whole, as far as the screen shows.
+    const std::string_view row = cursorLine_.screenRows();
     if (row.size() < 3) {
         return row;
     }
@@ -273,6 +369,12 @@ std::string_view Console::CursorLine::screenRow() const
 {
     const std::size_t rowLength = std::min(screenRowLength(length), tail.size());
     return std::string_view(tail).substr(tail.size() - rowLength);
+}
+
+std::string_view Console::CursorLine::screenRows() const
+{
+    const std::size_t rowsLength = screenRowsLength(length, tail.size());
+    return std::string_view(tail).substr(tail.size() - rowsLength);
 }
 
 unsigned char skipToItemAcrossReads(Console& console)

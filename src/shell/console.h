@@ -2,6 +2,8 @@
 
 #include "core/interruption.h"
 #include "shell/progress_line.h"
+#include "shell/terminal_mode.h"
+#include "shell/typed_line.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -43,7 +45,10 @@ class Console {
     // the line editor, the pending prompt being what it shows. The end of
     // input typed there (Ctrl-D) ends only what waited for it (see
     // resumeAfterEndOfTyping). When the output is the same person's screen,
-    // an empty line typed at a question shows the question again, and a long
+    // an empty line typed at a prompt or question shows it again, keys typed
+    // while the program works are not echoed until they are read
+    // (shell/terminal_mode.h), without the line editor the program reads
+    // the keys and echoes them itself (shell/typed_line.h), and a long
     // computation shows a progress line (shell/progress_line.h).
     void useTerminal(bool lineEditing);
 
@@ -51,15 +56,6 @@ class Console {
     // command: forgets that end and what was typed ahead, so reading goes
     // on, and returns true. Returns false when the input has really ended.
     bool resumeAfterEndOfTyping();
-    // After Ctrl-C or Ctrl-D: what the terminal echoed for the key (such as
-    // "^C") or for lines typed meanwhile is on the screen, so the cursor is
-    // not at a line start.
-    void noteKeysOnScreen()
-    {
-        if (screen_) {
-            cursorLine_.typedOn();
-        }
-    }
     // Shows the progress line when it is due (called where long loops look
     // at the interruption request).
     void showProgress() noexcept { progress_.show(outputFd_, cursorLine_.screenRow()); }
@@ -88,7 +84,11 @@ class Console {
     // Takes count bytes of buffered().
     void advance(std::size_t count) { inputPos_ += count; }
     // Forgets the input read but not yet taken (typed ahead).
-    void discardInput() { inputPos_ = inputEnd_; }
+    void discardInput()
+    {
+        inputPos_ = inputEnd_;
+        keysPos_ = keysEnd_;
+    }
     // Where the reader gathers an item that spans reads (its room is kept
     // for the next one): the usual item is used where it is buffered.
     std::string& wordRoom() { return wordRoom_; }
@@ -185,6 +185,11 @@ class Console {
     void writeBeyondRoom(std::string_view text);
     bool refill();
     bool refillFromLineEditor();
+    bool refillKeyByKey();
+    // Waits for keys and reads them into keys_; false when the terminal is gone.
+    bool readKeys();
+    // After a stop and fg: the prompt and the line being typed, again.
+    void showTypedLineAgain();
 
     int inputFd_ = -1;
     int outputFd_ = -1;
@@ -203,8 +208,15 @@ class Console {
     // The person at the terminal typed the end of input (Ctrl-D).
     bool typingEnded_ = false;
     ProgressLine progress_;
-    // The last question on the cursor's screen row.
-    std::string_view questionRow() const;
+    TerminalMode terminalMode_;
+    // Without the line editor, at the screen: the keys read and not yet
+    // taken into the line, and the line being typed.
+    std::string keys_;
+    std::size_t keysPos_ = 0;
+    std::size_t keysEnd_ = 0;
+    TypedLine typedLine_;
+    // The last prompt or question on the cursor's screen rows.
+    std::string_view lastQuestion() const;
     // The line the cursor is on, as far as written out: its length and its
     // last bytes, enough for the screen row the line editor shows.
     struct CursorLine {
@@ -219,6 +231,9 @@ class Console {
         void typedOn() { length = length > 0 ? length : 1; }
         // Its part on the screen row the cursor is on: after its last wrap.
         std::string_view screenRow() const;
+        // Its part on the screen rows it fills, as far as kept and as the
+        // screen's height allows: the cursor's row and whole rows above it.
+        std::string_view screenRows() const;
     };
     CursorLine cursorLine_;
 };

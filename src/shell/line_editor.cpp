@@ -1,14 +1,37 @@
 #include "shell/line_editor.h"
 
+#include <algorithm>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-std::size_t screenRowLength(std::size_t lineLength)
+namespace {
+
+winsize screenSize()
 {
     winsize size{};
-    const bool known = ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0;
-    const std::size_t columns = known ? size.ws_col : 80;
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) {
+        size.ws_col = 80;
+        size.ws_row = 24;
+    }
+    return size;
+}
+
+} // namespace
+
+std::size_t screenRowLength(std::size_t lineLength)
+{
+    const std::size_t columns = screenSize().ws_col;
     return lineLength == 0 ? 0 : (lineLength - 1) % columns + 1;
+}
+
+std::size_t screenRowsLength(std::size_t lineLength, std::size_t room)
+{
+    const winsize size = screenSize();
+    const std::size_t columns = size.ws_col;
+    const std::size_t lastRow = screenRowLength(lineLength);
+    const std::size_t rowsAbove = (std::min(lineLength, room) - std::min(lastRow, room)) / columns;
+    const std::size_t rowsAboveShown = std::min<std::size_t>(rowsAbove, size.ws_row - 1U);
+    return std::min(lastRow, room) + rowsAboveShown * columns;
 }
 
 #ifdef POLYCALC_HAVE_READLINE
@@ -23,6 +46,7 @@ std::size_t screenRowLength(std::size_t lineLength)
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 
 // readline.h needs FILE declared first.
 #include <readline/history.h>
@@ -30,7 +54,7 @@ std::size_t screenRowLength(std::size_t lineLength)
 
 namespace {
 
-// The row readline shows as its prompt for the line being read.
+// The screen rows readline shows as its prompt for the line being read.
 std::string promptRow;
 
 // What readline's callback handed over for the line being read.
@@ -143,11 +167,41 @@ void stopUntilContinued()
     rl_forced_update_display();
 }
 
+// A new window size. A prompt and line on one row, before and after, are
+// redrawn in place. Rows that wrap cannot be: some terminals rewrap them to
+// the new width and others do not, so where they now begin is unknown; the
+// whole prompt and line are shown again below them instead.
+void takeNewSize()
+{
+    int rows = 0;
+    int oldColumns = 0;
+    rl_get_screen_size(&rows, &oldColumns);
+    rl_reset_screen_size();
+    int newColumns = 0;
+    rl_get_screen_size(&rows, &newColumns);
+    const std::size_t shown = promptRow.size() + static_cast<std::size_t>(rl_end);
+    if (shown < static_cast<std::size_t>(std::min(oldColumns, newColumns))) {
+        rl_resize_terminal();
+        return;
+    }
+    // The cursor to the end of the line, as laid out for the old width.
+    rl_set_screen_size(rows, oldColumns);
+    const int point = rl_point;
+    rl_point = rl_end;
+    rl_redisplay();
+    rl_point = point;
+    rl_crlf();
+    rl_reset_screen_size();
+    // Laid out again for the new width.
+    rl_set_prompt(promptRow.c_str());
+    rl_forced_update_display();
+}
+
 void attendToSignals()
 {
     if (resized != 0) {
         resized = 0;
-        rl_resize_terminal();
+        takeNewSize();
     }
     if (stopRequested != 0) {
         stopRequested = 0;
@@ -169,6 +223,43 @@ void abandonLine()
     std::fflush(rl_outstream);
 }
 
+// Whatever the init file says (when read, or read again by a key):
+// readline rings its bell on standard error, which the program never
+// writes; and pasted lines are taken one by one, as if typed, the terminal
+// left as it was, with no extra end of line at Ctrl-D, so that the dialogue
+// is the same for everyone.
+void keepDialogueSettings()
+{
+    rl_variable_bind("bell-style", "none");
+    rl_variable_bind("enable-bracketed-paste", "off");
+}
+
+// readline writes its complaints about an init file on standard error:
+// while it may, standard error is /dev/null.
+class StandardErrorSilenced {
+  public:
+    StandardErrorSilenced() : saved_(fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0))
+    {
+        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (null >= 0) {
+            dup2(null, STDERR_FILENO);
+            close(null);
+        }
+    }
+    ~StandardErrorSilenced()
+    {
+        if (saved_ >= 0) {
+            dup2(saved_, STDERR_FILENO);
+            close(saved_);
+        }
+    }
+    StandardErrorSilenced(const StandardErrorSilenced&) = delete;
+    StandardErrorSilenced& operator=(const StandardErrorSilenced&) = delete;
+
+  private:
+    int saved_;
+};
+
 } // namespace
 
 bool lineEditorAvailable()
@@ -178,9 +269,9 @@ bool lineEditorAvailable()
 
 void startLineEditor()
 {
-    // No init file (~/.inputrc): the keys work the same for everyone, and a
-    // faulty one cannot make readline complain on standard error.
-    setenv("INPUTRC", "/dev/null", 1);
+    // The person's own init file (INPUTRC, ~/.inputrc) shapes the editing:
+    // read by rl_initialize, with its complaints silenced.
+    const StandardErrorSilenced silenced;
     rl_readline_name = "polycalc";
     rl_instream = stdin;
     rl_outstream = stdout;
@@ -191,11 +282,7 @@ void startLineEditor()
     rl_change_environment = 0;
     rl_attempted_completion_function = completeCommandWord;
     rl_initialize();
-    // readline rings its bell on standard error, which the program never writes.
-    rl_variable_bind("bell-style", "none");
-    // Pasted lines are taken one by one, as if typed; and the terminal is
-    // left as it was, with no extra end of line at Ctrl-D.
-    rl_variable_bind("enable-bracketed-paste", "off");
+    keepDialogueSettings();
     using_history();
 }
 
@@ -210,6 +297,9 @@ std::optional<std::string> readEditedLine(std::string_view prompt, PromptShown s
     stopRequested = 0;
     resized = 0;
     rl_reset_screen_size();
+    // A key may have read the init file again (re-read-init-file), or may.
+    keepDialogueSettings();
+    const StandardErrorSilenced silenced;
     try {
         // Inside the try: the install may run out of memory after the
         // terminal was switched to editing mode, which must be undone.

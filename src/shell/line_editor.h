@@ -22,10 +22,16 @@ void startLineEditor();
 // cursor is on: what follows the line's last wrap.
 std::size_t screenRowLength(std::size_t lineLength);
 
+// How many bytes at the end of a line of the given length fill whole screen
+// rows (but for the cursor's, which may be partly filled): at most `room`
+// bytes, and fewer rows than the screen has, so that the line editor can
+// show them again whole (after the window is resized) without scrolling.
+std::size_t screenRowsLength(std::size_t lineLength, std::size_t room);
+
 enum class PromptShown { no, yes };
 
 // Reads one line while the person edits it, showing promptRow (the text
-// before the cursor on its screen row) as the prompt: written by the editor
+// before the cursor on its screen rows) as the prompt: written by the editor
 // once the terminal is ready for editing, or already on the screen but for
 // its end unshownEnd, which is then written once the terminal is ready (keys
 // typed as soon as the row shows must find the terminal in editing mode). Returns

@@ -24,14 +24,14 @@ import termios
 import time
 
 UP, LEFT, TAB, CTRL_C, CTRL_D, CTRL_Z = "\x1b[A", "\x1b[D", "\t", "\x03", "\x04", "\x1a"
+ESC, BACKSPACE, CTRL_U, CTRL_W = "\x1b", "\x7f", "\x15", "\x17"
 ESCAPES = re.compile(r"\x1b\[[0-9;?]*[ -/]*[@-~]|\x1b[()][0-9A-Za-z]|\x1b[=>]|\r|\x07")
-KEEP_CR = re.compile(r"\x1b\[[0-9;?]*[ -/]*[@-~]|\x1b[()][0-9A-Za-z]|\x1b[=>]|\x07")
+# What a terminal reads from the output: a control sequence (its arguments
+# and final byte grouped), another escape, or one character.
+TERMINAL_OUTPUT = re.compile(r"\x1b\[([0-9;?]*)[ -/]*([@-~])|\x1b[()][0-9A-Za-z]|\x1b[=>]|[\s\S]")
 PROGRESS = "working... "
 
 
-# What the screen shows for Ctrl-C: without a line editor the terminal itself
-# echoes it, since it is in its usual mode.
-CTRL_C_SEEN = ""
 SKIPPED = 77  # ctest's SKIP_RETURN_CODE for these tests
 
 
@@ -39,13 +39,24 @@ class Failure(Exception):
     pass
 
 
-def run_as_a_job(program, env):
-    """In the pseudo-terminal's session: runs program as a job, as a shell does.
+def modes_of(fd):
+    """The terminal's echo and canonical mode, as "echo on, canonical on"."""
+    lflag = termios.tcgetattr(fd)[3]
+    return b"echo %s, canonical %s" % tuple(b"on" if lflag & flag else b"off"
+                                            for flag in (termios.ECHO, termios.ICANON))
 
-    When the job stops, takes the terminal back, writes "[stopped: echo on]"
-    (or "off": the terminal's mode as the program left it), reads a line and
-    on "fg" gives the terminal back and continues the job. Ends with the
-    job's exit status.
+
+MODES_KEPT = "echo on, canonical on"
+
+
+def run_as_a_job(program, env):
+    """In the pseudo-terminal's session: runs program as a job, as a shell
+    does, but without setting the terminal's modes again as most shells do.
+
+    When the job stops, takes the terminal back, writes "[stopped: MODES]"
+    (MODES as modes_of: the terminal as the program left it), reads a line
+    and on "fg" gives the terminal back and continues the job. When it ends,
+    writes "[ended: MODES]" and ends with the job's exit status.
     """
     signal.signal(signal.SIGTTOU, signal.SIG_IGN)
     job = os.fork()
@@ -58,10 +69,10 @@ def run_as_a_job(program, env):
     while True:
         _, status = os.waitpid(job, os.WUNTRACED)
         if not os.WIFSTOPPED(status):
+            os.write(1, b"[ended: %s]\n" % modes_of(0))
             os._exit(os.waitstatus_to_exitcode(status))
         os.tcsetpgrp(0, os.getpgrp())
-        echo = termios.tcgetattr(0)[3] & termios.ECHO
-        os.write(1, b"[stopped: echo %s]\n" % (b"on" if echo else b"off"))
+        os.write(1, b"[stopped: %s]\n" % modes_of(0))
         while os.read(0, 100).strip() != b"fg":
             pass
         os.tcsetpgrp(0, job)
@@ -71,11 +82,15 @@ def run_as_a_job(program, env):
 class Session:
     """polycalc on a pseudo-terminal: stdin always, stdout unless stdout_pipe."""
 
-    def __init__(self, program, stdout_pipe=False, cwd=None, job_control=False):
+    def __init__(self, program, stdout_pipe=False, cwd=None, job_control=False, home_files=None, env=None):
         self.workdir = tempfile.TemporaryDirectory()
         self.stderr_path = os.path.join(self.workdir.name, "stderr")
+        for name, content in (home_files or {}).items():
+            with open(os.path.join(self.workdir.name, name), "w") as f:
+                f.write(content)
         out_read, out_write = os.pipe() if stdout_pipe else (None, None)
-        env = {"PATH": "/usr/bin:/bin", "TERM": "xterm", "HOME": self.workdir.name, "LC_ALL": "C"}
+        env = dict({"PATH": "/usr/bin:/bin", "TERM": "xterm", "HOME": self.workdir.name, "LC_ALL": "C"},
+                   **{name: value.replace("$HOME", self.workdir.name) for name, value in (env or {}).items()})
         env.update({k: v for k, v in os.environ.items() if k.endswith("SAN_OPTIONS")})
         self.pid, self.master = pty.fork()
         if self.pid == 0:
@@ -91,6 +106,7 @@ class Session:
                 os.execve(program, [program], env)
             finally:
                 os._exit(127)
+        os.set_blocking(self.master, False)
         self.screen_fd = self.master
         if stdout_pipe:
             os.close(out_write)
@@ -98,6 +114,8 @@ class Session:
         self.raw = b""
         self.mark = 0
         self.status = None
+        # From where in raw the window had each width.
+        self.widths = [(0, 120)]
 
     def _pump(self, timeout):
         """Reads what is there within timeout; False once the program's output is closed."""
@@ -118,19 +136,67 @@ class Session:
         return ESCAPES.sub("", self.raw.decode("latin-1"))
 
     def screen(self):
-        """The rows as the screen shows them in the end: a carriage return
-        goes back to the start of its row and what follows overwrites it."""
-        rows, row, column = [], [], 0
-        for c in KEEP_CR.sub("", self.raw.decode("latin-1")):
-            if c == "\n":
-                rows.append("".join(row).rstrip())
-                row, column = [], 0
-            elif c == "\r":
-                column = 0
-            else:
-                row[column:column + 1] = [c]
-                column += 1
-        return rows + ["".join(row).rstrip()]
+        """The lines as the screen shows them in the end, each row that
+        wrapped joined to the next (trailing blanks dropped). The screen is a
+        terminal like xterm: a character written in the last column wraps
+        only when the next one comes, carriage returns, backspaces and the
+        cursor movements the line editor uses move within its rows, and rows
+        keep their text when the window is resized."""
+        rows, wrapped = [], []
+        row = column = 0
+        pending = False
+
+        def at(row):
+            while len(rows) <= row:
+                rows.append([])
+                wrapped.append(False)
+            return rows[row]
+
+        widths = self.widths + [(len(self.raw), None)]
+        for (start, width), (end, _) in zip(widths, widths[1:]):
+            for item in TERMINAL_OUTPUT.finditer(self.raw[start:end].decode("latin-1")):
+                c, arguments, final = item.group(0), item.group(1), item.group(2)
+                if final is not None:
+                    count = int(arguments) if arguments.isdigit() else 1
+                    if final == "A":
+                        row = max(0, row - count)
+                    elif final == "B":
+                        row += count
+                    elif final == "C":
+                        column = min(width - 1, column + count)
+                    elif final == "D":
+                        column = max(0, column - count)
+                    elif final == "K":
+                        del at(row)[column:]
+                    elif final == "J":
+                        del at(row)[column:]
+                        del rows[row + 1:], wrapped[row + 1:]
+                    pending = False
+                elif c == "\r":
+                    column, pending = 0, False
+                elif c == "\n":
+                    row, pending = row + 1, False
+                elif c == "\b":
+                    column, pending = max(0, column - 1), False
+                elif not c.startswith("\x1b") and c != "\x07":
+                    if pending:
+                        at(row)
+                        wrapped[row] = True
+                        row, column, pending = row + 1, 0, False
+                    line = at(row)
+                    line.extend(" " * (column + 1 - len(line)))
+                    line[column] = c
+                    column += 1
+                    if column == width:
+                        column, pending = width - 1, True
+        at(row)
+        lines, current = [], ""
+        for text, wraps in zip(rows, wrapped):
+            current += "".join(text)
+            if not wraps:
+                lines.append(current.rstrip())
+                current = ""
+        return lines + ([current.rstrip()] if current else [])
 
     def expect(self, wanted, timeout=5.0):
         """Waits until wanted appears after the previous match; returns the text up to its end."""
@@ -147,6 +213,17 @@ class Session:
                 if found < 0 and self.text().find(wanted, self.mark) < 0:
                     raise Failure("did not see %r within %.1f s; after the last match:\n%r"
                                   % (wanted, timeout, self.text()[self.mark:][-1500:]))
+
+    def expect_on_screen(self, ending, timeout=5.0):
+        """Waits until the screen's last line ends with `ending`: where the
+        line editor writes rows that wrap, the text written holds more than
+        the screen shows."""
+        deadline = time.monotonic() + timeout
+        while not self.screen()[-1].endswith(ending):
+            if time.monotonic() > deadline or not self._pump(0.1):
+                raise Failure("the screen does not end with %r within %.1f s:\n%r"
+                              % (ending, timeout, self.screen()[-4:]))
+        self.mark = len(self.text())
 
     def skip_to(self, wanted, timeout=30.0):
         """Waits for wanted, which ends the output for now, and forgets what
@@ -174,7 +251,20 @@ class Session:
         return self.text()[self.mark:]
 
     def type(self, keys):
-        os.write(self.master, keys.encode())
+        """Types keys, reading the output meanwhile: a long paste fills the
+        terminal's buffers both ways."""
+        data = keys.encode()
+        while data:
+            try:
+                data = data[os.write(self.master, data[:1024]):]
+            except BlockingIOError:
+                self._pump(0.05)
+
+    def resize(self, rows, columns):
+        """The window's new size: the program in the foreground gets SIGWINCH."""
+        self._pump(0)
+        self.widths.append((len(self.raw), columns))
+        fcntl.ioctl(self.master, termios.TIOCSWINSZ, struct.pack("HHHH", rows, columns, 0, 0))
 
     def line(self, text, then):
         """Types a line, presses Enter and waits for `then`."""
@@ -284,16 +374,17 @@ def case_several_answers_on_one_line(s):
 def case_ctrl_z_stops_and_fg_goes_on_editing(s):
     # The terminal goes back to its usual mode for the shell, and after fg the
     # line is shown again and edited as before (the terminal echoing no keys).
-    s.type("lt")
+    s.type("lst")
     s.settle()
     s.type(CTRL_Z)
-    s.expect("[stopped: echo on]\n")
+    s.expect("[stopped: %s]\n" % MODES_KEPT)
     s.type("fg\r")
-    s.expect(">lt")
-    s.type(LEFT + "is\r")
+    s.expect(">lst")
+    s.type(BACKSPACE * 2 + "ist\r")
     s.expect("There is no polynomial.\n>")
-    check("^[" not in s.text(), "the terminal echoed keys: %r" % s.text()[-200:])
+    check("^" not in s.text(), "the terminal echoed keys: %r" % s.text()[-200:])
     s.end_with_ctrl_d()
+    s.expect("[ended: %s]\n" % MODES_KEPT)
 
 
 # --- Ctrl-C and Ctrl-D ------------------------------------------------------
@@ -350,7 +441,7 @@ def case_ctrl_c_at_the_prompt(s):
     s.type("lis")
     s.settle()
     s.type(CTRL_C)
-    s.expect("lis" + CTRL_C_SEEN + "\n>")
+    s.expect("lis\n>")
     # The abandoned line did not run, and the next one does.
     s.line("list", "There is no polynomial.\n>")
     s.type(CTRL_C)
@@ -365,7 +456,7 @@ def case_ctrl_c_while_a_command_waits(s):
     s.type("3 7")
     s.settle()
     s.type(CTRL_C)
-    s.expect("3 7" + CTRL_C_SEEN + "\nInterrupted\n>")
+    s.expect("3 7\nInterrupted\n>")
     s.line("list", LIST_TWO)
     s.line("del 1", "Delete polynomial +2X+3 ? (y)es/(n)o: ")
     s.type(CTRL_C)
@@ -433,7 +524,7 @@ def case_interrupted_on_its_own_line_in_a_file(s):
     s.end_with_ctrl_d()
 
 
-def case_empty_line_at_a_question_asks_again(s):
+def case_empty_line_at_a_prompt_shows_it_again(s):
     s.line("add 1", "Degree X: ")
     for key, then in [("\r", "\nDegree X: "), ("1\r", "Coefficient: "), ("\r", "\nCoefficient: "),
                       ("  \r", "\nCoefficient: "), ("7\r", "Degree X: "), ("=\r", ">")]:
@@ -442,11 +533,157 @@ def case_empty_line_at_a_question_asks_again(s):
     s.line("del 1", "Delete polynomial +7X ? (y)es/(n)o: ")
     s.line("", "\nDelete polynomial +7X ? (y)es/(n)o: ")
     s.line("n", "Deletion cancelled\n>")
-    # At the command prompt an empty line is skipped without a new prompt.
+    # At the command prompt too, also after a question answered on the same
+    # line, and after blanks typed alone.
+    for key in ["\r", "  \r", "\r"]:
+        s.type(key)
+        s.expect("\n>")
+    s.line("del 1 n", "Deletion cancelled\n>")
+    s.line("", "\n>")
+    s.line("list", "There is 1 polynomial: \nPolinom 1: +7X\n>")
+    check(s.settle() == "", "more after the prompt: %r" % s.text()[-100:])
+    rows = s.screen()
+    wanted = ["Deletion cancelled", ">", ">", ">", ">del 1 n",
+              "Number of the deleted polynomial: Delete polynomial +7X ? (y)es/(n)o: Deletion cancelled",
+              ">", ">list",
+              "There is 1 polynomial:", "Polinom 1: +7X", ">"]
+    check(rows[-len(wanted):] == wanted, "the rows: %r" % rows[-len(wanted):])
+    # A question longer than a row comes again whole.
+    s.line("add 29 " + " ".join("%d 1000" % power for power in range(30)) + " =", "Degree X: >")
+    high = "".join("+1000X^%d" % power for power in range(29, 1, -1))
+    question = "Replace polynomial %s+1000X+1000 with %s+1000X+7 ? (y)es/(n)o:" % (high, high)
+    s.line("edit 2 0 7 =", "(n)o: ")
+    s.settle()
     s.type("\r")
-    after = s.settle()
-    check(after == "\n", "an empty line at the prompt wrote %r" % after)
-    s.line("list", "There is 1 polynomial: \nPolinom 1: +7X\n")
+    s.settle()
+    rows = s.screen()
+    check(rows[-1] == question and rows[-2].endswith("Degree X: " + question),
+          "after the empty line: %r" % rows[-2:])
+    s.line("n", "Replacing cancelled\n>")
+    s.end_with_ctrl_d()
+
+
+# --- keys typed while the program works --------------------------------------
+
+# Where the long gcd's operands are stored, and two short gcds of them that
+# take a few seconds (their answers typed with them).
+GCD_OF_TWO = "gcd %s %s = n" % tuple(SLOW_GCD_INPUTS[:2])
+GCD_OF_FOUR = "gcd %s = n" % " ".join(SLOW_GCD_INPUTS[:4])
+
+
+def case_keys_typed_while_working_are_not_echoed(s):
+    # Not on the progress line, nor anywhere: after the work they are read
+    # and shown after the prompt as typed.
+    slow_gcd_setup(s)
+    s.line(GCD_OF_TWO, PROGRESS + "1 s (Ctrl-C stops)")
+    s.type("hlp\r")
+    s.expect("? (y)es/(n)o: >", timeout=60)
+    s.expect("hlp\nInvalid command\n>")
+    rows = s.screen()
+    check(rows[-3].endswith("? (y)es/(n)o: >hlp") and rows[-2:] == ["Invalid command", ">"],
+          "the rows after the gcd: %r" % rows[-3:])
+    check(not any("hlp" in row for row in rows[:-3]), "keys on the screen: %r" % rows[-8:])
+    # Before Ctrl-C too, and then what was typed is gone.
+    s.line(GCD_OF_FOUR, PROGRESS + "1 s (Ctrl-C stops)")
+    s.type("hlp\r")
+    time.sleep(0.3)
+    s.type(CTRL_C)
+    s.expect("Interrupted\n>")
+    check(s.settle() == "", "output after the new prompt: %r" % s.text()[-100:])
+    rows = s.screen()
+    check(rows[-2:] == ["Interrupted", ">"] and rows[-3].endswith("Polynomial number:"),
+          "the rows after Ctrl-C: %r" % rows[-4:])
+    check(sum("hlp" in row for row in rows) == 1, "keys on the screen: %r" % rows[-8:])
+    # Stopped while it works, the shell has the terminal's own modes; keys
+    # typed after fg are not echoed either.
+    s.line(GCD_OF_TWO, PROGRESS + "1 s (Ctrl-C stops)")
+    s.type(CTRL_Z)
+    s.expect("[stopped: %s]\n" % MODES_KEPT)
+    s.type("fg\r")
+    time.sleep(0.3)
+    s.type("lst\r")
+    s.expect("? (y)es/(n)o: >", timeout=60)
+    s.expect("lst\nInvalid command\n>")
+    check(s.text().count("lst") == 1, "keys echoed after fg: %r" % s.text()[-300:])
+    s.end_with_ctrl_d()
+    s.expect("[ended: %s]\n" % MODES_KEPT)
+
+
+# --- the person's own readline settings --------------------------------------
+
+# vi keys, a key bound to a line in this program only, lines readline does not
+# understand and a bell that would ring on standard error.
+INPUTRC = """set editing-mode vi
+set bell-style audible
+$if polycalc
+"\\C-xl": "list\\n"
+$endif
+no such line
+set no-such-variable on
+"""
+
+
+def case_the_persons_inputrc_shapes_the_editing(s):
+    # vi: Escape, h back over "s", i inserts before it.
+    s.type("lst" + ESC)
+    s.settle()
+    s.type("hii\r")
+    s.expect("There is no polynomial.\n>")
+    s.type("\x18l")
+    s.expect("list\nThere is no polynomial.\n>")
+    # Backspace on an empty line rings the bell: nowhere.
+    s.type("i" + BACKSPACE + BACKSPACE)
+    s.settle()
+    check("\x07" not in s.raw.decode("latin-1"), "the bell rang: %r" % s.raw[-100:])
+    s.end_with_ctrl_d()
+
+
+def case_inputrc_named_by_the_environment(s):
+    # INPUTRC wins over ~/.inputrc, which binds the same key otherwise.
+    s.type("\x18l")
+    s.expect("There is no polynomial.\n>")
+    s.end_with_ctrl_d()
+
+
+# --- a window resized at a question that wraps --------------------------------
+
+def case_resized_at_a_wrapped_question(s):
+    s.resize(40, 25)
+    for command in STORE_TWO + ["edit 2 1 1 0 11 ="]:
+        s.type(command + "\r")
+        s.expect_on_screen("Degree X: >" if command.startswith("add") else "(n)o:")
+    question = ("Degree X: Coefficient: Degree X: Coefficient: Degree X: "
+                "Replace polynomial +X^2-1 with +X^2+X+11 ? (y)es/(n)o: ")
+    s.type("ab")
+    s.settle()
+    for columns in [120, 25, 60]:
+        s.resize(40, columns)
+        # Shown whole again below, laid out for the new width (which the
+        # screen's rows show, not the text written).
+        s.settle()
+        rows = s.screen()
+        check(rows[-2:] == [question + "ab"] * 2, "at %d columns the lines are %r" % (columns, rows[-3:]))
+    # And edited as before.
+    s.type(BACKSPACE * 2 + "y\r")
+    s.line("list", "Polinom 2: +X^2+X+11\n>")
+    s.end_with_ctrl_d()
+
+
+# --- a long line pasted at once ------------------------------------------------
+
+def case_long_pasted_line(s):
+    # 601 terms in one line of 6000 bytes, over the 4095 that a terminal's
+    # own line editing keeps; then erasing keys on the line typed after it.
+    terms = " ".join("%d -1000" % power for power in range(600, -1, -1))
+    s.type("add 600 " + terms + " =\r")
+    s.expect("Degree X: >", timeout=20)
+    s.type("lust" + BACKSPACE * 3 + "ist\r")
+    listed = s.expect("\n>", timeout=20)
+    wanted = "".join("-1000X^%d" % power for power in range(600, 1, -1)) + "-1000X-1000"
+    check(listed.endswith("There is 1 polynomial: \nPolinom 1: " + wanted + "\n>"),
+          "the listing: %r" % listed[-200:])
+    s.type("hello world" + CTRL_W + CTRL_W + "lis" + CTRL_U + "list\r")
+    s.expect("There is 1 polynomial: ")
     s.end_with_ctrl_d()
 
 
@@ -523,6 +760,9 @@ def case_plain_terminal_input(s):
     interrupt_long_gcd(s, wait=1.6)
     check(PROGRESS not in s.text(), "a progress line in the output: %r" % s.text()[-300:])
     s.line("del %d y add 2 2 1 0 -1 = list" % LAST, "Polinom %d: +X^2-1\n>" % LAST)
+    # An empty line shows nothing again where the output is no screen.
+    s.type("\r")
+    check(s.settle() == "", "output after an empty line: %r" % s.text()[-100:])
     check("\x1b" not in s.raw.decode("latin-1"), "escape codes in the output: %r" % s.raw[-200:])
     s.end_with_ctrl_d()
 
@@ -541,14 +781,25 @@ CASES = {
     "ctrl_d_inside_a_command": (case_ctrl_d_inside_a_command, {}),
     "interrupted_on_its_own_line_after_a_typed_line": (case_interrupted_on_its_own_line_after_a_typed_line, {}),
     "interrupted_on_its_own_line_in_a_file": (case_interrupted_on_its_own_line_in_a_file, {"stdout_pipe": True}),
-    "empty_line_at_a_question_asks_again": (case_empty_line_at_a_question_asks_again, {}),
+    "empty_line_at_a_prompt_shows_it_again": (case_empty_line_at_a_prompt_shows_it_again, {}),
+    "keys_typed_while_working_are_not_echoed": (case_keys_typed_while_working_are_not_echoed,
+                                                {"job_control": True}),
+    "the_persons_inputrc_shapes_the_editing": (case_the_persons_inputrc_shapes_the_editing,
+                                               {"home_files": {".inputrc": INPUTRC}}),
+    "inputrc_named_by_the_environment": (case_inputrc_named_by_the_environment,
+                                         {"home_files": {".inputrc": '"\\C-xl": "hlp\\n"\n',
+                                                         "mine": '"\\C-xl": "list\\n"\n'},
+                                          "env": {"INPUTRC": "$HOME/mine"}}),
+    "resized_at_a_wrapped_question": (case_resized_at_a_wrapped_question, {}),
+    "long_pasted_line": (case_long_pasted_line, {}),
     "progress_line_on_long_work": (case_progress_line_on_long_work, {}),
     "no_progress_line_on_short_work": (case_no_progress_line_on_short_work, {}),
     "plain_terminal_input": (case_plain_terminal_input, {"stdout_pipe": True}),
 }
 LINE_EDITING_CASES = {"up_arrow_repeats_earlier_lines", "left_arrow_edits_the_line",
                       "tab_completes_command_words", "tab_completes_nothing_but_command_words",
-                      "ctrl_z_stops_and_fg_goes_on_editing"}
+                      "the_persons_inputrc_shapes_the_editing", "inputrc_named_by_the_environment",
+                      "resized_at_a_wrapped_question"}
 
 
 def main():
@@ -560,14 +811,13 @@ def main():
         if name in LINE_EDITING_CASES:
             print("skipped: this build has no line editor")
             return SKIPPED
-        global CTRL_C_SEEN
-        CTRL_C_SEEN = "^C"
     run, options = CASES[name]
     with tempfile.TemporaryDirectory() as cwd:
         if "file" in options:
             open(os.path.join(cwd, options["file"]), "w").close()
         s = Session(program, stdout_pipe=options.get("stdout_pipe", False), cwd=cwd,
-                    job_control=options.get("job_control", False))
+                    job_control=options.get("job_control", False), home_files=options.get("home_files"),
+                    env=options.get("env"))
         started = time.monotonic()
         try:
             s.expect(" exit     exit\n>")
