@@ -1,0 +1,113 @@
+#include "core/transforms/double_prime_ntt.h"
+
+#include "core/int128.h"
+#include "core/modular/word_primes.h"
+#include "random_polynomials.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// x in [-(p-1)/2, (p-1)/2] with x ≡ value (mod p).
+double symmetricResidue(Int128 value)
+{
+    const Int128 p = kDoublePrime;
+    Int128 r = value % p;
+    r = r < 0 ? r + p : r;
+    return static_cast<double>(r > p / 2 ? r - p : r);
+}
+
+std::vector<double> schoolbookModDoublePrime(const Polynomial& a, const Polynomial& b)
+{
+    std::vector<Int128> sums(a.coefficients().size() + b.coefficients().size() - 1);
+    for (std::size_t i = 0; i < a.coefficients().size(); ++i) {
+        for (std::size_t j = 0; j < b.coefficients().size(); ++j) {
+            sums[i + j] += Int128{a.coefficients()[i]} * b.coefficients()[j];
+        }
+    }
+    std::vector<double> residues;
+    for (const Int128 sum : sums) {
+        residues.push_back(symmetricResidue(sum));
+    }
+    return residues;
+}
+
+std::vector<double> product(const Polynomial& a, const Polynomial& b, Butterflies butterflies)
+{
+    std::vector<double> result(a.coefficients().size() + b.coefficients().size() - 1);
+    productModDoublePrime(a.coefficients(), b.coefficients(), result, butterflies);
+    return result;
+}
+
+TEST(DoublePrime, IsATransformPrimeBelowTwoToThe49)
+{
+    EXPECT_TRUE(isPrime(kDoublePrime));
+    EXPECT_EQ((kDoublePrime - 1) % (std::uint64_t{1} << 24), 0u);
+    EXPECT_LT(kDoublePrime, std::uint64_t{1} << 49);
+    EXPECT_EQ(kDoublePrimeBound * 2 + 1, kDoublePrime);
+}
+
+// Sizes below and across the lanes (64 points), the runs of eight the last
+// two levels take, one level left alone (n = 2^odd) or none, products that
+// take truncated transforms down either branch (8299 and 13000 values of
+// 16384) or whole ones, on both paths; values at the 32-bit limits, whose
+// sums wrap modulo p many times over.
+TEST(ProductModDoublePrime, MatchesSchoolbookForEverySize)
+{
+    struct Sizes {
+        int a;
+        int b;
+    };
+    const Sizes sizes[] = {{1, 1},     {1, 7},      {3, 5},      {8, 9},       {33, 32},
+                           {64, 1},    {65, 64},    {100, 157},  {129, 64},    {1000, 1049},
+                           {2048, 2049}, {6000, 2300}, {10000, 3001}, {3000, 4193}};
+    RandomPolynomials random(49);
+    for (const Sizes& size : sizes) {
+        SCOPED_TRACE("sizes " + std::to_string(size.a) + " x " + std::to_string(size.b));
+        const Polynomial a = random.polynomial(size.a - 1);
+        const Polynomial b = random.polynomial(size.b - 1);
+        const std::vector<double> expected = schoolbookModDoublePrime(a, b);
+        EXPECT_EQ(product(a, b, Butterflies::vectorWhenAvailable), expected);
+        EXPECT_EQ(product(a, b, Butterflies::scalar), expected);
+    }
+}
+
+// (1 + X + ... + X^(n-1))·B has the window sums of B as coefficients, which
+// reach 2^48 with 2^17 + 1 values near 2^31: the middle one is set to each
+// value around the bound, where it must come out as itself or wrap to the
+// other end; every other coefficient is checked too. The transforms are
+// longer than the cache blocks.
+TEST(ProductModDoublePrime, ReadsValuesUpToTheBoundAndWrapsBeyond)
+{
+    const std::size_t n = (std::size_t{1} << 17) + 1;
+    const Int128 bound = kDoublePrimeBound;
+    const Int128 targets[] = {bound, bound + 1, -bound, -bound - 1, bound - 1};
+    const Polynomial ones{std::vector<std::int32_t>(n, 1)};
+    for (const Int128 target : targets) {
+        SCOPED_TRACE("target " + std::to_string(static_cast<double>(target)));
+        const std::int32_t large = target > 0 ? 2147483647 : -2147483647;
+        std::vector<std::int32_t> values(n, large);
+        const Int128 last = target - Int128{large} * (n - 1);
+        ASSERT_LT(last < 0 ? -last : last, Int128{1} << 31);
+        values[n - 1] = static_cast<std::int32_t>(last);
+        const Polynomial b{std::vector<std::int32_t>(values)};
+        std::vector<double> expected;
+        Int128 window = 0;
+        for (std::size_t k = 0; k < 2 * n - 1; ++k) {
+            window += k < n ? values[k] : 0;
+            window -= k >= n ? values[k - n] : 0;
+            expected.push_back(symmetricResidue(window));
+        }
+        for (const Butterflies butterflies :
+             {Butterflies::vectorWhenAvailable, Butterflies::scalar}) {
+            const std::vector<double> result = product(ones, b, butterflies);
+            EXPECT_EQ(result[n - 1], symmetricResidue(target));
+            EXPECT_EQ(result, expected);
+        }
+    }
+}
+
+} // namespace
