@@ -5,6 +5,7 @@
 #include "core/integer/coefficient_range.h"
 #include "core/interruption.h"
 #include "core/modular/chinese_remainder.h"
+#include "core/transforms/double_prime_ntt.h"
 #include "core/transforms/scratch_space.h"
 #include "core/transforms/small_prime_ntt.h"
 #include "core/transforms/vectorised.h"
@@ -529,9 +530,11 @@ std::optional<std::vector<std::int32_t>> productWithinNormBound(std::span<const 
 // The one-prime product for operands whose bound asks for more, when one
 // exists: the digits of one operand, or one operand less the middle of its
 // range (its part middle·(1 + ... + X^(len - 1))·y found by window sums).
+// Ways that take more than mostTransforms transforms are left out.
 std::optional<std::vector<std::int32_t>>
 productByOnePrime(std::span<const std::int32_t> a, std::span<const std::int32_t> b,
-                  const Magnitudes& ofA, const Magnitudes& ofB, std::int64_t scale)
+                  const Magnitudes& ofA, const Magnitudes& ofB, std::int64_t scale,
+                  std::size_t mostTransforms)
 {
     constexpr std::int64_t kLimit = std::int64_t{1} << 31;
     if (scale > kLimit || scale < -kLimit) {
@@ -563,14 +566,14 @@ productByOnePrime(std::span<const std::int32_t> a, std::span<const std::int32_t>
         // In the order of the product made below: what is left first.
         const Method m =
             methodFor(c.rest, first ? a.size() : b.size(), other, first ? b.size() : a.size());
-        if (m.primes <= 1 && m.transforms < best.transforms) {
+        if (m.primes <= 1 && m.transforms < best.transforms && m.transforms <= mostTransforms) {
             best = m;
             centre = c;
             centreFirst = first;
         }
     }
     if (!centre) {
-        if (plain.primes != 0) {
+        if (plain.primes != 0 || plain.transforms > mostTransforms) {
             return std::nullopt;
         }
         return onePrimeProduct(a, b, plain, nullptr, scale);
@@ -603,6 +606,41 @@ productByOnePrime(std::span<const std::int32_t> a, std::span<const std::int32_t>
     return onePrimeProduct(left, y, best, offsets.get(), scale);
 }
 
+// coefficients[k] = residues[k]·scale, false when one leaves 32 bits. In
+// doubles, for the lanes: a product below 2^53 is exact, and one beyond it
+// rounds to no less than 2^53, so the test is exact for any scale.
+POLYCALC_VECTORISED bool coefficientsFromResidues(const double* residues, double scale,
+                                                  std::span<std::int32_t> coefficients)
+{
+    constexpr double kLimit = 2147483648.0;
+    std::uint32_t overflow = 0;
+    for (std::size_t k = 0; k < coefficients.size(); ++k) {
+        const double value = residues[k] * scale;
+        const bool fits = value < kLimit && value >= -kLimit;
+        overflow |= fits ? 0 : 1;
+        coefficients[k] = static_cast<std::int32_t>(fits ? value : 0.0);
+    }
+    return overflow == 0;
+}
+
+// A·B·scale from its image modulo the double prime. Requires the bound on
+// every |coefficient| of A·B within kDoublePrimeBound.
+std::vector<std::int32_t> productByDoublePrime(std::span<const std::int32_t> a,
+                                               std::span<const std::int32_t> b,
+                                               std::int64_t scale)
+{
+    const std::size_t size = a.size() + b.size() - 1;
+    thread_local std::vector<double> kept;
+    ScratchSpace space(kept, size);
+    const std::span<double> residues(space.data(), size);
+    productModDoublePrime(a, b, residues);
+    std::vector<std::int32_t> coefficients(size);
+    if (!coefficientsFromResidues(residues.data(), static_cast<double>(scale), coefficients)) {
+        throw CoefficientOverflow{};
+    }
+    return coefficients;
+}
+
 // The exact coefficients recovered from their images modulo the first few
 // small primes: as many as it takes for their product to exceed twice the
 // bound on every |coefficient|, so that each residue has one representative
@@ -613,11 +651,19 @@ std::vector<std::int32_t> transformProduct(std::span<const std::int32_t> a,
 {
     const Magnitudes ofA = magnitudesOf(a);
     const Magnitudes ofB = magnitudesOf(b);
-    if (std::optional<std::vector<std::int32_t>> product =
-            productByOnePrime(a, b, ofA, ofB, scale)) {
+    const UInt128 bound = productBound(ofA, ofB);
+    // One image modulo the double prime costs about three small-prime
+    // transforms, fewer than the digits' five or two primes' six.
+    const auto [count, modulus] = smallPrimesFor(bound);
+    const bool byDoublePrime =
+        count >= 2 && bound <= kDoublePrimeBound && doublePrimeTransformsOnLanes();
+    if (std::optional<std::vector<std::int32_t>> product = productByOnePrime(
+            a, b, ofA, ofB, scale, byDoublePrime ? 3 : std::numeric_limits<std::size_t>::max())) {
         return std::move(*product);
     }
-    const auto [count, modulus] = smallPrimesFor(productBound(ofA, ofB));
+    if (byDoublePrime) {
+        return productByDoublePrime(a, b, scale);
+    }
     const std::size_t size = a.size() + b.size() - 1;
     thread_local std::vector<std::uint32_t> kept;
     ScratchSpace space(kept, count * size);

@@ -17,27 +17,49 @@
 
 namespace {
 
-// Up to this many values (256 KiB) a node runs level by level inside the
+// Up to this many values (64 KiB) a node runs level by level inside the
 // cache; a larger one splits and finishes each part depth first.
-constexpr std::size_t kCacheBlock = std::size_t{1} << 15;
+constexpr std::size_t kCacheBlock = std::size_t{1} << 13;
 
-void forwardWhole(const DoublePrimePasses& t, double* x, std::size_t s, std::size_t k)
+// A node of the tree: its size s and index k.
+struct Node {
+    std::size_t size;
+    std::size_t index;
+
+    Node first() const { return {size / 2, 2 * index}; }
+    Node second() const { return {size / 2, 2 * index + 1}; }
+};
+
+// times + by, or nothing.
+const double* offset(const double* times, std::size_t by)
 {
+    return times == nullptr ? nullptr : times + by;
+}
+
+// The whole forward transform of a node; times, when given, is the
+// transform of another operand, and each block leaves multiplied by it point
+// by point while it is still in the cache.
+void forwardWhole(const DoublePrimePasses& t, double* x, Node node, const double* times)
+{
+    const std::size_t s = node.size;
     if (s <= kCacheBlock) {
-        forwardNode(t, x, s, k);
+        forwardNode(t, x, s, node.index);
+        if (times != nullptr) {
+            multiplyPoints(t, x, times, s);
+        }
         return;
     }
     throwIfInterrupted();
     if (t.lanes) {
-        forwardSplitTwice(t, x, s, k);
+        forwardSplitTwice(t, x, s, node.index);
         for (std::size_t i = 0; i < 4; ++i) {
-            forwardWhole(t, x + i * (s / 4), s / 4, 4 * k + i);
+            forwardWhole(t, x + i * (s / 4), {s / 4, 4 * node.index + i}, offset(times, i * (s / 4)));
         }
         return;
     }
-    forwardSplit(t, x, s, k);
-    forwardWhole(t, x, s / 2, 2 * k);
-    forwardWhole(t, x + s / 2, s / 2, 2 * k + 1);
+    forwardSplit(t, x, s, node.index);
+    forwardWhole(t, x, node.first(), times);
+    forwardWhole(t, x + s / 2, node.second(), offset(times, s / 2));
 }
 
 void inverseWhole(const DoublePrimePasses& t, double* x, std::size_t s, std::size_t k)
@@ -64,23 +86,44 @@ void inverseWhole(const DoublePrimePasses& t, double* x, std::size_t s, std::siz
 // truncated, or only the first child), and the inverse recovers the
 // coefficients from those outputs and the coefficients known beyond m.
 
-// Outputs [0, m) of node (s, k).
-void forwardTruncated(const DoublePrimePasses& t, double* x, std::size_t s, std::size_t k,
-                      std::size_t m)
+// Whether a node of s values, nonzero only in [0, filled), splits by copying
+// its first half (w times zero is zero): then its second half is not read.
+// Not below the smallest whole nodes of the lanes.
+bool splitsByCopy(std::size_t s, std::size_t filled)
 {
-    if (m == s) {
-        forwardWhole(t, x, s, k);
-        return;
-    }
+    return filled <= s / 2 && s / 2 >= 64;
+}
+
+// Outputs [0, m) of the node, for values that may be nonzero only in
+// [0, filled): x[filled, s) must be zero, except x[s/2, s) when it
+// splitsByCopy.
+void forwardTruncated(const DoublePrimePasses& t, double* x, Node node, std::size_t m,
+                      std::size_t filled, const double* times)
+{
+    const std::size_t s = node.size;
     const std::size_t half = s / 2;
-    if (m <= half) {
-        foldIntoFirstChild(t, x, s, k);
-        forwardTruncated(t, x, half, 2 * k, m);
+    if (splitsByCopy(s, filled)) {
+        if (m <= half) {
+            forwardTruncated(t, x, node.first(), m, filled, times);
+            return;
+        }
+        std::copy(x, x + half, x + half);
+        forwardWhole(t, x, node.first(), times);
+        forwardTruncated(t, x + half, node.second(), m - half, filled, offset(times, half));
         return;
     }
-    forwardSplit(t, x, s, k);
-    forwardWhole(t, x, half, 2 * k);
-    forwardTruncated(t, x + half, half, 2 * k + 1, m - half);
+    if (m == s) {
+        forwardWhole(t, x, node, times);
+        return;
+    }
+    if (m <= half) {
+        foldIntoFirstChild(t, x, s, node.index);
+        forwardTruncated(t, x, node.first(), m, half, times);
+        return;
+    }
+    forwardSplit(t, x, s, node.index);
+    forwardWhole(t, x, node.first(), times);
+    forwardTruncated(t, x + half, node.second(), m - half, half, offset(times, half));
 }
 
 // On entry x[0, m) holds outputs [0, m) of node (s, k) and x[m, s) holds s
@@ -158,14 +201,17 @@ void productModDoublePrime(std::span<const std::int32_t> a, std::span<const std:
     ScratchSpace space(kept, 2 * n);
     double* first = space.data();
     double* second = first + n;
+    // Zeros as far as the forward transform reads.
+    const auto zeroFrom = [n](double* x, std::size_t filled) {
+        std::fill(x + filled, x + (splitsByCopy(n, filled) ? n / 2 : n), 0.0);
+    };
     loadValues(t, a.data(), a.size(), first);
-    std::fill(first + a.size(), first + n, 0.0);
-    forwardTruncated(t, first, n, 0, m);
+    zeroFrom(first, a.size());
+    forwardTruncated(t, first, {n, 0}, m, a.size(), nullptr);
     throwIfInterrupted();
     loadScaledValues(t, b.data(), b.size(), inverseOfLength(n), second);
-    std::fill(second + b.size(), second + n, 0.0);
-    forwardTruncated(t, second, n, 0, m);
-    multiplyPoints(t, second, first, m);
+    zeroFrom(second, b.size());
+    forwardTruncated(t, second, {n, 0}, m, b.size(), first);
     std::fill(second + m, second + n, 0.0);
     throwIfInterrupted();
     inverseTruncated(t, second, n, 0, m);

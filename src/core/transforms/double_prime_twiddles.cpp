@@ -25,27 +25,30 @@ double symmetric(std::uint64_t residue)
            (residue > kDoublePrimeBound ? kDoublePrimeValue : 0.0);
 }
 
-// Entries [2^j, 2^(j+1)) of one table: root·step^reverse_j(i) at 2^j + i,
-// root of order 2^(j+2) (or its inverse) and step = root^2.
+// Entries [2^j, 2^(j+1)) of one table: root^(1 + 2r) at 2^j + reverse_j(r),
+// root of order 2^(j+2) (or its inverse). In integers, with a fixed
+// multiplier: the first long product fills the tables, and they reach 2^20
+// entries.
 void fillLevel(TwiddleTable& table, unsigned j, std::uint64_t root)
 {
     const std::size_t count = std::size_t{1} << j;
-    const DoublePrimeFactor step = doublePrimeFactor(symmetric(mulMod(root, root, kDoublePrime)));
-    const DoublePrimeFactor first = doublePrimeFactor(symmetric(root));
-    std::vector<double> powers(count);
-    double power = 1;
-    for (std::size_t i = 0; i < count; ++i) {
-        powers[i] = power;
-        power = reduceDoublePrime(multiplyDoublePrime(power, step));
-    }
-    for (std::size_t i = 0; i < count; ++i) {
-        std::size_t reversed = 0;
-        for (unsigned bit = 0; bit < j; ++bit) {
-            reversed |= ((i >> bit) & 1) << (j - 1 - bit);
+    assert(table.values.size() == count);
+    table.values.resize(2 * count);
+    table.quotients.resize(2 * count);
+    const FixedMultiplier step = fixedMultiplier(mulMod(root, root, kDoublePrime), kDoublePrime);
+    std::uint64_t power = root;
+    std::size_t reversed = 0;
+    for (std::size_t r = 0; r < count; ++r) {
+        const double value = symmetric(power);
+        table.values[count + reversed] = value;
+        table.quotients[count + reversed] = value / kDoublePrimeValue;
+        power = multiplyBy(step, power, kDoublePrime);
+        // reversed + 1, counting from the top bit down.
+        std::size_t bit = count >> 1;
+        for (; (reversed & bit) != 0; bit >>= 1) {
+            reversed ^= bit;
         }
-        const double value = reduceDoublePrime(multiplyDoublePrime(powers[reversed], first));
-        table.values.push_back(value);
-        table.quotients.push_back(value / kDoublePrimeValue);
+        reversed |= bit;
     }
 }
 

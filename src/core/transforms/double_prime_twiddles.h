@@ -9,8 +9,8 @@
 // butterflies take them. A transform is a tree of nodes: node k splits its
 // polynomial modulo X^(2h) - w_k^2 into its remainders modulo X^h - w_k
 // (child 2k) and X^h + w_k (child 2k + 1), from the root 0 (X^n - 1, w_0 = 1)
-// down to single points. So w_2k and w_2k+1 = -w_2k are the square roots of
-// w_k: for 2^j <= k < 2^(j+1), w_k = ω^(1 + 2·reverse_j(k - 2^j)) with ω of
+// down to single points. So w_2k and w_2k+1 are square roots of w_k and of
+// -w_k: for 2^j <= k < 2^(j+1), w_k = ω^(1 + 2·reverse_j(k - 2^j)) with ω of
 // order 2^(j+2), whatever the transform's length. A transform of n points
 // reads w_k for k < n/2; the tables only ever grow.
 struct TwiddleTable {
