@@ -606,36 +606,14 @@ productByOnePrime(std::span<const std::int32_t> a, std::span<const std::int32_t>
     return onePrimeProduct(left, y, best, offsets.get(), scale);
 }
 
-// coefficients[k] = residues[k]·scale, false when one leaves 32 bits. In
-// doubles, for the lanes: a product below 2^53 is exact, and one beyond it
-// rounds to no less than 2^53, so the test is exact for any scale.
-POLYCALC_VECTORISED bool coefficientsFromResidues(const double* residues, double scale,
-                                                  std::span<std::int32_t> coefficients)
-{
-    constexpr double kLimit = 2147483648.0;
-    std::uint32_t overflow = 0;
-    for (std::size_t k = 0; k < coefficients.size(); ++k) {
-        const double value = residues[k] * scale;
-        const bool fits = value < kLimit && value >= -kLimit;
-        overflow |= fits ? 0 : 1;
-        coefficients[k] = static_cast<std::int32_t>(fits ? value : 0.0);
-    }
-    return overflow == 0;
-}
-
 // A·B·scale from its image modulo the double prime. Requires the bound on
 // every |coefficient| of A·B within kDoublePrimeBound.
 std::vector<std::int32_t> productByDoublePrime(std::span<const std::int32_t> a,
                                                std::span<const std::int32_t> b,
                                                std::int64_t scale)
 {
-    const std::size_t size = a.size() + b.size() - 1;
-    thread_local std::vector<double> kept;
-    ScratchSpace space(kept, size);
-    const std::span<double> residues(space.data(), size);
-    productModDoublePrime(a, b, residues);
-    std::vector<std::int32_t> coefficients(size);
-    if (!coefficientsFromResidues(residues.data(), static_cast<double>(scale), coefficients)) {
+    std::vector<std::int32_t> coefficients(a.size() + b.size() - 1);
+    if (!scaledProductModDoublePrime(a, b, scale, coefficients)) {
         throw CoefficientOverflow{};
     }
     return coefficients;

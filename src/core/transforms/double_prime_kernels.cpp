@@ -51,6 +51,20 @@ void inverseLevelScalar(const DoublePrimeTwiddles& t, double* x, std::size_t blo
     }
 }
 
+bool reduceToCoefficientsScalar(const double* x, std::size_t count, double scale,
+                                std::int32_t* to)
+{
+    constexpr double kLimit = 2147483648.0;
+    bool fits = true;
+    for (std::size_t i = 0; i < count; ++i) {
+        const double value = reduceDoublePrime(x[i]) * scale;
+        const bool within = value < kLimit && value >= -kLimit;
+        fits = fits && within;
+        to[i] = static_cast<std::int32_t>(within ? value : 0.0);
+    }
+    return fits;
+}
+
 // ---- Lanes ----
 
 #ifdef POLYCALC_DOUBLE_LANES
@@ -348,6 +362,26 @@ POLYCALC_LANES void reduceSymmetricLanes(const double* x, std::size_t count, dou
     }
 }
 
+POLYCALC_LANES bool reduceToCoefficientsLanes(const double* x, std::size_t count, double scale,
+                                              std::int32_t* to)
+{
+    const __m256d factor = _mm256_set1_pd(scale);
+    const __m256d limit = _mm256_set1_pd(2147483648.0);
+    const __m256d lowest = _mm256_set1_pd(-2147483648.0);
+    __m256d fits = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
+    std::size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m256d value = _mm256_mul_pd(reduceLanes(load(x + i)), factor);
+        const __m256d within = _mm256_and_pd(_mm256_cmp_pd(value, limit, _CMP_LT_OQ),
+                                             _mm256_cmp_pd(value, lowest, _CMP_GE_OQ));
+        fits = _mm256_and_pd(fits, within);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i),
+                         _mm256_cvttpd_epi32(_mm256_and_pd(value, within)));
+    }
+    return _mm256_movemask_pd(fits) == 0xF &&
+           reduceToCoefficientsScalar(x + i, count - i, scale, to + i);
+}
+
 #undef POLYCALC_LANES
 
 #else
@@ -369,6 +403,7 @@ void loadValuesLanes(auto&&...);
 void loadScaledValuesLanes(auto&&...);
 void multiplyPointsLanes(auto&&...);
 void reduceSymmetricLanes(auto&&...);
+bool reduceToCoefficientsLanes(auto&&...);
 
 #endif
 
@@ -579,4 +614,13 @@ void reduceSymmetric(const DoublePrimePasses& t, const double* x, std::size_t co
     for (std::size_t i = 0; i < count; ++i) {
         to[i] = reduceDoublePrime(x[i]);
     }
+}
+
+bool reduceToCoefficients(const DoublePrimePasses& t, const double* x, std::size_t count,
+                          double scale, std::int32_t* to)
+{
+    if (useLanes(t)) {
+        return reduceToCoefficientsLanes(x, count, scale, to);
+    }
+    return reduceToCoefficientsScalar(x, count, scale, to);
 }

@@ -57,3 +57,9 @@ void loadScaledValues(const DoublePrimePasses& t, const std::int32_t* values, st
 void multiplyPoints(const DoublePrimePasses& t, double* x, const double* y, std::size_t count);
 // to[i] = the symmetric residue of x[i], in [-(p-1)/2, (p-1)/2], for i < count.
 void reduceSymmetric(const DoublePrimePasses& t, const double* x, std::size_t count, double* to);
+// to[i] = (the symmetric residue of x[i])·scale for i < count, false when
+// one of these leaves 32 bits. In doubles: a product below 2^53 is exact,
+// and one beyond it rounds to no less than 2^53, so the test is exact for
+// any scale.
+bool reduceToCoefficients(const DoublePrimePasses& t, const double* x, std::size_t count,
+                          double scale, std::int32_t* to);

@@ -62,23 +62,24 @@ void forwardWhole(const DoublePrimePasses& t, double* x, Node node, const double
     forwardWhole(t, x + s / 2, node.second(), offset(times, s / 2));
 }
 
-void inverseWhole(const DoublePrimePasses& t, double* x, std::size_t s, std::size_t k)
+void inverseWhole(const DoublePrimePasses& t, double* x, Node node)
 {
+    const std::size_t s = node.size;
     if (s <= kCacheBlock) {
-        inverseNode(t, x, s, k);
+        inverseNode(t, x, s, node.index);
         return;
     }
     throwIfInterrupted();
     if (t.lanes) {
         for (std::size_t i = 0; i < 4; ++i) {
-            inverseWhole(t, x + i * (s / 4), s / 4, 4 * k + i);
+            inverseWhole(t, x + i * (s / 4), {s / 4, 4 * node.index + i});
         }
-        inverseSplitTwice(t, x, s, k);
+        inverseSplitTwice(t, x, s, node.index);
         return;
     }
-    inverseWhole(t, x, s / 2, 2 * k);
-    inverseWhole(t, x + s / 2, s / 2, 2 * k + 1);
-    inverseSplit(t, x, s, k);
+    inverseWhole(t, x, node.first());
+    inverseWhole(t, x + s / 2, node.second());
+    inverseSplit(t, x, s, node.index);
 }
 
 // Truncated transforms: when a product has at most m < s values, only the
@@ -126,34 +127,35 @@ void forwardTruncated(const DoublePrimePasses& t, double* x, Node node, std::siz
     forwardTruncated(t, x + half, node.second(), m - half, half, offset(times, half));
 }
 
-// On entry x[0, m) holds outputs [0, m) of node (s, k) and x[m, s) holds s
+// On entry x[0, m) holds outputs [0, m) of the node and x[m, s) holds s
 // times its coefficients there; on return x holds s times every coefficient.
 // With L and H the children's coefficients, L[j] = c[j] + w·c[j + half] and
 // H[j] = c[j] - w·c[j + half].
-void inverseTruncated(const DoublePrimePasses& t, double* x, std::size_t s, std::size_t k,
-                      std::size_t m)
+void inverseTruncated(const DoublePrimePasses& t, double* x, Node node, std::size_t m)
 {
+    const std::size_t s = node.size;
+    const std::size_t k = node.index;
     if (m == 0) {
         return; // every coefficient known
     }
     if (m == s) {
-        inverseWhole(t, x, s, k);
+        inverseWhole(t, x, node);
         return;
     }
     const std::size_t half = s / 2;
     if (m >= half) {
         // half·L from the first child whole; then half·H wherever c[j + half]
         // is known, which is what the second child needs.
-        inverseWhole(t, x, half, 2 * k);
+        inverseWhole(t, x, node.first());
         twistSecondChild(t, x, s, k, m - half, half);
-        inverseTruncated(t, x + half, half, 2 * k + 1, m - half);
+        inverseTruncated(t, x + half, node.second(), m - half);
         inverseSplit(t, x, s, k);
         return;
     }
     // Every c[j + half] is known, and so is half·L[j] from m on; c[j]
     // follows from the first child's result.
     halveFirstChild(t, x, s, k, m, half);
-    inverseTruncated(t, x, half, 2 * k, m);
+    inverseTruncated(t, x, node.first(), m);
     doubleLessFirstChild(t, x, s, k);
 }
 
@@ -177,19 +179,15 @@ DoublePrimeFactor inverseOfLength(std::size_t n)
                              (inverse > kDoublePrimeBound ? kDoublePrimeValue : 0.0));
 }
 
-} // namespace
-
-bool doublePrimeTransformsOnLanes()
-{
-    return doublePrimeLanesAvailable();
-}
-
-void productModDoublePrime(std::span<const std::int32_t> a, std::span<const std::int32_t> b,
-                           std::span<double> result, Butterflies butterflies)
+// Runs the product into scratch space and hands finish the unreduced values
+// (magnitude at most 2p) of its first `size`.
+template <typename Finish>
+auto productInScratch(std::span<const std::int32_t> a, std::span<const std::int32_t> b,
+                      Butterflies butterflies, Finish finish)
 {
     throwIfInterrupted();
-    assert(!a.empty() && !b.empty() && result.size() == a.size() + b.size() - 1);
-    const std::size_t size = result.size();
+    assert(!a.empty() && !b.empty());
+    const std::size_t size = a.size() + b.size() - 1;
     const std::size_t n = std::bit_ceil(size);
     assert(n <= (std::size_t{1} << kDoublePrimeTwoAdicity));
     // The lanes take nodes of at least eight values, and truncate by 64s.
@@ -214,6 +212,36 @@ void productModDoublePrime(std::span<const std::int32_t> a, std::span<const std:
     forwardTruncated(t, second, {n, 0}, m, b.size(), first);
     std::fill(second + m, second + n, 0.0);
     throwIfInterrupted();
-    inverseTruncated(t, second, n, 0, m);
-    reduceSymmetric(t, second, size, result.data());
+    inverseTruncated(t, second, {n, 0}, m);
+    return finish(t, static_cast<const double*>(second), size);
+}
+
+} // namespace
+
+bool doublePrimeTransformsOnLanes()
+{
+    return doublePrimeLanesAvailable();
+}
+
+void productModDoublePrime(std::span<const std::int32_t> a, std::span<const std::int32_t> b,
+                           std::span<double> result, Butterflies butterflies)
+{
+    assert(result.size() == a.size() + b.size() - 1);
+    productInScratch(a, b, butterflies,
+                     [result](const DoublePrimePasses& t, const double* x, std::size_t size) {
+                         reduceSymmetric(t, x, size, result.data());
+                     });
+}
+
+bool scaledProductModDoublePrime(std::span<const std::int32_t> a,
+                                 std::span<const std::int32_t> b, std::int64_t scale,
+                                 std::span<std::int32_t> coefficients, Butterflies butterflies)
+{
+    assert(coefficients.size() == a.size() + b.size() - 1);
+    return productInScratch(
+        a, b, butterflies,
+        [scale, coefficients](const DoublePrimePasses& t, const double* x, std::size_t size) {
+            return reduceToCoefficients(t, x, size, static_cast<double>(scale),
+                                        coefficients.data());
+        });
 }

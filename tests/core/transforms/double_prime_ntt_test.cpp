@@ -110,4 +110,47 @@ TEST(ProductModDoublePrime, ReadsValuesUpToTheBoundAndWrapsBeyond)
     }
 }
 
+// (1 + ... + X^39)·B with the sum of B, its middle coefficient, set around
+// the 32-bit limits: scaled, it must come out exactly when it fits and be
+// refused when it does not, on both paths. A scale beyond 2^53 (2^62, not
+// exact in a double) leaves only zero within 32 bits.
+TEST(ScaledProductModDoublePrime, RefusesExactlyTheValuesBeyond32Bits)
+{
+    constexpr std::int64_t kMax = 2147483647;
+    constexpr std::int64_t kMin = -kMax - 1;
+    struct Case {
+        std::int64_t sum;
+        std::int64_t scale;
+        bool fits;
+    };
+    const Case cases[] = {
+        {kMax, 1, true},      {kMax + 1, 1, false},  {kMin, 1, true},  {kMin - 1, 1, false},
+        {kMax, -1, true},     {kMin, -1, false},     {kMax + 1, -1, true},
+        {kMin / 2, 2, true},  {-kMin / 2, 2, false}, {kMin / 2, -2, false},
+        {64, std::int64_t{1} << 62, false},
+    };
+    const std::size_t n = 40;
+    const Polynomial ones{std::vector<std::int32_t>(n, 1)};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("sum " + std::to_string(c.sum) + ", scale " + std::to_string(c.scale));
+        std::vector<std::int32_t> values(n, static_cast<std::int32_t>(c.sum / 64));
+        values.back() = static_cast<std::int32_t>(c.sum - (c.sum / 64) * (n - 1));
+        const Polynomial b{std::move(values)};
+        for (const Butterflies butterflies :
+             {Butterflies::vectorWhenAvailable, Butterflies::scalar}) {
+            std::vector<std::int32_t> coefficients(2 * n - 1);
+            EXPECT_EQ(scaledProductModDoublePrime(ones.coefficients(), b.coefficients(), c.scale,
+                                                  coefficients, butterflies),
+                      c.fits);
+            if (c.fits) {
+                EXPECT_EQ(coefficients[n - 1], c.sum * c.scale);
+            }
+        }
+    }
+    std::vector<std::int32_t> zero(2 * n - 1, 1);
+    EXPECT_TRUE(scaledProductModDoublePrime(std::vector<std::int32_t>(n, 0), ones.coefficients(),
+                                            std::int64_t{1} << 62, zero));
+    EXPECT_EQ(zero, std::vector<std::int32_t>(2 * n - 1, 0));
+}
+
 } // namespace
