@@ -170,7 +170,10 @@ POLYCALC_LANES void inverseLevelLanes(const DoublePrimeTwiddles& t, double* x,
 }
 
 // Two levels per pass over blocks of 4q values: block k0 + b splits by w,
-// its halves by w_2k and w_2k+1.
+// its halves by w_2k and w_2k+1. A lazy pass leaves the values it does not
+// multiply unreduced: from values within 2p it leaves them within 3.5p, and
+// the next pass, which reduces, brings them back within 2p.
+template <bool kLazy>
 POLYCALC_LANES void forwardPairLanes(const DoublePrimeTwiddles& t, double* x, std::size_t blocks,
                                      std::size_t q, std::size_t k0)
 {
@@ -184,8 +187,8 @@ POLYCALC_LANES void forwardPairLanes(const DoublePrimeTwiddles& t, double* x, st
         double* x2 = x1 + q;
         double* x3 = x2 + q;
         for (std::size_t j = 0; j < q; j += 4) {
-            const __m256d a = reduceLanes(load(x0 + j));
-            const __m256d bb = reduceLanes(load(x1 + j));
+            const __m256d a = kLazy ? load(x0 + j) : reduceLanes(load(x0 + j));
+            const __m256d bb = kLazy ? load(x1 + j) : reduceLanes(load(x1 + j));
             const __m256d c = multiplyLanes(load(x2 + j), w);
             const __m256d d = multiplyLanes(load(x3 + j), w);
             const __m256d ac = _mm256_add_pd(a, c);
@@ -391,7 +394,7 @@ POLYCALC_LANES bool reduceToCoefficientsLanes(const double* x, std::size_t count
 constexpr bool kLanesBuilt = false;
 void forwardLevelLanes(auto&&...);
 void inverseLevelLanes(auto&&...);
-void forwardPairLanes(auto&&...);
+template <bool kLazy> void forwardPairLanes(auto&&...);
 void inversePairLanes(auto&&...);
 void forwardTailLanes(auto&&...);
 void inverseTailLanes(auto&&...);
@@ -431,14 +434,15 @@ bool doublePrimeLanesAvailable()
 #endif
 }
 
-void forwardNode(const DoublePrimePasses& t, double* x, std::size_t s, std::size_t k)
+void forwardNode(const DoublePrimePasses& t, double* x, std::size_t s, std::size_t k, bool lazy)
 {
     const DoublePrimeTwiddles& w = t.twiddles;
     std::size_t h = s / 2;
     if constexpr (kLanesBuilt) {
         if (t.lanes) {
-            for (; h >= 8; h /= 4) {
-                forwardPairLanes(w, x, blocksAt(s, h), h / 2, k * blocksAt(s, h));
+            for (; h >= 8; h /= 4, lazy = !lazy) {
+                const auto pass = lazy ? forwardPairLanes<true> : forwardPairLanes<false>;
+                pass(w, x, blocksAt(s, h), h / 2, k * blocksAt(s, h));
             }
             if (h == 4) {
                 forwardLevelLanes(w, x, blocksAt(s, h), h, k * blocksAt(s, h));
@@ -484,10 +488,11 @@ void forwardSplit(const DoublePrimePasses& t, double* x, std::size_t s, std::siz
     forwardLevelScalar(t.twiddles, x, 1, s / 2, k);
 }
 
-void forwardSplitTwice(const DoublePrimePasses& t, double* x, std::size_t s, std::size_t k)
+void forwardSplitTwice(const DoublePrimePasses& t, double* x, std::size_t s, std::size_t k,
+                       bool lazy)
 {
     if (useLanes(t)) {
-        forwardPairLanes(t.twiddles, x, 1, s / 4, k);
+        (lazy ? forwardPairLanes<true> : forwardPairLanes<false>)(t.twiddles, x, 1, s / 4, k);
         return;
     }
     forwardLevelScalar(t.twiddles, x, 1, s / 2, k);

@@ -9,7 +9,8 @@
 // four double lanes with AVX2 and FMA when `lanes` is set, scalar otherwise.
 // Each pass works on one node (s, k) of the transform's tree (see
 // double_prime_twiddles.h): the s values at x, which the node splits by w_k.
-// Every pass takes values of magnitude at most 2p and leaves them so.
+// Every pass takes values of magnitude at most 2p and leaves them so, but
+// for the lazy forward passes, which say what they take and leave.
 // With lanes, s must be at least 8 and every range bound a multiple of 4.
 
 struct DoublePrimePasses {
@@ -22,15 +23,20 @@ bool doublePrimeLanesAvailable();
 
 // The whole forward transform of a node, level by level: its outputs in the
 // tree's order (on the lanes, each run of eight in an order of its own,
-// which the inverse undoes).
-void forwardNode(const DoublePrimePasses& t, double* x, std::size_t s, std::size_t k);
+// which the inverse undoes). Lazy: its first pass leaves values within 3.5p
+// (see forwardSplitTwice); it takes values within 2p all the same.
+void forwardNode(const DoublePrimePasses& t, double* x, std::size_t s, std::size_t k, bool lazy);
 // Its inverse, times s.
 void inverseNode(const DoublePrimePasses& t, double* x, std::size_t s, std::size_t k);
 
 // The first split of a node: children (s/2, 2k) and (s/2, 2k + 1).
 void forwardSplit(const DoublePrimePasses& t, double* x, std::size_t s, std::size_t k);
-// The first two, into the grandchildren (s/4, 4k + i); on the lanes only.
-void forwardSplitTwice(const DoublePrimePasses& t, double* x, std::size_t s, std::size_t k);
+// The first two, into the grandchildren (s/4, 4k + i). Lazy (on the lanes):
+// for values within 2p, leaving them within 3.5p, for a pass that reduces
+// next (forwardNode or forwardSplitTwice, not lazy); the others take values
+// within 3.5p too.
+void forwardSplitTwice(const DoublePrimePasses& t, double* x, std::size_t s, std::size_t k,
+                       bool lazy);
 // Their inverses (without the factor 1/2 per level).
 void inverseSplit(const DoublePrimePasses& t, double* x, std::size_t s, std::size_t k);
 void inverseSplitTwice(const DoublePrimePasses& t, double* x, std::size_t s, std::size_t k);

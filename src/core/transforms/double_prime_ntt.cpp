@@ -36,14 +36,16 @@ const double* offset(const double* times, std::size_t by)
     return times == nullptr ? nullptr : times + by;
 }
 
-// The whole forward transform of a node; times, when given, is the
-// transform of another operand, and each block leaves multiplied by it point
-// by point while it is still in the cache.
-void forwardWhole(const DoublePrimePasses& t, double* x, Node node, const double* times)
+// The whole forward transform of a node, for values within 2p (within 3.5p
+// when not lazy); times, when given, is the transform of another operand,
+// and each block leaves multiplied by it point by point while it is still in
+// the cache. The passes alternate lazy and reducing, the lazy first.
+void forwardWhole(const DoublePrimePasses& t, double* x, Node node, const double* times,
+                  bool lazy = true)
 {
     const std::size_t s = node.size;
     if (s <= kCacheBlock) {
-        forwardNode(t, x, s, node.index);
+        forwardNode(t, x, s, node.index, lazy);
         if (times != nullptr) {
             multiplyPoints(t, x, times, s);
         }
@@ -51,9 +53,10 @@ void forwardWhole(const DoublePrimePasses& t, double* x, Node node, const double
     }
     throwIfInterrupted();
     if (t.lanes) {
-        forwardSplitTwice(t, x, s, node.index);
+        forwardSplitTwice(t, x, s, node.index, lazy);
         for (std::size_t i = 0; i < 4; ++i) {
-            forwardWhole(t, x + i * (s / 4), {s / 4, 4 * node.index + i}, offset(times, i * (s / 4)));
+            forwardWhole(t, x + i * (s / 4), {s / 4, 4 * node.index + i}, offset(times, i * (s / 4)),
+                         !lazy);
         }
         return;
     }
