@@ -1,5 +1,6 @@
 #include "core/transforms/double_prime_twiddles.h"
 
+#include "core/interruption.h"
 #include "core/modular/modular_arithmetic.h"
 
 #include <bit>
@@ -25,30 +26,35 @@ double symmetric(std::uint64_t residue)
            (residue > kDoublePrimeBound ? kDoublePrimeValue : 0.0);
 }
 
-// Entries [2^j, 2^(j+1)) of one table: root^(1 + 2r) at 2^j + reverse_j(r),
-// root of order 2^(j+2) (or its inverse). In integers, with a fixed
-// multiplier: the first long product fills the tables, and they reach 2^20
-// entries.
+// Entries [2^j, 2^(j+1)) of one table, root of order 2^(j+2) (or its
+// inverse): entry 2^j + i is root^(1 + 2·reverse_j(i)), the product of root
+// and of root^(2^(j-b)) for each bit b set in i, so each is the entry
+// without i's lowest bit times one factor. In integers, with fixed
+// multipliers, in order: the first long product fills the tables, and they
+// reach 2^20 entries.
 void fillLevel(TwiddleTable& table, unsigned j, std::uint64_t root)
 {
     const std::size_t count = std::size_t{1} << j;
     assert(table.values.size() == count);
+    std::vector<FixedMultiplier> factors;
+    for (unsigned b = 0; b < j; ++b) {
+        factors.push_back(
+            fixedMultiplier(powMod(root, std::uint64_t{1} << (j - b), kDoublePrime), kDoublePrime));
+    }
     table.values.resize(2 * count);
     table.quotients.resize(2 * count);
-    const FixedMultiplier step = fixedMultiplier(mulMod(root, root, kDoublePrime), kDoublePrime);
-    std::uint64_t power = root;
-    std::size_t reversed = 0;
-    for (std::size_t r = 0; r < count; ++r) {
-        const double value = symmetric(power);
-        table.values[count + reversed] = value;
-        table.quotients[count + reversed] = value / kDoublePrimeValue;
-        power = multiplyBy(step, power, kDoublePrime);
-        // reversed + 1, counting from the top bit down.
-        std::size_t bit = count >> 1;
-        for (; (reversed & bit) != 0; bit >>= 1) {
-            reversed ^= bit;
-        }
-        reversed |= bit;
+    double* values = table.values.data() + count;
+    double* quotients = table.quotients.data() + count;
+    for (std::size_t i = 0; i < count; ++i) {
+        const double earlier = values[i & (i - 1)];
+        const std::uint64_t residue =
+            i == 0 ? root
+                   : multiplyBy(factors[static_cast<std::size_t>(std::countr_zero(i))],
+                                static_cast<std::uint64_t>(earlier < 0 ? earlier + kDoublePrimeValue
+                                                                       : earlier),
+                                kDoublePrime);
+        values[i] = symmetric(residue);
+        quotients[i] = values[i] / kDoublePrimeValue;
     }
 }
 
@@ -68,6 +74,13 @@ const DoublePrimeTwiddles& doublePrimeTwiddles(std::size_t n)
     static const std::uint64_t root = rootOfMaxOrder();
     static const std::uint64_t inverseRoot = inverseMod(root, kDoublePrime);
     for (std::size_t size = tables.forward.values.size(); 2 * size < n; size *= 2) {
+        // Between levels the tables are whole; the largest level takes a few
+        // milliseconds.
+        throwIfInterrupted();
+        for (TwiddleTable* table : {&tables.forward, &tables.inverse}) {
+            table->values.reserve(n / 2);
+            table->quotients.reserve(n / 2);
+        }
         const unsigned j = static_cast<unsigned>(std::countr_zero(size));
         // Of order 2^(j+2).
         const unsigned down = static_cast<unsigned>(kDoublePrimeTwoAdicity) - j - 2;

@@ -27,5 +27,7 @@ struct DoublePrimeTwiddles {
 
 // The process's tables, with at least the entries a transform of n points
 // reads. Requires n a power of two, at most 2^kDoublePrimeTwoAdicity. Not for
-// concurrent use (the core runs one computation at a time).
+// concurrent use (the core runs one computation at a time). Throws
+// Interrupted when asked to stop (the tables then hold what they held, or
+// more).
 const DoublePrimeTwiddles& doublePrimeTwiddles(std::size_t n);
