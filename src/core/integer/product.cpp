@@ -609,8 +609,7 @@ productByOnePrime(std::span<const std::int32_t> a, std::span<const std::int32_t>
 // A·B·scale from its image modulo the double prime. Requires the bound on
 // every |coefficient| of A·B within kDoublePrimeBound.
 std::vector<std::int32_t> productByDoublePrime(std::span<const std::int32_t> a,
-                                               std::span<const std::int32_t> b,
-                                               std::int64_t scale)
+                                               std::span<const std::int32_t> b, std::int64_t scale)
 {
     std::vector<std::int32_t> coefficients(a.size() + b.size() - 1);
     if (!scaledProductModDoublePrime(a, b, scale, coefficients)) {
@@ -619,29 +618,15 @@ std::vector<std::int32_t> productByDoublePrime(std::span<const std::int32_t> a,
     return coefficients;
 }
 
-// The exact coefficients recovered from their images modulo the first few
-// small primes: as many as it takes for their product to exceed twice the
-// bound on every |coefficient|, so that each residue has one representative
-// in the symmetric range and it is the exact value (Garner's mixed radix,
-// with fixed multipliers instead of divisions).
-std::vector<std::int32_t> transformProduct(std::span<const std::int32_t> a,
-                                           std::span<const std::int32_t> b, std::int64_t scale)
+// The exact coefficients recovered from their images modulo the first
+// count small primes, whose product (modulus) exceeds twice the bound on
+// every |coefficient|, so that each residue has one representative in the
+// symmetric range and it is the exact value (Garner's mixed radix, with
+// fixed multipliers instead of divisions).
+std::vector<std::int32_t> productBySmallPrimes(std::span<const std::int32_t> a,
+                                               std::span<const std::int32_t> b, std::size_t count,
+                                               UInt128 modulus, std::int64_t scale)
 {
-    const Magnitudes ofA = magnitudesOf(a);
-    const Magnitudes ofB = magnitudesOf(b);
-    const UInt128 bound = productBound(ofA, ofB);
-    // One image modulo the double prime costs about three small-prime
-    // transforms, fewer than the digits' five or two primes' six.
-    const auto [count, modulus] = smallPrimesFor(bound);
-    const bool byDoublePrime =
-        count >= 2 && bound <= kDoublePrimeBound && doublePrimeTransformsOnLanes();
-    if (std::optional<std::vector<std::int32_t>> product = productByOnePrime(
-            a, b, ofA, ofB, scale, byDoublePrime ? 3 : std::numeric_limits<std::size_t>::max())) {
-        return std::move(*product);
-    }
-    if (byDoublePrime) {
-        return productByDoublePrime(a, b, scale);
-    }
     const std::size_t size = a.size() + b.size() - 1;
     thread_local std::vector<std::uint32_t> kept;
     ScratchSpace space(kept, count * size);
@@ -707,6 +692,30 @@ std::vector<std::int32_t> transformProduct(std::span<const std::int32_t> a,
         throw CoefficientOverflow{};
     }
     return coefficients;
+}
+
+// A·B·scale by transforms, the way chosen by the bound on its coefficients:
+// one small prime where it suffices; else a one-prime way (norm bound,
+// middle, digits); else one image modulo the double prime, which costs about
+// three small-prime transforms, fewer than the digits' five or two primes'
+// six; else as many small primes as the bound asks for.
+std::vector<std::int32_t> transformProduct(std::span<const std::int32_t> a,
+                                           std::span<const std::int32_t> b, std::int64_t scale)
+{
+    const Magnitudes ofA = magnitudesOf(a);
+    const Magnitudes ofB = magnitudesOf(b);
+    const UInt128 bound = productBound(ofA, ofB);
+    const auto [count, modulus] = smallPrimesFor(bound);
+    const bool byDoublePrime =
+        count >= 2 && bound <= kDoublePrimeBound && doublePrimeTransformsOnLanes();
+    if (std::optional<std::vector<std::int32_t>> product = productByOnePrime(
+            a, b, ofA, ofB, scale, byDoublePrime ? 3 : std::numeric_limits<std::size_t>::max())) {
+        return std::move(*product);
+    }
+    if (byDoublePrime) {
+        return productByDoublePrime(a, b, scale);
+    }
+    return productBySmallPrimes(a, b, count, modulus, scale);
 }
 
 // The schoolbook product costs about (nonzero terms of its first operand)·lb

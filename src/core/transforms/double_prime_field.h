@@ -30,7 +30,7 @@ inline constexpr double kRounder = 6755399441055744.0;
 
 // 1/p rounded, and (p + 1)/2 (the inverse of 2) as a symmetric residue.
 inline constexpr double kDoublePrimeInverse = 1.0 / kDoublePrimeValue;
-inline constexpr double kHalfModDoublePrime = -static_cast<double>((kDoublePrime - 1) / 2);
+inline constexpr double kHalfModDoublePrime = -static_cast<double>(kDoublePrimeBound);
 
 // A factor y in [-(p-1)/2, (p-1)/2] with y/p rounded beside it (a twiddle, say).
 struct DoublePrimeFactor {

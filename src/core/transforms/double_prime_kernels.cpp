@@ -35,8 +35,8 @@ void forwardLevelScalar(const DoublePrimeTwiddles& t, double* x, std::size_t blo
     }
 }
 
-void inverseLevelScalar(const DoublePrimeTwiddles& t, double* x, std::size_t blocks,
-                        std::size_t h, std::size_t k0)
+void inverseLevelScalar(const DoublePrimeTwiddles& t, double* x, std::size_t blocks, std::size_t h,
+                        std::size_t k0)
 {
     for (std::size_t b = 0; b < blocks; ++b) {
         const DoublePrimeFactor w = t.inverse.at(k0 + b);
@@ -51,8 +51,7 @@ void inverseLevelScalar(const DoublePrimeTwiddles& t, double* x, std::size_t blo
     }
 }
 
-bool reduceToCoefficientsScalar(const double* x, std::size_t count, double scale,
-                                std::int32_t* to)
+bool reduceToCoefficientsScalar(const double* x, std::size_t count, double scale, std::int32_t* to)
 {
     constexpr double kLimit = 2147483648.0;
     bool fits = true;
@@ -113,8 +112,8 @@ POLYCALC_LANES inline LaneFactor loadFactorPairs(const TwiddleTable& table, std:
 POLYCALC_LANES inline __m256d reduceLanes(__m256d x)
 {
     const __m256d rounder = _mm256_set1_pd(kRounder);
-    const __m256d q = _mm256_sub_pd(
-        _mm256_fmadd_pd(x, _mm256_set1_pd(kDoublePrimeInverse), rounder), rounder);
+    const __m256d q =
+        _mm256_sub_pd(_mm256_fmadd_pd(x, _mm256_set1_pd(kDoublePrimeInverse), rounder), rounder);
     return _mm256_fnmadd_pd(q, _mm256_set1_pd(kDoublePrimeValue), x);
 }
 
@@ -132,13 +131,13 @@ POLYCALC_LANES inline __m256d multiplyLanes(__m256d x, __m256d y)
     const __m256d rounder = _mm256_set1_pd(kRounder);
     const __m256d high = _mm256_mul_pd(x, y);
     const __m256d low = _mm256_fmsub_pd(x, y, high);
-    const __m256d q = _mm256_sub_pd(
-        _mm256_fmadd_pd(high, _mm256_set1_pd(kDoublePrimeInverse), rounder), rounder);
+    const __m256d q =
+        _mm256_sub_pd(_mm256_fmadd_pd(high, _mm256_set1_pd(kDoublePrimeInverse), rounder), rounder);
     return _mm256_add_pd(_mm256_fnmadd_pd(q, _mm256_set1_pd(kDoublePrimeValue), high), low);
 }
 
-POLYCALC_LANES void forwardLevelLanes(const DoublePrimeTwiddles& t, double* x,
-                                      std::size_t blocks, std::size_t h, std::size_t k0)
+POLYCALC_LANES void forwardLevelLanes(const DoublePrimeTwiddles& t, double* x, std::size_t blocks,
+                                      std::size_t h, std::size_t k0)
 {
     for (std::size_t b = 0; b < blocks; ++b) {
         const LaneFactor w = broadcast(t.forward.at(k0 + b));
@@ -153,8 +152,8 @@ POLYCALC_LANES void forwardLevelLanes(const DoublePrimeTwiddles& t, double* x,
     }
 }
 
-POLYCALC_LANES void inverseLevelLanes(const DoublePrimeTwiddles& t, double* x,
-                                      std::size_t blocks, std::size_t h, std::size_t k0)
+POLYCALC_LANES void inverseLevelLanes(const DoublePrimeTwiddles& t, double* x, std::size_t blocks,
+                                      std::size_t h, std::size_t k0)
 {
     for (std::size_t b = 0; b < blocks; ++b) {
         const LaneFactor w = broadcast(t.inverse.at(k0 + b));
@@ -246,12 +245,13 @@ POLYCALC_LANES void forwardTailLanes(const DoublePrimeTwiddles& t, double* x, st
         const __m256d first = load(at);
         const __m256d second = load(at + 4);
         const __m256d lo = reduceLanes(_mm256_permute2f128_pd(first, second, 0x20));
-        const __m256d hi =
-            multiplyLanes(_mm256_permute2f128_pd(first, second, 0x31), loadFactorPairs(t.forward, k));
+        const __m256d hi = multiplyLanes(_mm256_permute2f128_pd(first, second, 0x31),
+                                         loadFactorPairs(t.forward, k));
         const __m256d sum = _mm256_add_pd(lo, hi);
         const __m256d difference = _mm256_sub_pd(lo, hi);
         const __m256d even = _mm256_unpacklo_pd(sum, difference);
-        const __m256d odd = multiplyLanes(_mm256_unpackhi_pd(sum, difference), loadFactors(t.forward, 2 * k));
+        const __m256d odd =
+            multiplyLanes(_mm256_unpackhi_pd(sum, difference), loadFactors(t.forward, 2 * k));
         store(at, _mm256_add_pd(even, odd));
         store(at + 4, _mm256_sub_pd(even, odd));
     }
@@ -313,7 +313,8 @@ POLYCALC_LANES void doubleLessLanes(const DoublePrimeFactor& factor, double* x, 
     const LaneFactor w = broadcast(factor);
     for (std::size_t j = 0; j < half; j += 4) {
         const __m256d value = reduceLanes(load(x + j));
-        store(x + j, _mm256_sub_pd(_mm256_add_pd(value, value), multiplyLanes(load(x + j + half), w)));
+        store(x + j,
+              _mm256_sub_pd(_mm256_add_pd(value, value), multiplyLanes(load(x + j + half), w)));
     }
 }
 
@@ -321,7 +322,8 @@ POLYCALC_LANES void loadValuesLanes(const std::int32_t* values, std::size_t coun
 {
     std::size_t i = 0;
     for (; i + 4 <= count; i += 4) {
-        store(x + i, _mm256_cvtepi32_pd(_mm_loadu_si128(reinterpret_cast<const __m128i*>(values + i))));
+        store(x + i,
+              _mm256_cvtepi32_pd(_mm_loadu_si128(reinterpret_cast<const __m128i*>(values + i))));
     }
     for (; i < count; ++i) {
         x[i] = values[i];

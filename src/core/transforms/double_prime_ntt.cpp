@@ -55,8 +55,8 @@ void forwardWhole(const DoublePrimePasses& t, double* x, Node node, const double
     if (t.lanes) {
         forwardSplitTwice(t, x, s, node.index, lazy);
         for (std::size_t i = 0; i < 4; ++i) {
-            forwardWhole(t, x + i * (s / 4), {s / 4, 4 * node.index + i}, offset(times, i * (s / 4)),
-                         !lazy);
+            forwardWhole(t, x + i * (s / 4), {s / 4, 4 * node.index + i},
+                         offset(times, i * (s / 4)), !lazy);
         }
         return;
     }
@@ -194,8 +194,8 @@ auto productInScratch(std::span<const std::int32_t> a, std::span<const std::int3
     const std::size_t n = std::bit_ceil(size);
     assert(n <= (std::size_t{1} << kDoublePrimeTwoAdicity));
     // The lanes take nodes of at least eight values, and truncate by 64s.
-    const bool lanes = butterflies == Butterflies::vectorWhenAvailable &&
-                       doublePrimeLanesAvailable() && n >= 64;
+    const bool lanes =
+        butterflies == Butterflies::vectorWhenAvailable && doublePrimeLanesAvailable() && n >= 64;
     const DoublePrimePasses t{doublePrimeTwiddles(n), lanes};
     const std::size_t m = truncatedLength(n, size);
     thread_local std::vector<double> kept;
@@ -236,9 +236,9 @@ void productModDoublePrime(std::span<const std::int32_t> a, std::span<const std:
                      });
 }
 
-bool scaledProductModDoublePrime(std::span<const std::int32_t> a,
-                                 std::span<const std::int32_t> b, std::int64_t scale,
-                                 std::span<std::int32_t> coefficients, Butterflies butterflies)
+bool scaledProductModDoublePrime(std::span<const std::int32_t> a, std::span<const std::int32_t> b,
+                                 std::int64_t scale, std::span<std::int32_t> coefficients,
+                                 Butterflies butterflies)
 {
     assert(coefficients.size() == a.size() + b.size() - 1);
     return productInScratch(

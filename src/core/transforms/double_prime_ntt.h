@@ -30,7 +30,6 @@ void productModDoublePrime(std::span<const std::int32_t> a, std::span<const std:
 // coefficients then unspecified) when one of them leaves 32 bits. So A·B·scale
 // exactly, or false when it does not fit, wherever every coefficient of A·B
 // lies within kDoublePrimeBound. Same requirements, for coefficients.
-bool scaledProductModDoublePrime(std::span<const std::int32_t> a,
-                                 std::span<const std::int32_t> b, std::int64_t scale,
-                                 std::span<std::int32_t> coefficients,
+bool scaledProductModDoublePrime(std::span<const std::int32_t> a, std::span<const std::int32_t> b,
+                                 std::int64_t scale, std::span<std::int32_t> coefficients,
                                  Butterflies butterflies = Butterflies::vectorWhenAvailable);

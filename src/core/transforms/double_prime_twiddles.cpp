@@ -22,8 +22,7 @@ std::uint64_t rootOfMaxOrder()
 
 double symmetric(std::uint64_t residue)
 {
-    return static_cast<double>(residue) -
-           (residue > kDoublePrimeBound ? kDoublePrimeValue : 0.0);
+    return static_cast<double>(residue) - (residue > kDoublePrimeBound ? kDoublePrimeValue : 0.0);
 }
 
 // Entries [2^j, 2^(j+1)) of one table, root of order 2^(j+2) (or its

@@ -19,7 +19,6 @@ inline constexpr std::uint32_t kSmallPrimes[] = {2130706433, 2113929217, 2013265
 // The longest transform the primes allow: 2^24 points.
 inline constexpr std::size_t kMaxSmallPrimeTransformLength = std::size_t{1} << 24;
 
-
 // A·B reduced modulo p, coefficients in [0, p), of size a.size() + b.size() - 1
 // (not trimmed). Requires p a prime below 2^31 with 2^21 dividing p - 1, both
 // operands non-empty and the product size at most the largest power of two

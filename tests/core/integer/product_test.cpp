@@ -337,8 +337,8 @@ TEST(MultiplyChecked, MediumCoefficientsAgreeWithSchoolbook)
         int lengthA;
         int lengthB;
     };
-    const Case cases[] = {{7, 8, 9000, 7000},  {9, 9, 5000, 5000},   {10, 11, 3000, 2500},
-                          {11, 12, 1200, 900}, {12, 13, 300, 400},   {12, 12, 6000, 100},
+    const Case cases[] = {{7, 8, 9000, 7000},  {9, 9, 5000, 5000}, {10, 11, 3000, 2500},
+                          {11, 12, 1200, 900}, {12, 13, 300, 400}, {12, 12, 6000, 100},
                           {9, 10, 70, 8000},   {11, 11, 20000, 40}};
     RandomPolynomials random(4950);
     for (const Case& c : cases) {
@@ -364,9 +364,9 @@ TEST(MultiplyChecked, MediumCoefficientsRefuseExactlyTheSumsBeyond32Bits)
         bool fits;
     };
     const Case cases[] = {
-        {kMax, 1, true},     {kMax + 1, 1, false}, {kMin, 1, true},      {kMin - 1, 1, false},
-        {kMax, -1, true},    {kMin, -1, false},    {kMax + 1, -1, true}, {kMin / 2, 2, true},
-        {-kMin / 2, 2, false},
+        {kMax, 1, true},      {kMax + 1, 1, false}, {kMin, 1, true},
+        {kMin - 1, 1, false}, {kMax, -1, true},     {kMin, -1, false},
+        {kMax + 1, -1, true}, {kMin / 2, 2, true},  {-kMin / 2, 2, false},
     };
     RandomPolynomials random(4951);
     const int length = 5000;

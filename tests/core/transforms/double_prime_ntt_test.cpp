@@ -61,8 +61,8 @@ TEST(ProductModDoublePrime, MatchesSchoolbookForEverySize)
         int a;
         int b;
     };
-    const Sizes sizes[] = {{1, 1},     {1, 7},      {3, 5},      {8, 9},       {33, 32},
-                           {64, 1},    {65, 64},    {100, 157},  {129, 64},    {1000, 1049},
+    const Sizes sizes[] = {{1, 1},       {1, 7},       {3, 5},        {8, 9},      {33, 32},
+                           {64, 1},      {65, 64},     {100, 157},    {129, 64},   {1000, 1049},
                            {2048, 2049}, {6000, 2300}, {10000, 3001}, {3000, 4193}};
     RandomPolynomials random(49);
     for (const Sizes& size : sizes) {
@@ -124,9 +124,16 @@ TEST(ScaledProductModDoublePrime, RefusesExactlyTheValuesBeyond32Bits)
         bool fits;
     };
     const Case cases[] = {
-        {kMax, 1, true},      {kMax + 1, 1, false},  {kMin, 1, true},  {kMin - 1, 1, false},
-        {kMax, -1, true},     {kMin, -1, false},     {kMax + 1, -1, true},
-        {kMin / 2, 2, true},  {-kMin / 2, 2, false}, {kMin / 2, -2, false},
+        {kMax, 1, true},
+        {kMax + 1, 1, false},
+        {kMin, 1, true},
+        {kMin - 1, 1, false},
+        {kMax, -1, true},
+        {kMin, -1, false},
+        {kMax + 1, -1, true},
+        {kMin / 2, 2, true},
+        {-kMin / 2, 2, false},
+        {kMin / 2, -2, false},
         {64, std::int64_t{1} << 62, false},
     };
     const std::size_t n = 40;
