@@ -412,11 +412,6 @@ bool reduceToCoefficientsLanes(auto&&...);
 
 #endif
 
-bool useLanes(const DoublePrimePasses& t)
-{
-    return kLanesBuilt && t.lanes;
-}
-
 // The levels of a node from half-size h down, as passes over its blocks.
 std::size_t blocksAt(std::size_t s, std::size_t h)
 {
@@ -443,8 +438,11 @@ void forwardNode(const DoublePrimePasses& t, double* x, std::size_t s, std::size
     if constexpr (kLanesBuilt) {
         if (t.lanes) {
             for (; h >= 8; h /= 4, lazy = !lazy) {
-                const auto pass = lazy ? forwardPairLanes<true> : forwardPairLanes<false>;
-                pass(w, x, blocksAt(s, h), h / 2, k * blocksAt(s, h));
+                if (lazy) {
+                    forwardPairLanes<true>(w, x, blocksAt(s, h), h / 2, k * blocksAt(s, h));
+                } else {
+                    forwardPairLanes<false>(w, x, blocksAt(s, h), h / 2, k * blocksAt(s, h));
+                }
             }
             if (h == 4) {
                 forwardLevelLanes(w, x, blocksAt(s, h), h, k * blocksAt(s, h));
@@ -483,9 +481,11 @@ void inverseNode(const DoublePrimePasses& t, double* x, std::size_t s, std::size
 
 void forwardSplit(const DoublePrimePasses& t, double* x, std::size_t s, std::size_t k)
 {
-    if (useLanes(t)) {
-        forwardLevelLanes(t.twiddles, x, 1, s / 2, k);
-        return;
+    if constexpr (kLanesBuilt) {
+        if (t.lanes) {
+            forwardLevelLanes(t.twiddles, x, 1, s / 2, k);
+            return;
+        }
     }
     forwardLevelScalar(t.twiddles, x, 1, s / 2, k);
 }
@@ -493,9 +493,15 @@ void forwardSplit(const DoublePrimePasses& t, double* x, std::size_t s, std::siz
 void forwardSplitTwice(const DoublePrimePasses& t, double* x, std::size_t s, std::size_t k,
                        bool lazy)
 {
-    if (useLanes(t)) {
-        (lazy ? forwardPairLanes<true> : forwardPairLanes<false>)(t.twiddles, x, 1, s / 4, k);
-        return;
+    if constexpr (kLanesBuilt) {
+        if (t.lanes) {
+            if (lazy) {
+                forwardPairLanes<true>(t.twiddles, x, 1, s / 4, k);
+            } else {
+                forwardPairLanes<false>(t.twiddles, x, 1, s / 4, k);
+            }
+            return;
+        }
     }
     forwardLevelScalar(t.twiddles, x, 1, s / 2, k);
     forwardLevelScalar(t.twiddles, x, 2, s / 4, 2 * k);
@@ -503,18 +509,22 @@ void forwardSplitTwice(const DoublePrimePasses& t, double* x, std::size_t s, std
 
 void inverseSplit(const DoublePrimePasses& t, double* x, std::size_t s, std::size_t k)
 {
-    if (useLanes(t)) {
-        inverseLevelLanes(t.twiddles, x, 1, s / 2, k);
-        return;
+    if constexpr (kLanesBuilt) {
+        if (t.lanes) {
+            inverseLevelLanes(t.twiddles, x, 1, s / 2, k);
+            return;
+        }
     }
     inverseLevelScalar(t.twiddles, x, 1, s / 2, k);
 }
 
 void inverseSplitTwice(const DoublePrimePasses& t, double* x, std::size_t s, std::size_t k)
 {
-    if (useLanes(t)) {
-        inversePairLanes(t.twiddles, x, 1, s / 4, k);
-        return;
+    if constexpr (kLanesBuilt) {
+        if (t.lanes) {
+            inversePairLanes(t.twiddles, x, 1, s / 4, k);
+            return;
+        }
     }
     inverseLevelScalar(t.twiddles, x, 2, s / 4, 2 * k);
     inverseLevelScalar(t.twiddles, x, 1, s / 2, k);
@@ -524,9 +534,11 @@ void foldIntoFirstChild(const DoublePrimePasses& t, double* x, std::size_t s, st
 {
     const DoublePrimeFactor w = t.twiddles.forward.at(k);
     const std::size_t half = s / 2;
-    if (useLanes(t)) {
-        foldLanes(w, x, half);
-        return;
+    if constexpr (kLanesBuilt) {
+        if (t.lanes) {
+            foldLanes(w, x, half);
+            return;
+        }
     }
     for (std::size_t j = 0; j < half; ++j) {
         x[j] = reduceDoublePrime(x[j]) + multiplyDoublePrime(x[j + half], w);
@@ -538,9 +550,11 @@ void twistSecondChild(const DoublePrimePasses& t, double* x, std::size_t s, std:
 {
     const DoublePrimeFactor w = t.twiddles.forward.at(k);
     const std::size_t half = s / 2;
-    if (useLanes(t)) {
-        twistLanes(w, x, half, begin, end);
-        return;
+    if constexpr (kLanesBuilt) {
+        if (t.lanes) {
+            twistLanes(w, x, half, begin, end);
+            return;
+        }
     }
     for (std::size_t j = begin; j < end; ++j) {
         x[j + half] = reduceDoublePrime(x[j]) - multiplyDoublePrime(x[j + half], w);
@@ -552,9 +566,11 @@ void halveFirstChild(const DoublePrimePasses& t, double* x, std::size_t s, std::
 {
     const DoublePrimeFactor w = t.twiddles.forward.at(k);
     const std::size_t half = s / 2;
-    if (useLanes(t)) {
-        halveLanes(w, x, half, begin, end);
-        return;
+    if constexpr (kLanesBuilt) {
+        if (t.lanes) {
+            halveLanes(w, x, half, begin, end);
+            return;
+        }
     }
     const DoublePrimeFactor inverseOfTwo = doublePrimeFactor(kHalfModDoublePrime);
     for (std::size_t j = begin; j < end; ++j) {
@@ -567,9 +583,11 @@ void doubleLessFirstChild(const DoublePrimePasses& t, double* x, std::size_t s, 
 {
     const DoublePrimeFactor w = t.twiddles.forward.at(k);
     const std::size_t half = s / 2;
-    if (useLanes(t)) {
-        doubleLessLanes(w, x, half);
-        return;
+    if constexpr (kLanesBuilt) {
+        if (t.lanes) {
+            doubleLessLanes(w, x, half);
+            return;
+        }
     }
     for (std::size_t j = 0; j < half; ++j) {
         const double value = reduceDoublePrime(x[j]);
@@ -580,9 +598,11 @@ void doubleLessFirstChild(const DoublePrimePasses& t, double* x, std::size_t s, 
 void loadValues(const DoublePrimePasses& t, const std::int32_t* values, std::size_t count,
                 double* x)
 {
-    if (useLanes(t)) {
-        loadValuesLanes(values, count, x);
-        return;
+    if constexpr (kLanesBuilt) {
+        if (t.lanes) {
+            loadValuesLanes(values, count, x);
+            return;
+        }
     }
     for (std::size_t i = 0; i < count; ++i) {
         x[i] = values[i];
@@ -592,9 +612,11 @@ void loadValues(const DoublePrimePasses& t, const std::int32_t* values, std::siz
 void loadScaledValues(const DoublePrimePasses& t, const std::int32_t* values, std::size_t count,
                       DoublePrimeFactor factor, double* x)
 {
-    if (useLanes(t)) {
-        loadScaledValuesLanes(values, count, factor, x);
-        return;
+    if constexpr (kLanesBuilt) {
+        if (t.lanes) {
+            loadScaledValuesLanes(values, count, factor, x);
+            return;
+        }
     }
     for (std::size_t i = 0; i < count; ++i) {
         x[i] = multiplyDoublePrime(values[i], factor);
@@ -603,9 +625,11 @@ void loadScaledValues(const DoublePrimePasses& t, const std::int32_t* values, st
 
 void multiplyPoints(const DoublePrimePasses& t, double* x, const double* y, std::size_t count)
 {
-    if (useLanes(t)) {
-        multiplyPointsLanes(x, y, count);
-        return;
+    if constexpr (kLanesBuilt) {
+        if (t.lanes) {
+            multiplyPointsLanes(x, y, count);
+            return;
+        }
     }
     for (std::size_t i = 0; i < count; ++i) {
         x[i] = multiplyDoublePrime(x[i], y[i]);
@@ -614,9 +638,11 @@ void multiplyPoints(const DoublePrimePasses& t, double* x, const double* y, std:
 
 void reduceSymmetric(const DoublePrimePasses& t, const double* x, std::size_t count, double* to)
 {
-    if (useLanes(t)) {
-        reduceSymmetricLanes(x, count, to);
-        return;
+    if constexpr (kLanesBuilt) {
+        if (t.lanes) {
+            reduceSymmetricLanes(x, count, to);
+            return;
+        }
     }
     for (std::size_t i = 0; i < count; ++i) {
         to[i] = reduceDoublePrime(x[i]);
@@ -626,8 +652,10 @@ void reduceSymmetric(const DoublePrimePasses& t, const double* x, std::size_t co
 bool reduceToCoefficients(const DoublePrimePasses& t, const double* x, std::size_t count,
                           double scale, std::int32_t* to)
 {
-    if (useLanes(t)) {
-        return reduceToCoefficientsLanes(x, count, scale, to);
+    if constexpr (kLanesBuilt) {
+        if (t.lanes) {
+            return reduceToCoefficientsLanes(x, count, scale, to);
+        }
     }
     return reduceToCoefficientsScalar(x, count, scale, to);
 }
