@@ -530,11 +530,10 @@ std::optional<std::vector<std::int32_t>> productWithinNormBound(std::span<const 
 // The one-prime product for operands whose bound asks for more, when one
 // exists: the digits of one operand, or one operand less the middle of its
 // range (its part middle·(1 + ... + X^(len - 1))·y found by window sums).
-// Ways that take more than mostTransforms transforms are left out.
+// Without rewritings, only the norm bound is tried.
 std::optional<std::vector<std::int32_t>>
 productByOnePrime(std::span<const std::int32_t> a, std::span<const std::int32_t> b,
-                  const Magnitudes& ofA, const Magnitudes& ofB, std::int64_t scale,
-                  std::size_t mostTransforms)
+                  const Magnitudes& ofA, const Magnitudes& ofB, std::int64_t scale, bool rewritings)
 {
     constexpr std::int64_t kLimit = std::int64_t{1} << 31;
     if (scale > kLimit || scale < -kLimit) {
@@ -549,6 +548,9 @@ productByOnePrime(std::span<const std::int32_t> a, std::span<const std::int32_t>
                 productWithinNormBound(a, b, bound, scale)) {
             return product;
         }
+    }
+    if (!rewritings) {
+        return std::nullopt;
     }
     Method best = plain;
     bool centreFirst = false;
@@ -566,14 +568,14 @@ productByOnePrime(std::span<const std::int32_t> a, std::span<const std::int32_t>
         // In the order of the product made below: what is left first.
         const Method m =
             methodFor(c.rest, first ? a.size() : b.size(), other, first ? b.size() : a.size());
-        if (m.primes <= 1 && m.transforms < best.transforms && m.transforms <= mostTransforms) {
+        if (m.primes <= 1 && m.transforms < best.transforms) {
             best = m;
             centre = c;
             centreFirst = first;
         }
     }
     if (!centre) {
-        if (plain.primes != 0 || plain.transforms > mostTransforms) {
+        if (plain.primes != 0) {
             return std::nullopt;
         }
         return onePrimeProduct(a, b, plain, nullptr, scale);
@@ -695,10 +697,11 @@ std::vector<std::int32_t> productBySmallPrimes(std::span<const std::int32_t> a,
 }
 
 // A·B·scale by transforms, the way chosen by the bound on its coefficients:
-// one small prime where it suffices; else a one-prime way (norm bound,
-// middle, digits); else one image modulo the double prime, which costs about
-// three small-prime transforms, fewer than the digits' five or two primes'
-// six; else as many small primes as the bound asks for.
+// one small prime where it suffices, or where the norm bound allows it; else
+// one image modulo the double prime, which costs about three small-prime
+// transforms and less than the rewritings for one small prime (measured in
+// bench/README.md); without it, those rewritings (middle, digits) or as many
+// small primes as the bound asks for.
 std::vector<std::int32_t> transformProduct(std::span<const std::int32_t> a,
                                            std::span<const std::int32_t> b, std::int64_t scale)
 {
@@ -708,8 +711,8 @@ std::vector<std::int32_t> transformProduct(std::span<const std::int32_t> a,
     const auto [count, modulus] = smallPrimesFor(bound);
     const bool byDoublePrime =
         count >= 2 && bound <= kDoublePrimeBound && doublePrimeTransformsOnLanes();
-    if (std::optional<std::vector<std::int32_t>> product = productByOnePrime(
-            a, b, ofA, ofB, scale, byDoublePrime ? 3 : std::numeric_limits<std::size_t>::max())) {
+    if (std::optional<std::vector<std::int32_t>> product =
+            productByOnePrime(a, b, ofA, ofB, scale, !byDoublePrime)) {
         return std::move(*product);
     }
     if (byDoublePrime) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -75,35 +76,39 @@ TEST(ProductModDoublePrime, MatchesSchoolbookForEverySize)
     }
 }
 
-// (1 + X + ... + X^(n-1))·B has the window sums of B as coefficients, which
-// reach 2^48 with 2^17 + 1 values near 2^31: the middle one is set to each
-// value around the bound, where it must come out as itself or wrap to the
-// other end; every other coefficient is checked too. The transforms are
-// longer than the cache blocks.
+// A = 1 + c·(X + ... + X^(n-1)) times B: coefficient n - 1 is
+// B[n-1] + c·(B[0] + ... + B[n-2]), set to each value around the bound
+// (c·(the sum) within c of it, B[n-1] the rest), where it must come out as
+// itself or wrap to the other end; every coefficient against the schoolbook
+// product.
 TEST(ProductModDoublePrime, ReadsValuesUpToTheBoundAndWrapsBeyond)
 {
-    const std::size_t n = (std::size_t{1} << 17) + 1;
+    const std::size_t n = 129;
+    constexpr std::int64_t kFactor = 2048;
     const Int128 bound = kDoublePrimeBound;
     const Int128 targets[] = {bound, bound + 1, -bound, -bound - 1, bound - 1};
-    const Polynomial ones{std::vector<std::int32_t>(n, 1)};
+    std::vector<std::int32_t> first(n, static_cast<std::int32_t>(kFactor));
+    first[0] = 1;
+    const Polynomial a{std::move(first)};
     for (const Int128 target : targets) {
         SCOPED_TRACE("target " + std::to_string(static_cast<double>(target)));
-        const std::int32_t large = target > 0 ? 2147483647 : -2147483647;
-        std::vector<std::int32_t> values(n, large);
-        const Int128 last = target - Int128{large} * (n - 1);
-        ASSERT_LT(last < 0 ? -last : last, Int128{1} << 31);
-        values[n - 1] = static_cast<std::int32_t>(last);
-        const Polynomial b{std::vector<std::int32_t>(values)};
-        std::vector<double> expected;
-        Int128 window = 0;
-        for (std::size_t k = 0; k < 2 * n - 1; ++k) {
-            window += k < n ? values[k] : 0;
-            window -= k >= n ? values[k - n] : 0;
-            expected.push_back(symmetricResidue(window));
+        // x = d·q + r with 0 <= r < d.
+        const auto divide = [](Int128 x, Int128 d) {
+            const Int128 r = (x % d + d) % d;
+            return std::pair{(x - r) / d, r};
+        };
+        const Int128 sum = divide(target, kFactor).first;
+        const auto [share, more] = divide(sum, Int128(n - 1));
+        std::vector<std::int32_t> values(n);
+        for (std::size_t i = 0; i + 1 < n; ++i) {
+            values[i] = static_cast<std::int32_t>(share + (Int128(i) < more ? 1 : 0));
         }
+        values[n - 1] = static_cast<std::int32_t>(target - kFactor * sum);
+        const Polynomial b{std::move(values)};
+        const std::vector<double> expected = schoolbookModDoublePrime(a, b);
         for (const Butterflies butterflies :
              {Butterflies::vectorWhenAvailable, Butterflies::scalar}) {
-            const std::vector<double> result = product(ones, b, butterflies);
+            const std::vector<double> result = product(a, b, butterflies);
             EXPECT_EQ(result[n - 1], symmetricResidue(target));
             EXPECT_EQ(result, expected);
         }
