@@ -86,6 +86,16 @@ int main(int argc, char** argv)
     const std::string op = argv[1];
     const std::vector<Polynomial> in = readPolynomials(argv[2]);
     double ms = 0;
+    if (op == "fits") {
+        // Whether the product fits 32 bits, as the exit status (for scripts
+        // that leave out the shapes polycalc answers with an overflow).
+        try {
+            benchmark::DoNotOptimize(product(in[0], in[1]));
+            return 0;
+        } catch (const CoefficientOverflow&) {
+            return 1;
+        }
+    }
     if (op == "mul") {
         ms = millisecondsPerCall([&] {
             try {

@@ -4,6 +4,10 @@
 
   mul_D      a, b           degree D each, coefficients in -100..100
   mulby_D    a, b           degree D and 500000, coefficients in -100..100
+  mulbits_D_A_B a, b         degree D each, coefficients uniform in -2^A..2^A and
+                            -2^B..2^B (medium coefficients: two primes below 2^31
+                            by their bound, results that fit 32 bits for the
+                            shapes compared)
   mulwide_D  a, b           a of degree D with coefficients in 2^30..2^30+1000, b of
                             degree D in -1..1 whose nonzero coefficients alternate
                             1, -1 (every partial sum 0 or 1): two primes, fits
@@ -50,6 +54,9 @@ def main(out, kind, degree, *more):
         write(f"{out}/mul_{d}", [poly(rng, d, 100), poly(rng, d, 100)])
     elif kind == "mulby":
         write(f"{out}/mulby_{d}", [poly(rng, d, 100), poly(rng, 500000, 100)])
+    elif kind == "mulbits":
+        bits_a, bits_b = more
+        write(f"{out}/mulbits_{d}_{bits_a}_{bits_b}", [poly(rng, d, 2**bits_a), poly(rng, d, 2**bits_b)])
     elif kind == "mulwide":
         a = [rng.randint(2**30, 2**30 + 1000) for _ in range(d + 1)]
         b, sign = [], 1

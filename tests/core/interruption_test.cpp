@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <random>
 #include <string>
 #include <thread>
 
@@ -85,6 +86,22 @@ std::function<void()> longProduct()
     return [a = dense(300000, 1), b = dense(300000, 2)] { product(a, b); };
 }
 
+// Random medium coefficients at the largest degree: one image modulo the
+// double prime (or two small primes), whose transforms are the longest.
+std::function<void()> longMediumProduct()
+{
+    std::mt19937 engine(5);
+    const auto random = [&engine](std::int32_t bound) {
+        std::vector<std::int32_t> values(500001);
+        for (std::int32_t& value : values) {
+            value = std::uniform_int_distribution<std::int32_t>(-bound, bound)(engine);
+        }
+        values.back() = bound;
+        return Polynomial{std::move(values)};
+    };
+    return [a = random(1 << 9), b = random(1 << 10)] { product(a, b); };
+}
+
 // Half a million quotient terms, each a pass over the divisor.
 std::function<void()> longDivision()
 {
@@ -113,6 +130,7 @@ std::function<void()> longIntegerValueGcd()
 INSTANTIATE_TEST_SUITE_P(
     CoreLoops, InterruptionTest,
     testing::Values(LongComputation{"product", longProduct},
+                    LongComputation{"mediumProduct", longMediumProduct},
                     LongComputation{"division", longDivision}, LongComputation{"gcd", longGcd},
                     LongComputation{"gcdByIntegerValues", longIntegerValueGcd}),
     [](const testing::TestParamInfo<LongComputation>& info) { return info.param.name; });

@@ -5,6 +5,7 @@
 #include "core/integer/coefficient_range.h"
 #include "core/interruption.h"
 #include "core/modular/chinese_remainder.h"
+#include "core/transforms/double_prime_ntt.h"
 #include "core/transforms/scratch_space.h"
 #include "core/transforms/small_prime_ntt.h"
 #include "core/transforms/vectorised.h"
@@ -529,9 +530,10 @@ std::optional<std::vector<std::int32_t>> productWithinNormBound(std::span<const 
 // The one-prime product for operands whose bound asks for more, when one
 // exists: the digits of one operand, or one operand less the middle of its
 // range (its part middle·(1 + ... + X^(len - 1))·y found by window sums).
+// Without rewritings, only the norm bound is tried.
 std::optional<std::vector<std::int32_t>>
 productByOnePrime(std::span<const std::int32_t> a, std::span<const std::int32_t> b,
-                  const Magnitudes& ofA, const Magnitudes& ofB, std::int64_t scale)
+                  const Magnitudes& ofA, const Magnitudes& ofB, std::int64_t scale, bool rewritings)
 {
     constexpr std::int64_t kLimit = std::int64_t{1} << 31;
     if (scale > kLimit || scale < -kLimit) {
@@ -546,6 +548,9 @@ productByOnePrime(std::span<const std::int32_t> a, std::span<const std::int32_t>
                 productWithinNormBound(a, b, bound, scale)) {
             return product;
         }
+    }
+    if (!rewritings) {
+        return std::nullopt;
     }
     Method best = plain;
     bool centreFirst = false;
@@ -603,21 +608,27 @@ productByOnePrime(std::span<const std::int32_t> a, std::span<const std::int32_t>
     return onePrimeProduct(left, y, best, offsets.get(), scale);
 }
 
-// The exact coefficients recovered from their images modulo the first few
-// small primes: as many as it takes for their product to exceed twice the
-// bound on every |coefficient|, so that each residue has one representative
-// in the symmetric range and it is the exact value (Garner's mixed radix,
-// with fixed multipliers instead of divisions).
-std::vector<std::int32_t> transformProduct(std::span<const std::int32_t> a,
-                                           std::span<const std::int32_t> b, std::int64_t scale)
+// A·B·scale from its image modulo the double prime. Requires the bound on
+// every |coefficient| of A·B within kDoublePrimeBound.
+std::vector<std::int32_t> productByDoublePrime(std::span<const std::int32_t> a,
+                                               std::span<const std::int32_t> b, std::int64_t scale)
 {
-    const Magnitudes ofA = magnitudesOf(a);
-    const Magnitudes ofB = magnitudesOf(b);
-    if (std::optional<std::vector<std::int32_t>> product =
-            productByOnePrime(a, b, ofA, ofB, scale)) {
-        return std::move(*product);
+    std::vector<std::int32_t> coefficients(a.size() + b.size() - 1);
+    if (!scaledProductModDoublePrime(a, b, scale, coefficients)) {
+        throw CoefficientOverflow{};
     }
-    const auto [count, modulus] = smallPrimesFor(productBound(ofA, ofB));
+    return coefficients;
+}
+
+// The exact coefficients recovered from their images modulo the first
+// count small primes, whose product (modulus) exceeds twice the bound on
+// every |coefficient|, so that each residue has one representative in the
+// symmetric range and it is the exact value (Garner's mixed radix, with
+// fixed multipliers instead of divisions).
+std::vector<std::int32_t> productBySmallPrimes(std::span<const std::int32_t> a,
+                                               std::span<const std::int32_t> b, std::size_t count,
+                                               UInt128 modulus, std::int64_t scale)
+{
     const std::size_t size = a.size() + b.size() - 1;
     thread_local std::vector<std::uint32_t> kept;
     ScratchSpace space(kept, count * size);
@@ -683,6 +694,31 @@ std::vector<std::int32_t> transformProduct(std::span<const std::int32_t> a,
         throw CoefficientOverflow{};
     }
     return coefficients;
+}
+
+// A·B·scale by transforms, the way chosen by the bound on its coefficients:
+// one small prime where it suffices, or where the norm bound allows it; else
+// one image modulo the double prime, which costs about three small-prime
+// transforms and less than the rewritings for one small prime (measured in
+// bench/README.md); without it, those rewritings (middle, digits) or as many
+// small primes as the bound asks for.
+std::vector<std::int32_t> transformProduct(std::span<const std::int32_t> a,
+                                           std::span<const std::int32_t> b, std::int64_t scale)
+{
+    const Magnitudes ofA = magnitudesOf(a);
+    const Magnitudes ofB = magnitudesOf(b);
+    const UInt128 bound = productBound(ofA, ofB);
+    const auto [count, modulus] = smallPrimesFor(bound);
+    const bool byDoublePrime =
+        count >= 2 && bound <= kDoublePrimeBound && doublePrimeTransformsOnLanes();
+    if (std::optional<std::vector<std::int32_t>> product =
+            productByOnePrime(a, b, ofA, ofB, scale, !byDoublePrime)) {
+        return std::move(*product);
+    }
+    if (byDoublePrime) {
+        return productByDoublePrime(a, b, scale);
+    }
+    return productBySmallPrimes(a, b, count, modulus, scale);
 }
 
 // The schoolbook product costs about (nonzero terms of its first operand)·lb

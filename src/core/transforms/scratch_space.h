@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -11,9 +10,9 @@
 // and freed with it, so that no large block stays held between commands.
 inline constexpr std::size_t kKeptScratch = std::size_t{1} << 18;
 
-class ScratchSpace {
+template <typename Value> class ScratchSpace {
   public:
-    ScratchSpace(std::vector<std::uint32_t>& kept, std::size_t size)
+    ScratchSpace(std::vector<Value>& kept, std::size_t size)
     {
         if (size <= kKeptScratch) {
             if (kept.size() < size) {
@@ -22,14 +21,14 @@ class ScratchSpace {
             data_ = kept.data();
         } else {
             // Not zeroed: every user writes before it reads.
-            own_ = std::make_unique_for_overwrite<std::uint32_t[]>(size);
+            own_ = std::make_unique_for_overwrite<Value[]>(size);
             data_ = own_.get();
         }
     }
 
-    std::uint32_t* data() { return data_; }
+    Value* data() { return data_; }
 
   private:
-    std::unique_ptr<std::uint32_t[]> own_;
-    std::uint32_t* data_ = nullptr;
+    std::unique_ptr<Value[]> own_;
+    Value* data_ = nullptr;
 };

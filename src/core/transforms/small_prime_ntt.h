@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/transforms/butterflies.h"
+
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -16,11 +18,6 @@ inline constexpr std::uint32_t kSmallPrimes[] = {2130706433, 2113929217, 2013265
 
 // The longest transform the primes allow: 2^24 points.
 inline constexpr std::size_t kMaxSmallPrimeTransformLength = std::size_t{1} << 24;
-
-// Whether the butterflies may use the AVX2 lanes (when the processor has
-// them) or must stay scalar: the scalar path is what runs without AVX2, so
-// tests hold the two against each other.
-enum class Butterflies { vectorWhenAvailable, scalar };
 
 // A·B reduced modulo p, coefficients in [0, p), of size a.size() + b.size() - 1
 // (not trimmed). Requires p a prime below 2^31 with 2^21 dividing p - 1, both

@@ -1,10 +1,12 @@
 #include "core/integer/product.h"
 
 #include "core/arithmetic_error.h"
+#include "core/transforms/double_prime_field.h"
 #include "random_polynomials.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 #include <string>
@@ -316,6 +318,124 @@ TEST(MultiplyChecked, OnePrimeWaysRefuseExactlyTheSumsBeyond32Bits)
             }
             expectMethodsAgree(left, right, c.scale);
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Random medium coefficients, ±2^7 to ±2^12 against the same or one more
+// bit: their bound asks for two primes below 2^31 (or their digits) but fits
+// the double prime, whose one image then gives the product; lengths across
+// the transforms' blocks and truncations, against the schoolbook product.
+TEST(MultiplyChecked, MediumCoefficientsAgreeWithSchoolbook)
+{
+    struct Case {
+        int bitsA;
+        int bitsB;
+        int lengthA;
+        int lengthB;
+    };
+    const Case cases[] = {{7, 8, 9000, 7000},  {9, 9, 5000, 5000}, {10, 11, 3000, 2500},
+                          {11, 12, 1200, 900}, {12, 13, 300, 400}, {12, 12, 6000, 100},
+                          {9, 10, 70, 8000},   {11, 11, 20000, 40}};
+    RandomPolynomials random(4950);
+    for (const Case& c : cases) {
+        SCOPED_TRACE("±2^" + std::to_string(c.bitsA) + " x ±2^" + std::to_string(c.bitsB) +
+                     ", lengths " + std::to_string(c.lengthA) + " x " + std::to_string(c.lengthB));
+        const Polynomial a = random.smallPolynomial(c.lengthA - 1, 1 << c.bitsA);
+        const Polynomial b = random.smallPolynomial(c.lengthB - 1, 1 << c.bitsB);
+        for (const std::int64_t scale : {std::int64_t{1}, std::int64_t{-1}, std::int64_t{3}}) {
+            expectMethodsAgree(a, b, scale);
+        }
+    }
+}
+
+// Medium coefficients with one sum set to each value around the 32-bit
+// limits by two values of each operand (2^15 and 1 in A, their partners in
+// B): the double prime's image holds it exactly, and the check against 32
+// bits refuses exactly the sums beyond, with either sign and scale.
+TEST(MultiplyChecked, MediumCoefficientsRefuseExactlyTheSumsBeyond32Bits)
+{
+    struct Case {
+        std::int64_t target;
+        std::int64_t scale;
+        bool fits;
+    };
+    const Case cases[] = {
+        {kMax, 1, true},      {kMax + 1, 1, false}, {kMin, 1, true},
+        {kMin - 1, 1, false}, {kMax, -1, true},     {kMin, -1, false},
+        {kMax + 1, -1, true}, {kMin / 2, 2, true},  {-kMin / 2, 2, false},
+    };
+    RandomPolynomials random(4951);
+    const int length = 5000;
+    const std::size_t at = 5000; // the coefficient set
+    const std::size_t big = 100;
+    const std::size_t one = 200;
+    constexpr std::int64_t kBig = std::int64_t{1} << 15;
+    for (const Case& c : cases) {
+        SCOPED_TRACE("target " + std::to_string(c.target) + ", scale " + std::to_string(c.scale));
+        std::vector<std::int32_t> a = random.smallPolynomial(length - 1, 1 << 11).coefficients();
+        std::vector<std::int32_t> b = random.smallPolynomial(length - 1, 1 << 11).coefficients();
+        a[big] = static_cast<std::int32_t>(kBig);
+        a[one] = 1;
+        std::int64_t rest = 0;
+        for (std::size_t i = at - b.size() + 1; i < a.size(); ++i) {
+            rest += i == big || i == one ? 0 : std::int64_t{a[i]} * b[at - i];
+        }
+        // target - rest = kBig·q + r with 0 <= r < kBig.
+        const std::int64_t missing = c.target - rest;
+        const std::int64_t q = (missing - (missing % kBig + kBig) % kBig) / kBig;
+        b[at - big] = static_cast<std::int32_t>(q);
+        b[at - one] = static_cast<std::int32_t>(missing - q * kBig);
+        const Polynomial left{std::move(a)};
+        const Polynomial right{std::move(b)};
+        if (c.fits) {
+            EXPECT_EQ(multiplyByTransforms(left, right, c.scale).coefficients()[at],
+                      c.target * c.scale);
+        } else {
+            EXPECT_THROW(multiplyByTransforms(left, right, c.scale), CoefficientOverflow);
+        }
+        expectMethodsAgree(left, right, c.scale);
+    }
+}
+
+// A bound right at the double prime's limit and one past it: A = -1 + X +
+// ... + X^(n-1) and B alternating in sign with magnitudes rising to 2^30 - 1
+// and Σ|B| the bound (A neither centres nor splits into digits, its largest
+// value being 1). The coefficients are the window sums of B less twice the
+// values of B, found by prefix sums; alternating partial sums keep them
+// within 32 bits.
+TEST(MultiplyChecked, ProductsAtTheDoublePrimeBoundAgreeWithWindowSums)
+{
+    const std::size_t n = (std::size_t{1} << 18) + 10;
+    const auto bound = static_cast<std::int64_t>(kDoublePrimeBound);
+    std::vector<std::int32_t> ones(n, 1);
+    ones.front() = -1;
+    const Polynomial a{std::move(ones)};
+    for (const std::int64_t total : {bound, bound + 1}) {
+        SCOPED_TRACE("bound " + std::to_string(total));
+        constexpr std::int64_t kLarge = (std::int64_t{1} << 30) - 1;
+        std::int64_t excess = kLarge * static_cast<std::int64_t>(n) - total;
+        ASSERT_GE(excess, 0);
+        std::vector<std::int32_t> values(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::int64_t less = std::min(excess, kLarge - 1);
+            excess -= less;
+            values[i] = static_cast<std::int32_t>((kLarge - less) * (i % 2 == 0 ? 1 : -1));
+        }
+        std::vector<std::int64_t> expected(2 * n - 1);
+        std::int64_t window = 0;
+        for (std::size_t k = 0; k < expected.size(); ++k) {
+            window += k < n ? values[k] : 0;
+            window -= k >= n ? values[k - n] : 0;
+            expected[k] = window - (k < n ? 2 * std::int64_t{values[k]} : 0);
+        }
+        const Polynomial b{std::move(values)};
+        const Polynomial product = multiplyChecked(a, b, 1);
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), product.coefficients().begin(),
+                               product.coefficients().end()));
     }
 }
 

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "core/transforms/double_prime_twiddles.h"
+
+#include <cstddef>
+#include <cstdint>
+
+// The passes of the transforms modulo kDoublePrime (double_prime_ntt.h), on
+// four double lanes with AVX2 and FMA when `lanes` is set, scalar otherwise.
+// Each pass works on one node (s, k) of the transform's tree (see
+// double_prime_twiddles.h): the s values at x, which the node splits by w_k.
+// Every pass takes values of magnitude at most 2p and leaves them so, but
+// for the lazy forward passes, which say what they take and leave.
+// With lanes, s must be at least 8 and every range bound a multiple of 4.
+
+struct DoublePrimePasses {
+    const DoublePrimeTwiddles& twiddles;
+    bool lanes;
+};
+
+// Whether this processor runs the lane kernels (and the build has them).
+bool doublePrimeLanesAvailable();
+
+// The whole forward transform of a node, level by level: its outputs in the
+// tree's order (on the lanes, each run of eight in an order of its own,
+// which the inverse undoes). Lazy: its first pass leaves values within 3.5p
+// (see forwardSplitTwice); it takes values within 2p all the same.
+void forwardNode(const DoublePrimePasses& t, double* x, std::size_t s, std::size_t k, bool lazy);
+// Its inverse, times s.
+void inverseNode(const DoublePrimePasses& t, double* x, std::size_t s, std::size_t k);
+
+// The first split of a node: children (s/2, 2k) and (s/2, 2k + 1).
+void forwardSplit(const DoublePrimePasses& t, double* x, std::size_t s, std::size_t k);
+// The first two, into the grandchildren (s/4, 4k + i). Lazy (on the lanes):
+// for values within 2p, leaving them within 3.5p, for a pass that reduces
+// next (forwardNode or forwardSplitTwice, not lazy); the others take values
+// within 3.5p too.
+void forwardSplitTwice(const DoublePrimePasses& t, double* x, std::size_t s, std::size_t k,
+                       bool lazy);
+// Their inverses (without the factor 1/2 per level).
+void inverseSplit(const DoublePrimePasses& t, double* x, std::size_t s, std::size_t k);
+void inverseSplitTwice(const DoublePrimePasses& t, double* x, std::size_t s, std::size_t k);
+
+// For the truncated transforms, with half = s/2 and w = w_k:
+// x[j] = x[j] + w·x[j + half] for j < half (the first child alone);
+void foldIntoFirstChild(const DoublePrimePasses& t, double* x, std::size_t s, std::size_t k);
+// x[j + half] = x[j] - w·x[j + half] for j in [begin, end);
+void twistSecondChild(const DoublePrimePasses& t, double* x, std::size_t s, std::size_t k,
+                      std::size_t begin, std::size_t end);
+// x[j] = (x[j] + w·x[j + half]) / 2 for j in [begin, end);
+void halveFirstChild(const DoublePrimePasses& t, double* x, std::size_t s, std::size_t k,
+                     std::size_t begin, std::size_t end);
+// x[j] = 2·x[j] - w·x[j + half] for j < half.
+void doubleLessFirstChild(const DoublePrimePasses& t, double* x, std::size_t s, std::size_t k);
+
+// x[i] = values[i] for i < count (32-bit values need no reduction).
+void loadValues(const DoublePrimePasses& t, const std::int32_t* values, std::size_t count,
+                double* x);
+// x[i] = values[i]·factor modulo p.
+void loadScaledValues(const DoublePrimePasses& t, const std::int32_t* values, std::size_t count,
+                      DoublePrimeFactor factor, double* x);
+// x[i] = x[i]·y[i] modulo p for i < count.
+void multiplyPoints(const DoublePrimePasses& t, double* x, const double* y, std::size_t count);
+// to[i] = the symmetric residue of x[i], in [-(p-1)/2, (p-1)/2], for i < count.
+void reduceSymmetric(const DoublePrimePasses& t, const double* x, std::size_t count, double* to);
+// to[i] = (the symmetric residue of x[i])·scale for i < count, false when
+// one of these leaves 32 bits. In doubles: a product below 2^53 is exact,
+// and one beyond it rounds to no less than 2^53, so the test is exact for
+// any scale.
+bool reduceToCoefficients(const DoublePrimePasses& t, const double* x, std::size_t count,
+                          double scale, std::int32_t* to);

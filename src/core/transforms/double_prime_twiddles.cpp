@@ -1,0 +1,90 @@
+#include "core/transforms/double_prime_twiddles.h"
+
+#include "core/interruption.h"
+#include "core/modular/modular_arithmetic.h"
+
+#include <bit>
+#include <cassert>
+
+namespace {
+
+// A root of unity of order 2^kDoublePrimeTwoAdicity: a power of a quadratic
+// non-residue.
+std::uint64_t rootOfMaxOrder()
+{
+    const std::uint64_t p = kDoublePrime;
+    for (std::uint64_t g = 2;; ++g) {
+        if (powMod(g, (p - 1) / 2, p) == p - 1) {
+            return powMod(g, (p - 1) >> kDoublePrimeTwoAdicity, p);
+        }
+    }
+}
+
+double symmetric(std::uint64_t residue)
+{
+    return static_cast<double>(residue) - (residue > kDoublePrimeBound ? kDoublePrimeValue : 0.0);
+}
+
+// Entries [2^j, 2^(j+1)) of one table, root of order 2^(j+2) (or its
+// inverse): entry 2^j + i is root^(1 + 2·reverse_j(i)), the product of root
+// and of root^(2^(j-b)) for each bit b set in i, so each is the entry
+// without i's lowest bit times one factor. In integers, with fixed
+// multipliers, in order: the first long product fills the tables, and they
+// reach 2^20 entries.
+void fillLevel(TwiddleTable& table, unsigned j, std::uint64_t root)
+{
+    const std::size_t count = std::size_t{1} << j;
+    assert(table.values.size() == count);
+    std::vector<FixedMultiplier> factors;
+    for (unsigned b = 0; b < j; ++b) {
+        factors.push_back(
+            fixedMultiplier(powMod(root, std::uint64_t{1} << (j - b), kDoublePrime), kDoublePrime));
+    }
+    table.values.resize(2 * count);
+    table.quotients.resize(2 * count);
+    double* values = table.values.data() + count;
+    double* quotients = table.quotients.data() + count;
+    for (std::size_t i = 0; i < count; ++i) {
+        const double earlier = values[i & (i - 1)];
+        const std::uint64_t residue =
+            i == 0 ? root
+                   : multiplyBy(factors[static_cast<std::size_t>(std::countr_zero(i))],
+                                static_cast<std::uint64_t>(earlier < 0 ? earlier + kDoublePrimeValue
+                                                                       : earlier),
+                                kDoublePrime);
+        values[i] = symmetric(residue);
+        quotients[i] = values[i] / kDoublePrimeValue;
+    }
+}
+
+} // namespace
+
+const DoublePrimeTwiddles& doublePrimeTwiddles(std::size_t n)
+{
+    assert(std::has_single_bit(n) && n <= (std::size_t{1} << kDoublePrimeTwoAdicity));
+    static DoublePrimeTwiddles tables = [] {
+        DoublePrimeTwiddles t;
+        for (TwiddleTable* table : {&t.forward, &t.inverse}) {
+            table->values.push_back(1);
+            table->quotients.push_back(1 / kDoublePrimeValue);
+        }
+        return t;
+    }();
+    static const std::uint64_t root = rootOfMaxOrder();
+    static const std::uint64_t inverseRoot = inverseMod(root, kDoublePrime);
+    for (std::size_t size = tables.forward.values.size(); 2 * size < n; size *= 2) {
+        // Between levels the tables are whole; the largest level takes a few
+        // milliseconds.
+        throwIfInterrupted();
+        for (TwiddleTable* table : {&tables.forward, &tables.inverse}) {
+            table->values.reserve(n / 2);
+            table->quotients.reserve(n / 2);
+        }
+        const unsigned j = static_cast<unsigned>(std::countr_zero(size));
+        // Of order 2^(j+2).
+        const unsigned down = static_cast<unsigned>(kDoublePrimeTwoAdicity) - j - 2;
+        fillLevel(tables.forward, j, powMod(root, std::uint64_t{1} << down, kDoublePrime));
+        fillLevel(tables.inverse, j, powMod(inverseRoot, std::uint64_t{1} << down, kDoublePrime));
+    }
+    return tables;
+}
