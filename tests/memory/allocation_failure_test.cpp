@@ -204,6 +204,7 @@ TEST_P(AllocationFailureTest, EveryAllocationMayFail)
         }
     }
     EXPECT_GT(failAt, 10U) << "the session hardly allocates: it tests nothing";
+    RecordProperty("Allocations", std::to_string(failAt - 1));
 }
 
 INSTANTIATE_TEST_SUITE_P(
