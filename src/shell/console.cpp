@@ -78,7 +78,7 @@ bool Console::refill()
         ProgressLine& progress;
         ~WorkStarts() { progress.start(); }
     } workStarts{progress_};
-    if (lineEditing_) {
+    if (lineEditing_ && lineEditorUsable()) {
         return refillFromLineEditor();
     }
     // About to wait for the user: what was written must be visible first.
@@ -150,7 +150,9 @@ bool Console::refillFromLineEditor()
         while (typed && isQuestion(question) && isBlank(*typed)) {
             typed = readEditedLine(question, PromptShown::no);
         }
-    } catch (const Interrupted&) {
+    } catch (...) {
+        // Interrupted, or out of memory: the prompt and what was typed stay
+        // on the screen.
         cursorLine_.typedOn();
         throw;
     }

@@ -39,9 +39,14 @@ void addAt(std::vector<std::uint64_t>& limbs, std::uint64_t value, std::size_t b
     }
 }
 
+// The passes below over every coefficient take milliseconds each at the
+// longest operands and come several in a row: each begins with a look at the
+// interruption request, so that no stretch between looks grows long.
+
 // A(2^k): the positive and the negative coefficients packed apart, then subtracted.
 GmpInteger valueAt(std::span<const std::int64_t> a, unsigned k)
 {
+    throwIfInterrupted();
     const std::size_t limbCount = (a.size() * k + 63) / 64 + 2;
     std::vector<std::uint64_t> positive(limbCount, 0);
     std::vector<std::uint64_t> negative(limbCount, 0);
@@ -58,6 +63,7 @@ GmpInteger valueAt(std::span<const std::int64_t> a, unsigned k)
 // The digits g_i in (-2^k/2, 2^k/2] with sum g_i·2^(i·k) = |x|.
 std::vector<std::int64_t> balancedDigits(const GmpInteger& x, unsigned k)
 {
+    throwIfInterrupted();
     const std::size_t bits = x.bitLength();
     std::vector<std::uint64_t> limbs((bits + 63) / 64 + 2, 0);
     x.magnitudeTo(limbs);
@@ -118,6 +124,7 @@ bool dividesByCofactor(std::span<const std::int64_t> a, const GmpInteger& valueA
     if (cofactor.size() + g.size() - 1 != a.size() || !fit32(cofactor)) {
         return false;
     }
+    throwIfInterrupted();
     try {
         const Polynomial product =
             multiplyChecked(Polynomial{narrow(g)}, Polynomial{narrow(cofactor)}, 1);
@@ -139,7 +146,6 @@ std::optional<std::vector<std::int64_t>> gcdAtPowerOfTwo(std::span<const std::in
                                                          std::span<const std::int64_t> b,
                                                          std::uint64_t h, unsigned k)
 {
-    throwIfInterrupted();
     const GmpInteger valueA = valueAt(a, k);
     const GmpInteger valueB = valueAt(b, k);
     std::vector<std::int64_t> candidate = balancedDigits(gcd(valueA, valueB), k);
