@@ -102,7 +102,8 @@ void* fromReserve(void* memory, std::size_t bytes) noexcept
 // Calls a readline function; `shortage` then says whether memory ran out in
 // it (and `givenUp` whether it was left by the jump).
 template <typename Result, typename... Parameters>
-void callReadline(Result (*call)(Parameters...), std::type_identity_t<Parameters>... arguments) noexcept
+void callReadline(Result (*call)(Parameters...),
+                  std::type_identity_t<Parameters>... arguments) noexcept
 {
     if (givenUp) {
         shortage = true;

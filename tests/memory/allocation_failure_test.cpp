@@ -20,12 +20,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <fcntl.h>
 #include <fstream>
+#include <poll.h>
 #include <sstream>
 #include <string>
 #include <string_view>
-#include <fcntl.h>
-#include <poll.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -106,8 +106,7 @@ std::string listingAt(const std::string& output, std::size_t at)
 // reserve is gone, and then without the echo the person saw as they typed
 // ahead. There the run must end as usual, quietly; what changes the store
 // is the commands', which the piped sessions check.
-void expectFailuresAreClean(const Outcome& run, const std::string& reference,
-                            bool typed = false)
+void expectFailuresAreClean(const Outcome& run, const std::string& reference, bool typed = false)
 {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.errors, "");
@@ -304,8 +303,10 @@ class TypingTerminal {
                 return; // closed (or the screen full: the check will tell)
             }
             shownSize_ += static_cast<std::size_t>(got);
-            if (!typed && std::string_view(shown_.data(), shownSize_).find('>') != std::string_view::npos) {
-                [[maybe_unused]] const ssize_t written = write(master_, typed_.data(), typed_.size());
+            if (!typed &&
+                std::string_view(shown_.data(), shownSize_).find('>') != std::string_view::npos) {
+                [[maybe_unused]] const ssize_t written =
+                    write(master_, typed_.data(), typed_.size());
                 typed = true;
             }
         }
@@ -336,8 +337,9 @@ Outcome runTyped(const std::string& session, std::uint64_t failAt, Mode mode, bo
         // A run that waits for ever fails instead (killed by the alarm).
         alarm(60);
         TypingTerminal terminal(session);
-        setLineEditorMemory(
-            [](void* memory, std::size_t bytes) { return failing_allocator::reallocate(memory, bytes); });
+        setLineEditorMemory([](void* memory, std::size_t bytes) {
+            return failing_allocator::reallocate(memory, bytes);
+        });
         int status = 1;
         failing_allocator::arm(failAt == 0 ? UINT64_MAX : failAt, mode);
         try {

@@ -228,7 +228,10 @@ struct LongCall {
 // call. Kept for good, so its memory stays warm from one call to the next.
 class Worker {
   public:
-    Worker() { std::thread([this] { serve(); }).detach(); }
+    Worker()
+    {
+        std::thread([this] { serve(); }).detach();
+    }
 
     // Hands the call over once the worker is free, and waits for its end;
     // both waits end with Interrupted when that is requested. An abandoned
@@ -306,8 +309,7 @@ std::shared_ptr<LongCall> runOn(void (*operation)(Call&), const std::shared_ptr<
     job->call.operation = operation;
     job->call.a = a;
     job->call.b = b;
-    const std::size_t bits =
-        std::max(mpz_sizeinbase(a->z, 2), mpz_sizeinbase(b->z, 2));
+    const std::size_t bits = std::max(mpz_sizeinbase(a->z, 2), mpz_sizeinbase(b->z, 2));
     if (bits >= kLongCallBits) {
         runAway(job);
     } else {
