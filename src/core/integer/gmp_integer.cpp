@@ -21,7 +21,7 @@
 // GMP's manual leaves no way for its allocation functions to fail: they must
 // return memory or not return, and a C++ exception or a longjmp out of them
 // "will have undefined results". An exception thrown through GMP's C frames
-// is not even defined by C++ (they have no unwind tables to rely on). A
+// would also rely on unwind tables that C code need not have. A
 // longjmp is defined by C and C++ as long as the frames it leaves hold no
 // C++ object whose destructor would have run, which holds here: the jump
 // goes from the allocation function (no such objects) through GMP's frames
