@@ -224,14 +224,22 @@ struct LongCall {
 };
 
 // The thread long calls run on, one at a time, started at the first and
-// never ended or destroyed: at exit it may still be finishing an abandoned
-// call. Kept for good, so its memory stays warm from one call to the next.
+// kept, so its memory stays warm from one call to the next; ended at exit,
+// after the call it may still be finishing for nobody.
 class Worker {
   public:
-    Worker()
+    Worker() : thread_([this] { serve(); }) {}
+    ~Worker()
     {
-        std::thread([this] { serve(); }).detach();
+        {
+            const std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        changed_.notify_all();
+        thread_.join();
     }
+    Worker(const Worker&) = delete;
+    Worker& operator=(const Worker&) = delete;
 
     // Hands the call over once the worker is free, and waits for its end;
     // both waits end with Interrupted when that is requested. An abandoned
@@ -259,11 +267,14 @@ class Worker {
         }
     }
 
-    [[noreturn]] void serve() noexcept
+    void serve() noexcept
     {
         std::unique_lock lock(mutex_);
         for (;;) {
-            changed_.wait(lock, [&] { return next_ != nullptr; });
+            changed_.wait(lock, [&] { return next_ != nullptr || stopping_; });
+            if (next_ == nullptr) {
+                return;
+            }
             std::shared_ptr<LongCall> job = std::move(next_);
             next_ = nullptr;
             busy_ = true;
@@ -284,14 +295,16 @@ class Worker {
     std::condition_variable changed_;
     std::shared_ptr<LongCall> next_;
     bool busy_ = false;
+    bool stopping_ = false;
+    std::thread thread_; // last: it starts once the rest is made
 };
 
 void runAway(const std::shared_ptr<LongCall>& job)
 {
     Worker* worker = nullptr;
     try {
-        static Worker* const instance = new Worker;
-        worker = instance;
+        static Worker instance;
+        worker = &instance;
     } catch (const std::system_error&) {
         // No thread to be had: the call runs here, not interruptible.
         runHere(job->call);
