@@ -98,7 +98,7 @@ bool Console::refill()
             progress.start();
         }
     } workStarts{progress_, terminalMode_};
-    if (lineEditing_) {
+    if (lineEditing_ && lineEditorUsable()) {
         return refillFromLineEditor();
     }
     // About to wait for the user: what was written must be visible first.
@@ -168,7 +168,9 @@ bool Console::refillFromLineEditor()
         while (typed && !question.empty() && isBlank(*typed)) {
             typed = readEditedLine(question, PromptShown::no);
         }
-    } catch (const Interrupted&) {
+    } catch (...) {
+        // Interrupted, or out of memory: the prompt and what was typed stay
+        // on the screen.
         cursorLine_.typedOn();
         throw;
     }

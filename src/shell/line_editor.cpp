@@ -39,27 +39,162 @@ std::size_t screenRowsLength(std::size_t lineLength, std::size_t room)
 #include "core/interruption.h"
 #include "shell/console.h"
 #include "shell/interrupt_key.h"
+#include "shell/line_editor_memory.h"
 #include "shell/messages.h"
 
 #include <algorithm>
+#include <array>
+#include <csetjmp>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <malloc.h>
+#include <new>
+#include <type_traits>
+#include <utility>
 
 // readline.h needs FILE declared first.
 #include <readline/history.h>
 #include <readline/readline.h>
+
+// readline's memory. readline documents no way back from a failed
+// allocation: its own xmalloc writes to standard error and ends the process.
+// Here (lineEditorAllocate) a request that malloc refuses is met from a few
+// blocks obtained from malloc beforehand, which readline may free or grow as
+// its own: the call into readline runs to its end with every allocation met
+// and its data whole, and only then is the line abandoned, as after Ctrl-C,
+// and std::bad_alloc thrown, from C++ code. The reserve is made whole again
+// before the next line; while it cannot be, lines are read without readline,
+// as the terminal gives them.
+//
+// Only a request the reserve cannot meet (larger than a block, or the blocks
+// gone within one call) jumps back out of readline to the call that entered
+// it (callReadline). No C++ object with a destructor lives in the frames the
+// jump leaves, so the jump itself is defined; but whatever readline was
+// changing then may be left half done, which readline does not document as
+// safe. So after a jump readline is only told to give the terminal back, and
+// never used again in the run: lines are read without it from then on.
+namespace {
+
+void* (*reallocateMemory)(void*, std::size_t) = std::realloc;
+
+// readline asks for far less at a time while a line is edited, but for a
+// line longer than a block.
+constexpr std::size_t kReserveBlockBytes = std::size_t{1} << 14;
+constexpr std::size_t kReserveBlocks = 4;
+std::array<void*, kReserveBlocks> reserve{};
+
+// Memory ran out in the readline call that runs or has just returned.
+bool shortage = false;
+// A call into readline was left by the jump: readline is given up.
+bool givenUp = false;
+std::jmp_buf* landing = nullptr;
+
+// Whether the reserve is whole, after trying to make it so.
+bool keepReserve() noexcept
+{
+    bool whole = true;
+    for (void*& block : reserve) {
+        if (block == nullptr) {
+            block = reallocateMemory(nullptr, kReserveBlockBytes);
+            whole = whole && block != nullptr;
+        }
+    }
+    return whole;
+}
+
+void* fromReserve(void* memory, std::size_t bytes) noexcept
+{
+    if (bytes > kReserveBlockBytes) {
+        return nullptr;
+    }
+    for (void*& block : reserve) {
+        if (block != nullptr) {
+            void* const taken = std::exchange(block, nullptr);
+            if (memory != nullptr) {
+                std::memcpy(taken, memory, std::min(malloc_usable_size(memory), bytes));
+                std::free(memory);
+            }
+            return taken;
+        }
+    }
+    return nullptr;
+}
+
+// Calls a readline function; `shortage` then says whether memory ran out in
+// it (and `givenUp` whether it was left by the jump).
+template <typename Result, typename... Parameters>
+void callReadline(Result (*call)(Parameters...),
+                  std::type_identity_t<Parameters>... arguments) noexcept
+{
+    if (givenUp) {
+        shortage = true;
+        return;
+    }
+    std::jmp_buf here;
+    std::jmp_buf* const outer = landing;
+    if (setjmp(here) != 0) {
+        landing = outer;
+        givenUp = true;
+        return;
+    }
+    landing = &here;
+    call(arguments...);
+    landing = outer;
+}
+
+void throwIfShort()
+{
+    if (shortage) {
+        throw std::bad_alloc();
+    }
+}
+
+} // namespace
+
+void* lineEditorAllocate(void* memory, std::size_t bytes) noexcept
+{
+    // readline never asks for 0 bytes; realloc would take that as a free.
+    bytes = std::max<std::size_t>(bytes, 1);
+    if (void* fresh = reallocateMemory(memory, bytes)) {
+        return fresh;
+    }
+    shortage = true;
+    if (void* fresh = fromReserve(memory, bytes)) {
+        return fresh;
+    }
+    // Every call into readline goes through callReadline, so the abort
+    // cannot happen: it is what readline itself would do.
+    if (landing == nullptr) {
+        std::abort();
+    }
+    std::longjmp(*landing, 1);
+}
+
+bool lineEditorUsable()
+{
+    return !givenUp && keepReserve();
+}
+
+void setLineEditorMemory(void* (*reallocate)(void*, std::size_t)) noexcept
+{
+    for (void*& block : reserve) {
+        std::free(std::exchange(block, nullptr));
+    }
+    reallocateMemory = reallocate;
+}
 
 namespace {
 
 // The screen rows readline shows as its prompt for the line being read.
 std::string promptRow;
 
-// What readline's callback handed over for the line being read.
+// What readline's callback handed over for the line being read: the line
+// (readline's, to be freed), nullptr at the end of input.
 bool lineComplete = false;
-std::optional<std::string> completedLine;
+char* completedLine = nullptr;
 
 bool isBlank(std::string_view text)
 {
@@ -67,18 +202,12 @@ bool isBlank(std::string_view text)
                        [](char c) { return isSeparator(static_cast<unsigned char>(c)); });
 }
 
+// Called by readline, so it allocates nothing: the line is taken over once
+// readline has returned.
 void takeLine(char* line)
 {
     lineComplete = true;
-    if (line == nullptr) {
-        completedLine.reset();
-    } else {
-        completedLine = line;
-        std::free(line);
-        if (!isBlank(*completedLine)) {
-            add_history(completedLine->c_str());
-        }
-    }
+    completedLine = line;
     rl_callback_handler_remove();
 }
 
@@ -153,7 +282,7 @@ struct EditingSignals {
 
 void stopUntilContinued()
 {
-    rl_cleanup_after_signal();
+    callReadline(rl_cleanup_after_signal);
     std::fflush(rl_outstream);
     struct sigaction stopping {};
     struct sigaction editing {};
@@ -163,8 +292,8 @@ void stopUntilContinued()
     raise(SIGTSTP);
     // Continued: the line is shown again where the shell left the cursor.
     sigaction(SIGTSTP, &editing, nullptr);
-    rl_reset_after_signal();
-    rl_forced_update_display();
+    callReadline(rl_reset_after_signal);
+    callReadline(rl_forced_update_display);
 }
 
 // A new window size. A prompt and line on one row, before and after, are
@@ -201,26 +330,37 @@ void attendToSignals()
 {
     if (resized != 0) {
         resized = 0;
-        takeNewSize();
+        callReadline(takeNewSize);
     }
     if (stopRequested != 0) {
         stopRequested = 0;
         stopUntilContinued();
     }
     std::fflush(rl_outstream);
+    throwIfShort();
 }
 
-// After Ctrl-C: the cursor goes to the end of what was typed, which stays on
-// the screen, and readline forgets the line and gives the terminal back.
-void abandonLine()
+// After Ctrl-C (or a shortage of memory): the cursor goes to the end of what
+// was typed, which stays on the screen, and readline forgets the line and
+// gives the terminal back.
+void abandonLine() noexcept
 {
-    rl_point = rl_end;
-    rl_redisplay();
-    rl_free_line_state();
-    rl_callback_sigcleanup();
-    rl_cleanup_after_signal();
-    rl_callback_handler_remove();
+    if (givenUp) {
+        // Only the terminal's modes, as readline found them, are put back.
+        rl_callback_handler_remove();
+    } else {
+        if (!lineComplete) {
+            rl_point = rl_end;
+            callReadline(rl_redisplay);
+        }
+        callReadline(rl_free_line_state);
+        callReadline(rl_callback_sigcleanup);
+        callReadline(rl_cleanup_after_signal);
+        callReadline(rl_callback_handler_remove);
+    }
     std::fflush(rl_outstream);
+    std::free(completedLine);
+    completedLine = nullptr;
 }
 
 // Whatever the init file says (when read, or read again by a key):
@@ -230,8 +370,8 @@ void abandonLine()
 // is the same for everyone.
 void keepDialogueSettings()
 {
-    rl_variable_bind("bell-style", "none");
-    rl_variable_bind("enable-bracketed-paste", "off");
+    callReadline(rl_variable_bind, "bell-style", "none");
+    callReadline(rl_variable_bind, "enable-bracketed-paste", "off");
 }
 
 // readline writes its complaints about an init file on standard error:
@@ -281,9 +421,12 @@ void startLineEditor()
     rl_catch_sigwinch = 0;
     rl_change_environment = 0;
     rl_attempted_completion_function = completeCommandWord;
-    rl_initialize();
+    shortage = false;
+    keepReserve();
+    callReadline(rl_initialize);
     keepDialogueSettings();
-    using_history();
+    callReadline(using_history);
+    throwIfShort();
 }
 
 std::optional<std::string> readEditedLine(std::string_view prompt, PromptShown shown,
@@ -292,37 +435,56 @@ std::optional<std::string> readEditedLine(std::string_view prompt, PromptShown s
     promptRow = prompt;
     rl_already_prompted = shown == PromptShown::yes;
     lineComplete = false;
-    completedLine.reset();
+    completedLine = nullptr;
+    shortage = false;
     const EditingSignals signals;
     stopRequested = 0;
     resized = 0;
-    rl_reset_screen_size();
     // A key may have read the init file again (re-read-init-file), or may.
     keepDialogueSettings();
     const StandardErrorSilenced silenced;
     try {
+        callReadline(rl_reset_screen_size);
         // Inside the try: the install may run out of memory after the
         // terminal was switched to editing mode, which must be undone.
-        rl_callback_handler_install(promptRow.c_str(), takeLine);
+        callReadline(rl_callback_handler_install, promptRow.c_str(), takeLine);
+        throwIfShort();
         std::fwrite(unshownEnd.data(), 1, unshownEnd.size(), rl_outstream);
         std::fflush(rl_outstream);
         while (!lineComplete) {
             if (waitForInput(fileno(rl_instream))) {
-                rl_callback_read_char();
+                callReadline(rl_callback_read_char);
+                throwIfShort();
             }
             attendToSignals();
+        }
+        if (completedLine != nullptr && !isBlank(completedLine)) {
+            callReadline(add_history, static_cast<const char*>(completedLine));
+            throwIfShort();
         }
     } catch (...) {
         // Interrupted (or out of memory): the terminal is given back.
         abandonLine();
         throw;
     }
-    return std::move(completedLine);
+    if (completedLine == nullptr) {
+        return std::nullopt;
+    }
+    struct Taken {
+        char* line;
+        ~Taken() { std::free(line); }
+    } const taken{std::exchange(completedLine, nullptr)};
+    return std::string(taken.line);
 }
 
 #else // No line editor: the console reads the terminal as any other input.
 
 bool lineEditorAvailable()
+{
+    return false;
+}
+
+bool lineEditorUsable()
 {
     return false;
 }

@@ -13,6 +13,12 @@
 // Whether this build has a line editor.
 bool lineEditorAvailable();
 
+// Whether the line editor can read the next line. It keeps a little memory
+// in reserve, so that running out while a line is edited ends only that
+// line; without the reserve, or once memory ran out beyond it, the terminal
+// is read as any other input (its own line editing only).
+bool lineEditorUsable();
+
 // Sets the line editor up, once, before the first line. Tab completes the
 // command words (message::kCommands) as the first word of a line at the
 // command prompt.

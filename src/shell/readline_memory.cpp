@@ -1,31 +1,23 @@
 // readline allocates through xmalloc and xrealloc, whose own versions write
 // to standard error and end the process when memory runs out. These take
 // their place in the program: running out of memory while a line is edited
-// throws std::bad_alloc instead, which gives the terminal back and ends the
-// command with "Not enough memory" like any other allocation failure.
+// ends the command with "Not enough memory" like any other allocation
+// failure, and nothing is ever thrown through readline's frames.
+
+#include "shell/line_editor_memory.h"
 
 #include <cstddef>
-#include <cstdlib>
-#include <new>
 
 extern "C" {
 
 void* xmalloc(std::size_t bytes)
 {
-    void* memory = std::malloc(bytes);
-    if (memory == nullptr) {
-        throw std::bad_alloc();
-    }
-    return memory;
+    return lineEditorAllocate(nullptr, bytes);
 }
 
 void* xrealloc(void* memory, std::size_t bytes)
 {
-    void* moved = memory == nullptr ? std::malloc(bytes) : std::realloc(memory, bytes);
-    if (moved == nullptr) {
-        throw std::bad_alloc();
-    }
-    return moved;
+    return lineEditorAllocate(memory, bytes);
 }
 
 } // extern "C"

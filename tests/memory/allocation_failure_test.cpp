@@ -9,18 +9,27 @@
 #include "core/polynomial_store.h"
 #include "shell/command_loop.h"
 #include "shell/console.h"
+#include "shell/line_editor.h"
 #include "shell/printing.h"
+
+#ifdef POLYCALC_HAVE_READLINE
+#include "shell/line_editor_memory.h"
+#endif
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <fcntl.h>
 #include <fstream>
+#include <poll.h>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 namespace {
@@ -78,21 +87,31 @@ struct Outcome {
     std::string errors;
 };
 
-// What a listing at `at` (">There ...") says, up to the next prompt.
+// Where a listing begins: "There is ..." or "There are ...".
+constexpr std::string_view kListing = "There ";
+
+// What the listing at `at` says, up to the next prompt.
 std::string listingAt(const std::string& output, std::size_t at)
 {
-    const std::size_t end = output.find('>', at + 1);
-    return output.substr(at + 1, end == std::string::npos ? std::string::npos : end - at - 1);
+    const std::size_t end = output.find('>', at);
+    return output.substr(at, end == std::string::npos ? std::string::npos : end - at);
 }
 
 // Checks a run against the run of the same session with memory to spare.
 // Every session lists the store at its start and after every command.
-void expectFailuresAreClean(const Outcome& run, const std::string& reference)
+//
+// A session typed at a terminal (typed) is read a line at a time by the line
+// editor, whose allocations fail while a line is read, before any command
+// runs on it: the line may be lost, or read without the line editor once its
+// reserve is gone, and then without the echo the person saw as they typed
+// ahead. There the run must end as usual, quietly; what changes the store
+// is the commands', which the piped sessions check.
+void expectFailuresAreClean(const Outcome& run, const std::string& reference, bool typed = false)
 {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.errors, "");
     const std::string& out = run.output;
-    if (out.empty()) {
+    if (typed || out.empty()) {
         return; // not even the console could be set up: the run ends quietly
     }
     if (out == kNoMemory) {
@@ -101,7 +120,7 @@ void expectFailuresAreClean(const Outcome& run, const std::string& reference)
     EXPECT_EQ(out.back(), '>') << "the run did not reach its exit";
     bool first = true;
     for (std::size_t at = out.find(kNoMemory); at != std::string::npos;
-         at = out.find(kNoMemory, at + 1)) {
+         at = out.find(kNoMemory, at + 1), first = false) {
         ASSERT_TRUE(at == 0 || out[at - 1] == '\n') << "not on a line of its own at " << at;
         if (first) {
             // Up to the failure, the run said what it says with memory to spare.
@@ -113,10 +132,9 @@ void expectFailuresAreClean(const Outcome& run, const std::string& reference)
             }
             ASSERT_EQ(reference.compare(0, before.size(), before), 0)
                 << "the output differs before the failure at " << at;
-            first = false;
         }
-        const std::size_t listedBefore = out.rfind(">There ", at);
-        const std::size_t listedAfter = out.find(">There ", at);
+        const std::size_t listedBefore = out.rfind(kListing, at);
+        const std::size_t listedAfter = out.find(kListing, at);
         ASSERT_NE(listedAfter, std::string::npos) << "no listing after the failure at " << at;
         const std::string expected = listedBefore == std::string::npos
                                          ? std::string("There is no polynomial.\n")
@@ -204,6 +222,7 @@ TEST_P(AllocationFailureTest, EveryAllocationMayFail)
         }
     }
     EXPECT_GT(failAt, 10U) << "the session hardly allocates: it tests nothing";
+    RecordProperty("Allocations", std::to_string(failAt - 1));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -218,6 +237,169 @@ INSTANTIATE_TEST_SUITE_P(
         return session.substr(0, session.find('.')) +
                (info.param.mode == Mode::fromThenOn ? "_fromThenOn" : "_onlyThatOne");
     });
+
+#ifdef POLYCALC_HAVE_READLINE
+
+// A pseudo-terminal in place of this process's standard input and output
+// for one run, and a person at it on a thread of its own, who types the
+// session once line editing has begun (the first prompt shows): the line
+// editor has the terminal's echo off by then, so every character typed is
+// shown by the line editor alone, as it reads it, the same in every run.
+// That thread allocates nothing, so the count of allocations stays the run's.
+class TypingTerminal {
+  public:
+    explicit TypingTerminal(std::string typed) : typed_(std::move(typed)), shown_(kRoom)
+    {
+        master_ = posix_openpt(O_RDWR | O_NOCTTY);
+        grantpt(master_);
+        unlockpt(master_);
+        const int terminal = open(ptsname(master_), O_RDWR | O_NOCTTY);
+        termios modes{};
+        tcgetattr(terminal, &modes);
+        modes.c_oflag &= ~tcflag_t{OPOST}; // line ends as written
+        tcsetattr(terminal, TCSANOW, &modes);
+        std::fflush(stdout);
+        savedInput_ = dup(STDIN_FILENO);
+        savedOutput_ = dup(STDOUT_FILENO);
+        dup2(terminal, STDIN_FILENO);
+        dup2(terminal, STDOUT_FILENO);
+        close(terminal);
+        person_ = std::thread([this] { typeAndWatch(); });
+    }
+    TypingTerminal(const TypingTerminal&) = delete;
+    TypingTerminal& operator=(const TypingTerminal&) = delete;
+
+    // Gives standard input and output back; returns what the run showed.
+    std::string finish()
+    {
+        std::fflush(stdout);
+        dup2(savedInput_, STDIN_FILENO);
+        dup2(savedOutput_, STDOUT_FILENO);
+        close(savedInput_);
+        close(savedOutput_);
+        person_.join(); // the terminal closed, the person reads to its end
+        close(master_);
+        return {shown_.data(), shownSize_};
+    }
+
+  private:
+    // Types the session once the first prompt shows; and whenever the run
+    // then waits a while, Ctrl-U (the line typed so far erased) and Ctrl-D
+    // (the end of input), for a run whose failures took the line "exit".
+    void typeAndWatch()
+    {
+        bool typed = false;
+        for (;;) {
+            pollfd screen{master_, POLLIN, 0};
+            if (poll(&screen, 1, 200) == 0) {
+                if (typed) {
+                    [[maybe_unused]] const ssize_t ended = write(master_, "\x15\x04", 2);
+                }
+                continue;
+            }
+            const ssize_t got =
+                read(master_, shown_.data() + shownSize_, shown_.size() - shownSize_);
+            if (got <= 0) {
+                return; // closed (or the screen full: the check will tell)
+            }
+            shownSize_ += static_cast<std::size_t>(got);
+            if (!typed &&
+                std::string_view(shown_.data(), shownSize_).find('>') != std::string_view::npos) {
+                [[maybe_unused]] const ssize_t written =
+                    write(master_, typed_.data(), typed_.size());
+                typed = true;
+            }
+        }
+    }
+
+    std::string typed_;
+    int master_ = -1;
+    int savedInput_ = -1;
+    int savedOutput_ = -1;
+    static constexpr std::size_t kRoom = std::size_t{1} << 16;
+    std::vector<char> shown_;
+    std::size_t shownSize_ = 0;
+    std::thread person_;
+};
+
+// Runs a session typed at a terminal, its lines read by readline, with
+// allocation number failAt failing as mode says (never, for 0): readline's
+// allocations are counted and failed with operator new's, from the line
+// editor's start on. Each run is a process of its own, as the program is:
+// readline's state is the process's.
+Outcome runTyped(const std::string& session, std::uint64_t failAt, Mode mode, bool& failed)
+{
+    const int output = fileWith("");
+    const int errors = fileWith("");
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(errors, STDERR_FILENO);
+        // A run that waits for ever fails instead (killed by the alarm).
+        alarm(60);
+        TypingTerminal terminal(session);
+        setLineEditorMemory([](void* memory, std::size_t bytes) {
+            return failing_allocator::reallocate(memory, bytes);
+        });
+        int status = 1;
+        failing_allocator::arm(failAt == 0 ? UINT64_MAX : failAt, mode);
+        try {
+            Console console(STDIN_FILENO, STDOUT_FILENO);
+            startLineEditor();
+            console.useTerminal(true);
+            status = runCommandLoop(console);
+        } catch (const std::bad_alloc&) {
+            status = 1;
+        }
+        failing_allocator::disarm();
+        const std::string shown = terminal.finish();
+        [[maybe_unused]] const ssize_t written = write(output, shown.data(), shown.size());
+        // The status, and whether an allocation failed, as one exit status.
+        _exit(status + (failing_allocator::anyFailed() ? 2 : 0));
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    Outcome run;
+    const int exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    failed = exitStatus == 3;
+    run.status = exitStatus == 3 ? 1 : exitStatus;
+    run.output = contentsOf(output);
+    run.errors = contentsOf(errors);
+    close(output);
+    close(errors);
+    return run;
+}
+
+// Fails allocation 1, 2, 3 ... of a session typed at a terminal, readline's
+// among them, each alone, until a run needs no more.
+TEST(TypedAllocationFailureTest, EveryAllocationMayFail)
+{
+    if (!allocationsAreCounted()) {
+        GTEST_SKIP() << "operator new is not the test's own here";
+    }
+    const std::string session = sessionText("typed.in");
+    bool failed = false;
+    const Outcome reference = runTyped(session, 0, Mode::onlyThatOne, failed);
+    ASSERT_FALSE(failed);
+    ASSERT_EQ(reference.output.find(kNoMemory), std::string::npos);
+    // readline read and echoed the lines.
+    ASSERT_NE(reference.output.find(">list\nThere "), std::string::npos) << reference.output;
+    std::uint64_t failAt = 1;
+    for (;; ++failAt) {
+        const Outcome run = runTyped(session, failAt, Mode::onlyThatOne, failed);
+        if (!failed) {
+            EXPECT_EQ(run.output, reference.output);
+            break;
+        }
+        SCOPED_TRACE("allocation " + std::to_string(failAt) + " failed");
+        expectFailuresAreClean(run, reference.output, true);
+        if (testing::Test::HasFailure()) {
+            break;
+        }
+    }
+    RecordProperty("Allocations", std::to_string(failAt - 1));
+}
+
+#endif
 
 // Runs the program itself on a session with its address space limited to
 // limitKb (none for 0), as `ulimit -v` does.

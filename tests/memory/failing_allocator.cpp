@@ -72,6 +72,11 @@ bool anyFailed()
     return failed;
 }
 
+void* reallocate(void* memory, std::size_t bytes)
+{
+    return shouldFail() ? nullptr : std::realloc(memory, bytes);
+}
+
 } // namespace failing_allocator
 
 using failing_allocator::allocate;

@@ -4,61 +4,16 @@
 #include "core/int128.h"
 #include "core/integer/coefficient_range.h"
 #include "core/integer/divisibility.h"
+#include "core/integer/gmp_integer.h"
 #include "core/integer/product.h"
 #include "core/interruption.h"
-
-#include <gmp.h>
 
 #include <algorithm>
 #include <bit>
 #include <cassert>
-#include <cstring>
-#include <new>
 #include <numeric>
 
 namespace {
-
-// GMP's own allocator ends the process with a message on standard error when
-// memory runs out; through operator new the shortage is a std::bad_alloc like
-// everywhere else, which the program answers on standard output.
-void* allocate(std::size_t size)
-{
-    return ::operator new(size);
-}
-
-void* reallocate(void* old, std::size_t oldSize, std::size_t newSize)
-{
-    void* fresh = ::operator new(newSize);
-    std::memcpy(fresh, old, std::min(oldSize, newSize));
-    ::operator delete(old);
-    return fresh;
-}
-
-void release(void* block, std::size_t)
-{
-    ::operator delete(block);
-}
-
-void useOperatorNew()
-{
-    static const bool installed = [] {
-        mp_set_memory_functions(allocate, reallocate, release);
-        return true;
-    }();
-    (void)installed;
-}
-
-class Integer {
-  public:
-    Integer() { mpz_init(value_); }
-    ~Integer() { mpz_clear(value_); }
-    Integer(const Integer&) = delete;
-    Integer& operator=(const Integer&) = delete;
-    mpz_ptr get() { return value_; }
-
-  private:
-    mpz_t value_;
-};
 
 std::uint64_t height(std::span<const std::int64_t> values)
 {
@@ -84,14 +39,14 @@ void addAt(std::vector<std::uint64_t>& limbs, std::uint64_t value, std::size_t b
     }
 }
 
-void fromLimbs(mpz_ptr to, const std::vector<std::uint64_t>& limbs)
-{
-    mpz_import(to, limbs.size(), -1, sizeof(std::uint64_t), 0, 0, limbs.data());
-}
+// The passes below over every coefficient take milliseconds each at the
+// longest operands and come several in a row: each begins with a look at the
+// interruption request, so that no stretch between looks grows long.
 
 // A(2^k): the positive and the negative coefficients packed apart, then subtracted.
-void valueAt(mpz_ptr to, std::span<const std::int64_t> a, unsigned k)
+GmpInteger valueAt(std::span<const std::int64_t> a, unsigned k)
 {
+    throwIfInterrupted();
     const std::size_t limbCount = (a.size() * k + 63) / 64 + 2;
     std::vector<std::uint64_t> positive(limbCount, 0);
     std::vector<std::uint64_t> negative(limbCount, 0);
@@ -102,18 +57,16 @@ void valueAt(mpz_ptr to, std::span<const std::int64_t> a, unsigned k)
             addAt(negative, static_cast<std::uint64_t>(-a[i]), i * k);
         }
     }
-    Integer subtrahend;
-    fromLimbs(to, positive);
-    fromLimbs(subtrahend.get(), negative);
-    mpz_sub(to, to, subtrahend.get());
+    return {positive, negative};
 }
 
-// The digits g_i in (-2^k/2, 2^k/2] with sum g_i·2^(i·k) = x, for x >= 0.
-std::vector<std::int64_t> balancedDigits(mpz_ptr x, unsigned k)
+// The digits g_i in (-2^k/2, 2^k/2] with sum g_i·2^(i·k) = |x|.
+std::vector<std::int64_t> balancedDigits(const GmpInteger& x, unsigned k)
 {
-    const std::size_t bits = mpz_sizeinbase(x, 2);
+    throwIfInterrupted();
+    const std::size_t bits = x.bitLength();
     std::vector<std::uint64_t> limbs((bits + 63) / 64 + 2, 0);
-    mpz_export(limbs.data(), nullptr, -1, sizeof(std::uint64_t), 0, 0, x);
+    x.magnitudeTo(limbs);
     const std::uint64_t base = std::uint64_t{1} << k;
     std::vector<std::int64_t> digits;
     std::uint64_t carry = 0;
@@ -152,24 +105,18 @@ std::vector<std::int32_t> narrow(std::span<const std::int64_t> values)
 // product, much cheaper than a trial division. A cofactor too wide for its
 // digits fails the comparison although g may divide a, and the caller then
 // takes the modular path; a comparison that holds is a proof.
-bool dividesByCofactor(std::span<const std::int64_t> a, mpz_ptr valueA,
+bool dividesByCofactor(std::span<const std::int64_t> a, const GmpInteger& valueA,
                        std::span<const std::int64_t> g, unsigned k)
 {
     if (!fit32(a) || !fit32(g)) {
         return dividesOverIntegers(a, g);
     }
-    Integer valueG;
-    Integer quotient;
-    Integer remainder;
-    valueAt(valueG.get(), g, k);
-    mpz_tdiv_qr(quotient.get(), remainder.get(), valueA, valueG.get());
-    if (mpz_sgn(remainder.get()) != 0 || mpz_sgn(quotient.get()) == 0) {
+    const std::optional<GmpInteger> quotient = exactQuotient(valueA, valueAt(g, k));
+    if (!quotient || quotient->sign() == 0) {
         return false;
     }
-    const bool negative = mpz_sgn(quotient.get()) < 0;
-    mpz_abs(quotient.get(), quotient.get());
-    std::vector<std::int64_t> cofactor = balancedDigits(quotient.get(), k);
-    if (negative) {
+    std::vector<std::int64_t> cofactor = balancedDigits(*quotient, k);
+    if (quotient->sign() < 0) {
         for (std::int64_t& digit : cofactor) {
             digit = -digit;
         }
@@ -177,6 +124,7 @@ bool dividesByCofactor(std::span<const std::int64_t> a, mpz_ptr valueA,
     if (cofactor.size() + g.size() - 1 != a.size() || !fit32(cofactor)) {
         return false;
     }
+    throwIfInterrupted();
     try {
         const Polynomial product =
             multiplyChecked(Polynomial{narrow(g)}, Polynomial{narrow(cofactor)}, 1);
@@ -198,15 +146,9 @@ std::optional<std::vector<std::int64_t>> gcdAtPowerOfTwo(std::span<const std::in
                                                          std::span<const std::int64_t> b,
                                                          std::uint64_t h, unsigned k)
 {
-    throwIfInterrupted();
-    Integer valueA;
-    Integer valueB;
-    Integer gcd;
-    valueAt(valueA.get(), a, k);
-    valueAt(valueB.get(), b, k);
-    mpz_gcd(gcd.get(), valueA.get(), valueB.get());
-    throwIfInterrupted();
-    std::vector<std::int64_t> candidate = balancedDigits(gcd.get(), k);
+    const GmpInteger valueA = valueAt(a, k);
+    const GmpInteger valueB = valueAt(b, k);
+    std::vector<std::int64_t> candidate = balancedDigits(gcd(valueA, valueB), k);
     // Neither value is 0 (2^k exceeds every root's size), so neither is the gcd.
     assert(!candidate.empty());
     std::int64_t content = 0;
@@ -224,8 +166,8 @@ std::optional<std::vector<std::int64_t>> gcdAtPowerOfTwo(std::span<const std::in
         return std::vector<std::int64_t>{1};
     }
     if (candidate.size() > std::min(a.size(), b.size()) ||
-        !dividesByCofactor(b, valueB.get(), candidate, k) ||
-        !dividesByCofactor(a, valueA.get(), candidate, k)) {
+        !dividesByCofactor(b, valueB, candidate, k) ||
+        !dividesByCofactor(a, valueA, candidate, k)) {
         return std::nullopt;
     }
     return candidate;
@@ -237,7 +179,6 @@ std::optional<std::vector<std::int64_t>> heuristicGcd(std::span<const std::int64
                                                       std::span<const std::int64_t> b)
 {
     assert(a.size() >= 2 && b.size() >= 2 && a.back() > 0 && b.back() > 0);
-    useOperatorNew();
     const std::uint64_t h = std::min(height(a), height(b));
     // 2^k >= 4(h + 1): room for the digits of a small multiple of the gcd.
     // A chance common factor of the two values is rarer at a larger point,

@@ -19,7 +19,7 @@ std::optional<std::vector<std::int64_t>> heuristicGcd(std::span<const std::int64
                                                       std::span<const std::int64_t> b);
 
 // Operands whose values at 2^k would take more bits than these (the shorter,
-// the longer) go the modular way. The integer gcd cannot be interrupted: at
-// the first bound it takes about a third of a second.
+// the longer) go the modular way. At the first bound the integer gcd takes
+// about a third of a second (on a thread of its own: gmp_integer.h).
 inline constexpr std::size_t kHeuristicGcdMaxBits = std::size_t{3} << 20;
 inline constexpr std::size_t kHeuristicGcdMaxLongerBits = std::size_t{1} << 23;
