@@ -3,6 +3,8 @@
 #include "core/arithmetic_error.h"
 #include "core/int128.h"
 #include "core/integer/coefficient_range.h"
+#include "core/integer/edge_coefficients.h"
+#include "core/integer/short_product.h"
 #include "core/interruption.h"
 #include "core/modular/chinese_remainder.h"
 #include "core/transforms/scratch_space.h"
@@ -768,6 +770,17 @@ Polynomial multiplyChecked(const Polynomial& first, const Polynomial& second, st
 {
     const std::span<const std::int32_t> a = first.coefficients();
     const std::span<const std::int32_t> b = second.coefficients();
+    if (a.size() <= kShortProductLength && b.size() <= kShortProductLength) {
+        return shortProduct(a, b, scale);
+    }
+    // An overflow that shows among the few lowest or highest coefficients is
+    // answered before the long work; a degree beyond the limit is refused
+    // first, by the methods below.
+    if (const std::size_t count = edgeCountFor(a.size(), b.size());
+        count != 0 && static_cast<std::int64_t>(a.size() + b.size()) - 2 <= kMaxDegree &&
+        edgeCoefficientsOverflow(a, b, scale, count)) {
+        throw CoefficientOverflow{};
+    }
     // A count cut short beyond the limit still exceeds the cost, as it must.
     const std::size_t cost = transformCost(a.size(), b.size());
     const std::size_t byA = nonzeroCountUpTo(a, cost / b.size()) * b.size();
