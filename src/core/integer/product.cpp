@@ -763,16 +763,17 @@ Polynomial multiplyByTransforms(const Polynomial& first, const Polynomial& secon
     return Polynomial{transformProduct(a, b, scale)};
 }
 
+namespace {
+
 // A sparse operand (a sum of a few monomials, say) goes first in the
 // schoolbook product, which then costs its nonzero terms times the other's
-// length.
-Polynomial multiplyChecked(const Polynomial& first, const Polynomial& second, std::int64_t scale)
+// length. Apart from the entry below, so that a short product pays none of
+// this function's setup.
+[[gnu::noinline]] Polynomial longProduct(const Polynomial& first, const Polynomial& second,
+                                         std::int64_t scale)
 {
     const std::span<const std::int32_t> a = first.coefficients();
     const std::span<const std::int32_t> b = second.coefficients();
-    if (a.size() <= kShortProductLength && b.size() <= kShortProductLength) {
-        return shortProduct(a, b, scale);
-    }
     // An overflow that shows among the few lowest or highest coefficients is
     // answered before the long work; a degree beyond the limit is refused
     // first, by the methods below.
@@ -790,4 +791,16 @@ Polynomial multiplyChecked(const Polynomial& first, const Polynomial& second, st
                           : multiplyBySchoolbook(second, first, scale);
     }
     return multiplyByTransforms(first, second, scale);
+}
+
+} // namespace
+
+Polynomial multiplyChecked(const Polynomial& first, const Polynomial& second, std::int64_t scale)
+{
+    const std::span<const std::int32_t> a = first.coefficients();
+    const std::span<const std::int32_t> b = second.coefficients();
+    if (a.size() <= kShortProductLength && b.size() <= kShortProductLength) {
+        return shortProduct(a, b, scale);
+    }
+    return longProduct(first, second, scale);
 }

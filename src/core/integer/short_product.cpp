@@ -100,6 +100,12 @@ Polynomial productWithSums(std::span<const std::int32_t> a, std::span<const std:
     } else {
         addProductsByRows(a, b, sums);
     }
+    if constexpr (std::is_same_v<Sum, std::int32_t>) {
+        if (scale == 1) {
+            // The sums are the coefficients: nothing to scale or check.
+            return Polynomial{std::vector<std::int32_t>(sums, sums + size)};
+        }
+    }
     std::int32_t coefficients[kMostSums];
     if (!scaleInto(sums, scale, std::span(coefficients, size))) {
         throw CoefficientOverflow{};
