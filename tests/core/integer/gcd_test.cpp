@@ -85,7 +85,7 @@ TEST(PolynomialGcd, ShortOperandsAreCalledCoprimeOnlyWhenTheyAre)
         {"6X^3-5X^2+11X-5", "2X-1", "2X-1"},
         {"X^20-1", "X^15-1", "X^5-1"},
         {"X^21-1", "X^14-1", "X^7-1"},
-        {"3X^20+3", "6X^15+6", "X^5+1"},
+        {"3X^20-3", "-6X^15+6", "X^5-1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("gcd(") + c.first + ", " + c.second + ")");
