@@ -62,9 +62,11 @@ tar -xJf "$tarball" -C "$work/src"
 cd "$work/src"
 # The sources sit at the top of some tarballs, in flint-3.6.0/ in others.
 [ -f bootstrap.sh ] || cd flint-*
-./bootstrap.sh >/dev/null 2>&1
-./configure --prefix="$prefix" --enable-avx2 --disable-static >/dev/null
-make -j"$jobs" >/dev/null
-make install >/dev/null
+# The library's own warnings go to a log, shown only when a step fails.
+step() { "$@" >>"$work/build.log" 2>&1 || { tail -n 30 "$work/build.log"; exit 1; }; }
+step ./bootstrap.sh
+step ./configure --prefix="$prefix" --enable-avx2 --disable-static
+step make -j"$jobs"
+step make install
 installed
 echo "FLINT $version installed in $prefix"

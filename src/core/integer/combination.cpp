@@ -1,6 +1,5 @@
 #include "core/integer/combination.h"
 
-#include "core/arithmetic_error.h"
 #include "core/int128.h"
 #include "core/integer/coefficient_range.h"
 #include "core/integer/product.h"

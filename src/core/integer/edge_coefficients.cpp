@@ -23,7 +23,7 @@ Int128 coefficientAt(std::span<const std::int32_t> x, std::span<const std::int32
     const std::size_t last = std::min(k, x.size() - 1);
     Int128 sum = 0;
     for (std::size_t i = first; i <= last; ++i) {
-        sum += std::int64_t{x[i]} * y[k - i];
+        sum += static_cast<Int128>(std::int64_t{x[i]} * y[k - i]);
     }
     return sum;
 }

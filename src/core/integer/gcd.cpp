@@ -1,15 +1,11 @@
 #include "core/integer/gcd.h"
 
-#include "core/int128.h"
 #include "core/integer/coefficient_range.h"
 #include "core/integer/content.h"
 #include "core/integer/heuristic_gcd.h"
 #include "core/integer/tiny_gcd.h"
-#include "core/modular/modular_arithmetic.h"
 #include "core/modular/modular_gcd.h"
 
-#include <algorithm>
-#include <array>
 #include <cassert>
 #include <optional>
 #include <span>

@@ -21,7 +21,7 @@ std::uint64_t largestMagnitude(std::span<const std::int32_t> values)
     std::uint64_t largest = 0;
     for (const std::int32_t value : values) {
         largest = std::max(largest, static_cast<std::uint64_t>(value < 0 ? -std::int64_t{value}
-                                                                          : std::int64_t{value}));
+                                                                         : std::int64_t{value}));
     }
     return largest;
 }
@@ -127,8 +127,8 @@ Polynomial shortProduct(std::span<const std::int32_t> a, std::span<const std::in
         throw CoefficientOverflow{};
     }
     // Each sum has at most min(|a|, |b|) products of at most max|a|·max|b|.
-    const UInt128 bound = UInt128{largestMagnitude(a)} * largestMagnitude(b) *
-                          std::min(a.size(), b.size());
+    const UInt128 bound =
+        UInt128{largestMagnitude(a)} * largestMagnitude(b) * std::min(a.size(), b.size());
     if (bound <= static_cast<UInt128>(std::numeric_limits<std::int32_t>::max())) {
         return productWithSums<std::int32_t>(a, b, scale);
     }

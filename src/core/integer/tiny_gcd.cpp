@@ -53,7 +53,8 @@ struct Residues {
     {
         for (std::size_t i = 0; i < coefficients.size(); ++i) {
             const std::int64_t value = coefficients[i];
-            values[i] = static_cast<std::uint64_t>(value < 0 ? value + std::int64_t{kPrime} : value);
+            values[i] =
+                static_cast<std::uint64_t>(value < 0 ? value + std::int64_t{kPrime} : value);
         }
     }
 
@@ -116,8 +117,7 @@ bool dividesBySteps(std::span<const std::int32_t> n, std::span<const Value> g)
         const Int128 value = rest[top];
         // Most values are small, where the division is one 64-bit instruction.
         const bool narrow = value < kTermLimit && value > -kTermLimit;
-        const Int128 term =
-            narrow ? Int128{static_cast<std::int64_t>(value) / lead} : value / lead;
+        const Int128 term = narrow ? Int128{static_cast<std::int64_t>(value) / lead} : value / lead;
         if (term * lead != value || term >= kTermLimit || term <= -kTermLimit) {
             return false;
         }
@@ -170,8 +170,8 @@ std::optional<Polynomial> tinyGcd(std::span<const std::int32_t> a, std::span<con
         // multiple of G whenever its coefficients lie within half the prime.
         // Its primitive part is the candidate; dividing a and b proves it,
         // and its degree, no lower than G's, makes it G itself.
-        const std::uint64_t gamma = static_cast<std::uint64_t>(
-            std::gcd(magnitude(a.back()), magnitude(b.back())));
+        const std::uint64_t gamma =
+            static_cast<std::uint64_t>(std::gcd(magnitude(a.back()), magnitude(b.back())));
         const std::uint64_t toMonic = multiply(inverse(image.values[image.length - 1]), gamma);
         std::int64_t content = 0;
         for (std::size_t i = 0; i < image.length; ++i) {

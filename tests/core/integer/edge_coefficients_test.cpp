@@ -2,8 +2,8 @@
 
 #include "core/arithmetic_error.h"
 #include "core/integer/product.h"
-#include "reference/exact_reference.h"
 #include "random_polynomials.h"
+#include "reference/exact_reference.h"
 
 #include <gtest/gtest.h>
 
@@ -23,12 +23,15 @@ TEST(EdgeCoefficients, SeeExactlyTheEdgeOverflowsOfRandomProducts)
     RandomPolynomials random(4242);
     const std::int64_t scales[] = {1, -1, 2, -3, kMin, kMax + 2};
     for (int i = 0; i < 2000; ++i) {
-        const Polynomial a = random.oneIn(2) ? random.polynomial(static_cast<int>(random.between(0, 40)))
-                                             : random.smallPolynomial(static_cast<int>(random.between(0, 40)), 70000);
+        const Polynomial a =
+            random.oneIn(2)
+                ? random.polynomial(static_cast<int>(random.between(0, 40)))
+                : random.smallPolynomial(static_cast<int>(random.between(0, 40)), 70000);
         const Polynomial b = random.polynomial(static_cast<int>(random.between(0, 40)));
         const std::int64_t scale = scales[random.between(0, 5)];
         const std::size_t count = static_cast<std::size_t>(random.between(1, 70));
-        const WidePolynomial product = wideProduct(widen(a.coefficients()), widen(b.coefficients()));
+        const WidePolynomial product =
+            wideProduct(widen(a.coefficients()), widen(b.coefficients()));
         bool expected = false;
         for (std::size_t k = 0; k < product.size(); ++k) {
             const bool edge = k < count || product.size() - k <= count;
@@ -77,9 +80,9 @@ TEST(EdgeCoefficients, ProductRefusesAtTheEdgesExactlyBeyond32Bits)
             const Polynomial first{std::move(a)};
             const Polynomial second{std::move(b)};
             const std::size_t k = reversed ? 2 * n - 3 : 1;
-            EXPECT_EQ(edgeCoefficientsOverflow(first.coefficients(), second.coefficients(), c.scale,
-                                               2),
-                      !c.fits);
+            EXPECT_EQ(
+                edgeCoefficientsOverflow(first.coefficients(), second.coefficients(), c.scale, 2),
+                !c.fits);
             if (c.fits) {
                 EXPECT_EQ(multiplyChecked(first, second, c.scale).coefficients()[k],
                           c.target * c.scale);

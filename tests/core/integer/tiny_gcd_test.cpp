@@ -1,9 +1,9 @@
 #include "core/integer/tiny_gcd.h"
 
 #include "core/arithmetic_error.h"
+#include "core/integer/coefficient_range.h"
 #include "core/integer/content.h"
 #include "core/integer/gcd.h"
-#include "core/integer/coefficient_range.h"
 #include "core/modular/modular_gcd.h"
 #include "polynomial_notation.h"
 #include "random_polynomials.h"
@@ -53,8 +53,8 @@ TEST(TinyGcd, AnswersAsTheModularGcdDoes)
             tiny = Polynomial{};
         }
         try {
-            expected = toPolynomial(
-                primitiveGcd(widePrimitivePart(*first), widePrimitivePart(*second)));
+            expected =
+                toPolynomial(primitiveGcd(widePrimitivePart(*first), widePrimitivePart(*second)));
         } catch (const CoefficientOverflow&) {
             expected = Polynomial{};
         }
