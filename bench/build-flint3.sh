@@ -11,7 +11,8 @@
 # PREFIX   where it goes (default /opt/flint3, where compare.sh looks; give it
 #          another as FLINT3=PREFIX).
 #
-# About 15 minutes on 2 cores (JOBS=2). Missing build packages are installed
+# Several thousand files to compile: allow 15 to 30 minutes on 2 idle cores
+# (JOBS=2). Missing build packages are installed
 # with apt-get when run as root, else named.
 set -euo pipefail
 tarball=${1:-}
