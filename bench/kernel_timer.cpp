@@ -15,6 +15,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -142,9 +143,31 @@ int main(int argc, char** argv)
                             : op == "divtransforms" ? divideByTransforms
                                                     : integerDivide;
         ms = millisecondsPerCall([&] { benchmark::DoNotOptimize(method(dividend, in[1])); });
+    } else if (op == "tinymul" || op == "tinygcd" || op == "tinycoprime") {
+        // Many tiny operations per clock read (one per pair, or per triple
+        // g, a, b for the gcd of g·a and g·b), so that the clock's own cost
+        // does not count; the time printed is per operation.
+        std::vector<std::pair<Polynomial, Polynomial>> pairs;
+        for (std::size_t i = 0; i + 1 < in.size(); i += 2) {
+            pairs.emplace_back(in[i], in[i + 1]);
+        }
+        if (op == "tinygcd") {
+            pairs.clear();
+            for (std::size_t i = 0; i + 2 < in.size(); i += 3) {
+                pairs.emplace_back(product(in[i], in[i + 1]), product(in[i], in[i + 2]));
+            }
+        }
+        const bool gcd = op != "tinymul";
+        ms = millisecondsPerCall([&] {
+                 for (const auto& [first, second] : pairs) {
+                     benchmark::DoNotOptimize(gcd ? polynomialGcd(first, second)
+                                                  : product(first, second));
+                 }
+             }) /
+             static_cast<double>(pairs.size());
     } else {
         return 2;
     }
-    std::printf("%.4f\n", ms);
+    std::printf("%.7f\n", ms);
     return 0;
 }

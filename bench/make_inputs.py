@@ -27,6 +27,14 @@
   gcd9_G_U_V g, u, v        degrees G, U, V, coefficients in -9..9 (inputs g·u, g·v)
   coprime_A_B a, b          degrees A, B, coefficients in -9..9 (inputs a, b)
   many_N_G_D g, a1..aN      N inputs g·ai of degree D sharing g of degree G, -9..9
+  medium_D_A_B a, b         degree D, random coefficients within ±2^A and ±2^B
+  wideby1x_D a, b           a of degree D with random 31-bit coefficients, b = 1 + X:
+                            the result leaves 32 bits within its first few coefficients
+  widebysmall_D a, b        a as above, b of degree D in -1..1: leaves 32 bits at once
+  tinymul_D  a1, b1, ...    1000 pairs of degree D, coefficients in -100..100
+  tinygcd_D  g1, a1, b1, ...  1000 triples: g of degree max(1, D/2), a and b of
+                            degree D - deg g, coefficients in -9..9 (inputs g·a, g·b)
+  tinycoprime_D a1, b1, ... 1000 pairs of degree D, coefficients in -9..9
 """
 import random
 import sys
@@ -96,6 +104,20 @@ def main(out, kind, degree, *more):
     elif kind == "many":
         g, total = more
         write(f"{out}/many_{d}_{g}_{total}", [poly(rng, g, 9)] + [poly(rng, total - g, 9) for _ in range(d)])
+    elif kind == "medium":
+        low, high = more
+        write(f"{out}/medium_{d}_{low}_{high}", [poly(rng, d, 2**low), poly(rng, d, 2**high)])
+    elif kind == "wideby1x":
+        write(f"{out}/wideby1x_{d}", [poly(rng, d, 2**31 - 1), [1, 1]])
+    elif kind == "widebysmall":
+        write(f"{out}/widebysmall_{d}", [poly(rng, d, 2**31 - 1), poly(rng, d, 1)])
+    elif kind == "tinymul":
+        write(f"{out}/tinymul_{d}", [poly(rng, d, 100) for _ in range(2000)])
+    elif kind == "tinygcd":
+        g = max(1, d // 2)
+        write(f"{out}/tinygcd_{d}", [poly(rng, e, 9) for _ in range(1000) for e in (g, d - g, d - g)])
+    elif kind == "tinycoprime":
+        write(f"{out}/tinycoprime_{d}", [poly(rng, d, 9) for _ in range(2000)])
 
 
 if __name__ == "__main__":

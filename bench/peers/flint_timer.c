@@ -66,6 +66,47 @@ int main(int argc, char **argv)
         printf("%.4f\n", elapsed / calls);
         return 0;
     }
+    if (strncmp(argv[1], "tiny", 4) == 0) {
+        /* Many tiny operations per clock read: every pair multiplied, or for
+           tinygcd every triple g, a, b gives the gcd of g·a and g·b; the time
+           printed is per operation. */
+        int gcd = strcmp(argv[1], "tinymul") != 0, triples = strcmp(argv[1], "tinygcd") == 0;
+        int n = 0, size = 4096;
+        fmpz_poly_struct *all = malloc(sizeof(fmpz_poly_struct) * size);
+        for (int i = 0; i < count; i++, n++) {
+            fmpz_poly_init(all + n);
+            fmpz_poly_set(all + n, in[i]);
+        }
+        fmpz_poly_init(all + n);
+        while (n < size - 1 && read_poly(f, all + n)) fmpz_poly_init(all + ++n);
+        int pairs = triples ? n / 3 : n / 2;
+        fmpz_poly_struct *left = malloc(sizeof(fmpz_poly_struct) * pairs);
+        fmpz_poly_struct *right = malloc(sizeof(fmpz_poly_struct) * pairs);
+        for (int i = 0; i < pairs; i++) {
+            fmpz_poly_init(left + i);
+            fmpz_poly_init(right + i);
+            if (triples) {
+                fmpz_poly_mul(left + i, all + 3 * i, all + 3 * i + 1);
+                fmpz_poly_mul(right + i, all + 3 * i, all + 3 * i + 2);
+            } else {
+                fmpz_poly_set(left + i, all + 2 * i);
+                fmpz_poly_set(right + i, all + 2 * i + 1);
+            }
+        }
+        int calls = -1;
+        double start = 0, elapsed = 0;
+        do {
+            if (calls == 0) start = now_ms();
+            for (int i = 0; i < pairs; i++) {
+                if (gcd) fmpz_poly_gcd(r, left + i, right + i);
+                else fmpz_poly_mul(r, left + i, right + i);
+            }
+            calls++;
+            if (calls > 0) elapsed = now_ms() - start;
+        } while (calls <= 0 || elapsed < 300);
+        printf("%.7f\n", elapsed / calls / pairs);
+        return 0;
+    }
     int op = strcmp(argv[1], "mul") == 0 ? 0 : strcmp(argv[1], "gcd") == 0 ? 1
            : strcmp(argv[1], "chain") == 0 ? 3 : strcmp(argv[1], "gcd2") == 0 ? 4 : 2;
     /* chain: the last line lists the factors (1-based), multiplied from the left. */

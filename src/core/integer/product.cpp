@@ -3,6 +3,8 @@
 #include "core/arithmetic_error.h"
 #include "core/int128.h"
 #include "core/integer/coefficient_range.h"
+#include "core/integer/edge_coefficients.h"
+#include "core/integer/short_product.h"
 #include "core/interruption.h"
 #include "core/modular/chinese_remainder.h"
 #include "core/transforms/double_prime_ntt.h"
@@ -797,13 +799,25 @@ Polynomial multiplyByTransforms(const Polynomial& first, const Polynomial& secon
     return Polynomial{transformProduct(a, b, scale)};
 }
 
+namespace {
+
 // A sparse operand (a sum of a few monomials, say) goes first in the
 // schoolbook product, which then costs its nonzero terms times the other's
-// length.
-Polynomial multiplyChecked(const Polynomial& first, const Polynomial& second, std::int64_t scale)
+// length. Apart from the entry below, so that a short product pays none of
+// this function's setup.
+[[gnu::noinline]] Polynomial longProduct(const Polynomial& first, const Polynomial& second,
+                                         std::int64_t scale)
 {
     const std::span<const std::int32_t> a = first.coefficients();
     const std::span<const std::int32_t> b = second.coefficients();
+    // An overflow that shows among the few lowest or highest coefficients is
+    // answered before the long work; a degree beyond the limit is refused
+    // first, by the methods below.
+    if (const std::size_t count = edgeCountFor(a.size(), b.size());
+        count != 0 && static_cast<std::int64_t>(a.size() + b.size()) - 2 <= kMaxDegree &&
+        edgeCoefficientsOverflow(a, b, scale, count)) {
+        throw CoefficientOverflow{};
+    }
     // A count cut short beyond the limit still exceeds the cost, as it must.
     const std::size_t cost = transformCost(a.size(), b.size());
     const std::size_t byA = nonzeroCountUpTo(a, cost / b.size()) * b.size();
@@ -813,4 +827,16 @@ Polynomial multiplyChecked(const Polynomial& first, const Polynomial& second, st
                           : multiplyBySchoolbook(second, first, scale);
     }
     return multiplyByTransforms(first, second, scale);
+}
+
+} // namespace
+
+Polynomial multiplyChecked(const Polynomial& first, const Polynomial& second, std::int64_t scale)
+{
+    const std::span<const std::int32_t> a = first.coefficients();
+    const std::span<const std::int32_t> b = second.coefficients();
+    if (a.size() <= kShortProductLength && b.size() <= kShortProductLength) {
+        return shortProduct(a, b, scale);
+    }
+    return longProduct(first, second, scale);
 }

@@ -59,11 +59,10 @@ TEST(PolynomialGcd, MatchesTable)
     }
 }
 
-// Short operands are first tried modulo 2^31 - 1 alone, where only a gcd of
-// 1 may be answered. A factor whose leading coefficient is a multiple of that
-// prime vanishes from the images (2147483647X + 1 becomes 1), so coprime
-// images prove nothing then; images sharing a root must not be trusted
-// either way; operands of 9 and 10 coefficients sit on both sides of the
+// Short operands are first tried from one image modulo a prime (tiny_gcd.h),
+// where leading coefficients that are multiples of a small prime (2^31 - 1,
+// say) must not mislead, and images sharing a root must not be trusted
+// either way; operands of 21 and 22 coefficients sit on both sides of the
 // short path's limit.
 TEST(PolynomialGcd, ShortOperandsAreCalledCoprimeOnlyWhenTheyAre)
 {
@@ -84,6 +83,9 @@ TEST(PolynomialGcd, ShortOperandsAreCalledCoprimeOnlyWhenTheyAre)
         {"X^9-1", "X^8-1", "X-1"},
         {"3X^2+2", "2X+3", "1"},
         {"6X^3-5X^2+11X-5", "2X-1", "2X-1"},
+        {"X^20-1", "X^15-1", "X^5-1"},
+        {"X^21-1", "X^14-1", "X^7-1"},
+        {"3X^20-3", "-6X^15+6", "X^5-1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("gcd(") + c.first + ", " + c.second + ")");

@@ -1,0 +1,198 @@
+#include "core/integer/tiny_gcd.h"
+
+#include "core/int128.h"
+#include "core/integer/coefficient_range.h"
+#include "core/interruption.h"
+
+#include <algorithm>
+#include <array>
+#include <cassert>
+#include <numeric>
+
+namespace {
+
+// 2^61 - 1, a prime: a product of two residues reduces with shifts and adds,
+// no division, and it exceeds every 32-bit value, so no leading coefficient
+// of an operand vanishes modulo it.
+constexpr std::uint64_t kPrime = (std::uint64_t{1} << 61) - 1;
+
+// x mod kPrime for any x below 2^125: 2^61 is 1 modulo the prime.
+std::uint64_t reduce(UInt128 x)
+{
+    const std::uint64_t folded =
+        (static_cast<std::uint64_t>(x) & kPrime) + static_cast<std::uint64_t>(x >> 61);
+    const std::uint64_t once = (folded & kPrime) + (folded >> 61);
+    return once >= kPrime ? once - kPrime : once;
+}
+
+std::uint64_t multiply(std::uint64_t x, std::uint64_t y)
+{
+    return reduce(UInt128{x} * y);
+}
+
+std::uint64_t inverse(std::uint64_t x)
+{
+    // x^(p - 2) by squaring, p - 2 = 2^61 - 3.
+    std::uint64_t result = 1;
+    std::uint64_t power = x;
+    for (std::uint64_t exponent = kPrime - 2; exponent != 0; exponent >>= 1) {
+        if ((exponent & 1) != 0) {
+            result = multiply(result, power);
+        }
+        power = multiply(power, power);
+    }
+    return result;
+}
+
+// Residues in a fixed room, lowest power first.
+struct Residues {
+    std::array<std::uint64_t, kTinyLength> values;
+    std::size_t length = 0; // up to the highest nonzero residue
+
+    explicit Residues(std::span<const std::int32_t> coefficients) : length(coefficients.size())
+    {
+        for (std::size_t i = 0; i < coefficients.size(); ++i) {
+            const std::int64_t value = coefficients[i];
+            values[i] =
+                static_cast<std::uint64_t>(value < 0 ? value + std::int64_t{kPrime} : value);
+        }
+    }
+
+    void trim()
+    {
+        while (length > 0 && values[length - 1] == 0) {
+            --length;
+        }
+    }
+};
+
+// The last nonzero remainder of Euclid's algorithm on the images of a and b
+// (leading residues nonzero, as the prime exceeds every coefficient), into
+// u: a gcd of the images up to a unit. Each pass replaces the higher h by
+// lead(l)·h - lead(h)·X^shift·l, which keeps the gcd of the images (lead(l)
+// is a unit) and lowers h's degree, with no inverse.
+Residues& imageGcd(Residues& u, Residues& v)
+{
+    Residues* high = &u;
+    Residues* low = &v;
+    if (high->length < low->length) {
+        std::swap(high, low);
+    }
+    while (low->length > 1) {
+        while (high->length >= low->length) {
+            const std::uint64_t scale = low->values[low->length - 1];
+            const std::uint64_t factor = kPrime - high->values[high->length - 1];
+            const std::size_t shift = high->length - low->length;
+            for (std::size_t i = 0; i < shift; ++i) {
+                high->values[i] = multiply(high->values[i], scale);
+            }
+            for (std::size_t i = 0; i < low->length; ++i) {
+                high->values[shift + i] = reduce(UInt128{high->values[shift + i]} * scale +
+                                                 UInt128{low->values[i]} * factor);
+            }
+            high->trim();
+        }
+        if (high->length == 0) {
+            return *low;
+        }
+        std::swap(high, low);
+    }
+    return *low; // a nonzero constant: the images are coprime
+}
+
+// The steps of n's division by g over the integers, in 128 bits: true when
+// every step divides exactly and nothing remains. A quotient term at 2^62
+// or beyond stops it (false): with |g| below 2^61, every value formed stays
+// within 128 bits.
+template <typename Value>
+bool dividesBySteps(std::span<const std::int32_t> n, std::span<const Value> g)
+{
+    assert(g.size() >= 2 && g.size() <= n.size());
+    constexpr Int128 kTermLimit = Int128{1} << 62;
+    std::array<Int128, kTinyLength> rest;
+    std::copy(n.begin(), n.end(), rest.begin());
+    const std::size_t m = g.size() - 1;
+    const std::int64_t lead = g.back();
+    for (std::size_t top = n.size() - 1; top >= m; --top) {
+        const Int128 value = rest[top];
+        // Most values are small, where the division is one 64-bit instruction.
+        const bool narrow = value < kTermLimit && value > -kTermLimit;
+        const Int128 term = narrow ? Int128{static_cast<std::int64_t>(value) / lead} : value / lead;
+        if (term * lead != value || term >= kTermLimit || term <= -kTermLimit) {
+            return false;
+        }
+        for (std::size_t i = 0; i <= m; ++i) {
+            rest[top - m + i] -= term * g[i];
+        }
+    }
+    return std::all_of(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(m),
+                       [](Int128 value) { return value == 0; });
+}
+
+std::int64_t magnitude(std::int32_t value)
+{
+    return value < 0 ? -std::int64_t{value} : std::int64_t{value};
+}
+
+} // namespace
+
+std::optional<Polynomial> tinyGcd(std::span<const std::int32_t> a, std::span<const std::int32_t> b)
+{
+    assert(a.size() >= 2 && b.size() >= 2 && a.size() <= kTinyLength && b.size() <= kTinyLength);
+    throwIfInterrupted();
+    Residues u(a);
+    Residues v(b);
+    Residues& image = imageGcd(u, v);
+    if (image.length == 1) {
+        // A common factor G of degree >= 1 would keep its degree modulo the
+        // prime (its leading coefficient divides those of a and b) and divide
+        // both images: a constant image gcd rules it out.
+        return Polynomial{{1}};
+    }
+    std::array<std::int64_t, kTinyLength> candidate;
+    if (image.length == a.size() || image.length == b.size()) {
+        // The gcd has the degree of a (or b), so it is that one's primitive
+        // part if anything (one polynomial named twice, or a divisor of the
+        // other): no inverse needed.
+        const std::span<const std::int32_t> whole = image.length == a.size() ? a : b;
+        std::int64_t content = 0;
+        for (const std::int32_t value : whole) {
+            content = std::gcd(content, std::int64_t{value});
+        }
+        content = whole.back() < 0 ? -content : content;
+        for (std::size_t i = 0; i < whole.size(); ++i) {
+            candidate[i] = whole[i] / content;
+        }
+    } else {
+        // The gcd G, primitive with a positive lead, has a lead dividing both
+        // leads, hence their gcd γ; γ·(the monic image) is then G's image
+        // times an integer, and read in the symmetric range it is that
+        // multiple of G whenever its coefficients lie within half the prime.
+        // Its primitive part is the candidate; dividing a and b proves it,
+        // and its degree, no lower than G's, makes it G itself.
+        const std::uint64_t gamma =
+            static_cast<std::uint64_t>(std::gcd(magnitude(a.back()), magnitude(b.back())));
+        const std::uint64_t toMonic = multiply(inverse(image.values[image.length - 1]), gamma);
+        std::int64_t content = 0;
+        for (std::size_t i = 0; i < image.length; ++i) {
+            const std::uint64_t r = multiply(image.values[i], toMonic);
+            candidate[i] = r > kPrime / 2 ? static_cast<std::int64_t>(r - kPrime)
+                                          : static_cast<std::int64_t>(r);
+            content = std::gcd(content, candidate[i]);
+        }
+        for (std::size_t i = 0; i < image.length; ++i) {
+            candidate[i] /= content; // the lead, gamma / content, stays positive
+        }
+    }
+    const std::span<const std::int64_t> g(candidate.data(), image.length);
+    if (!dividesBySteps(a, g) || !dividesBySteps(b, g)) {
+        return std::nullopt;
+    }
+    return toPolynomial(g);
+}
+
+bool dividesTiny(std::span<const std::int32_t> n, std::span<const std::int32_t> g)
+{
+    assert(g.size() >= 2 && g.size() <= n.size() && n.size() <= kTinyLength);
+    return dividesBySteps(n, g);
+}

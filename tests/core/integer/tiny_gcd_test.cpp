@@ -1,0 +1,108 @@
+#include "core/integer/tiny_gcd.h"
+
+#include "core/arithmetic_error.h"
+#include "core/integer/coefficient_range.h"
+#include "core/integer/content.h"
+#include "core/integer/gcd.h"
+#include "core/modular/modular_gcd.h"
+#include "polynomial_notation.h"
+#include "random_polynomials.h"
+#include "reference/exact_reference.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace {
+
+// A·B in 128 bits, when it fits 32 bits.
+std::optional<Polynomial> productIfItFits(const Polynomial& a, const Polynomial& b)
+{
+    const WidePolynomial product = wideProduct(widen(a.coefficients()), widen(b.coefficients()));
+    return fitsCoefficients(product) ? std::optional<Polynomial>(narrow(product)) : std::nullopt;
+}
+
+// Planted common factors and random cofactors, total degrees up to 20: when
+// the image's lift answers it is the modular gcd's answer, and with small
+// coefficients it always answers.
+TEST(TinyGcd, AnswersAsTheModularGcdDoes)
+{
+    RandomPolynomials random(1912);
+    int checked = 0;
+    while (checked < 3000) {
+        const bool small = random.oneIn(2);
+        const auto draw = [&](int most) {
+            const int degree = static_cast<int>(random.between(0, most));
+            return small ? random.smallPolynomial(degree, 9) : random.polynomial(degree);
+        };
+        const Polynomial common = draw(10);
+        const int room = 20 - common.degree();
+        const std::optional<Polynomial> first = productIfItFits(common, draw(room));
+        const std::optional<Polynomial> second = productIfItFits(common, draw(room));
+        if (!first || !second || first->degree() < 1 || second->degree() < 1) {
+            continue;
+        }
+        ++checked;
+        SCOPED_TRACE("gcd(" + notation(*first) + ", " + notation(*second) + ")");
+        std::optional<Polynomial> tiny;
+        std::optional<Polynomial> expected;
+        try {
+            tiny = tinyGcd(first->coefficients(), second->coefficients());
+        } catch (const CoefficientOverflow&) {
+            tiny = Polynomial{};
+        }
+        try {
+            expected =
+                toPolynomial(primitiveGcd(widePrimitivePart(*first), widePrimitivePart(*second)));
+        } catch (const CoefficientOverflow&) {
+            expected = Polynomial{};
+        }
+        if (tiny) {
+            EXPECT_EQ(*tiny, *expected);
+        }
+        EXPECT_TRUE(tiny || !small) << "small coefficients lift from one image";
+    }
+}
+
+// G = 2^30·X^2 + 2^31 - 1 shared by G·X and G·(X - 1): the leads' gcd 2^30
+// times G's image lies beyond half the prime, so its symmetric reading is
+// not G's multiple. The lift must then say nothing, and the gcd still be G.
+TEST(TinyGcd, SaysNothingWhenTheLiftIsBeyondHalfThePrime)
+{
+    const Polynomial g = P("1073741824X^2+2147483647");
+    const Polynomial first = *productIfItFits(g, P("X"));
+    const Polynomial second = *productIfItFits(g, P("X-1"));
+    const std::optional<Polynomial> tiny = tinyGcd(first.coefficients(), second.coefficients());
+    EXPECT_TRUE(!tiny || *tiny == g);
+    EXPECT_EQ(polynomialGcd(first, second), g);
+    EXPECT_EQ(polynomialGcd(second, first), g);
+}
+
+TEST(DividesTiny, MatchesTable)
+{
+    const struct {
+        const char* n;
+        const char* g;
+        bool divides;
+    } cases[] = {
+        {"X^2-1", "X-1", true},
+        {"X^2-1", "X+2", false},
+        {"6X^3+11X^2+6X+1", "2X+1", true},
+        {"6X^3+11X^2+6X+2", "2X+1", false},
+        {"X^2+2X", "2X+4", false}, // divides over the rationals only
+        {"X^20-1", "X^5-1", true},
+        {"X^20-1", "X^5+1", true},
+        {"X^20-1", "X^3+1", false},
+        {"2147483647X^2-2147483647", "X-1", true},
+        {"-2147483648X^20+1", "X-1", false},
+        {"-2147483648X^3-2147483648X^2-2147483648X-2147483648", "X+1", true},
+        {"X^3", "X-2147483647", false}, // quotient terms up to (2^31 - 1)^2
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.g) + " | " + c.n);
+        EXPECT_EQ(dividesTiny(P(c.n).coefficients(), P(c.g).coefficients()), c.divides);
+    }
+}
+
+} // namespace
