@@ -30,19 +30,22 @@ struct WordSteps {
 
     static bool inRange(Value value) { return value >= -kLimit && value < kLimit; }
 
-    // row[i] -= q·divisor[i]; whether every result stayed in range.
+    // row[i] -= q·divisor[i]; whether every result stayed in range. A result
+    // may lie anywhere in [-2^63, 2^63), so the shift into [0, 2^63) that
+    // tests the range is made in unsigned arithmetic, where it wraps.
     POLYCALC_VECTORISED static bool subtractMultiple(Value* row, std::span<const Term> divisor,
                                                      Term q)
     {
         std::uint64_t outside = 0;
         for (std::size_t i = 0; i < divisor.size(); ++i) {
             row[i] -= std::int64_t{q} * divisor[i];
-            outside |= static_cast<std::uint64_t>(row[i] + kLimit) >> 63;
+            outside |= (static_cast<std::uint64_t>(row[i]) + kUnsignedLimit) >> 63;
         }
         return outside == 0;
     }
 
     static constexpr Value kLimit = std::int64_t{1} << 62;
+    static constexpr std::uint64_t kUnsignedLimit = std::uint64_t{1} << 62;
 };
 
 template <typename Term> bool fitsTerm(Int128 value)
