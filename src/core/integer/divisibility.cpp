@@ -112,6 +112,8 @@ bool divideInBigIntegers(std::span<const std::int64_t> dividend,
             return false;
         }
         for (std::size_t i = 0; i <= m; ++i) {
+            // Each costs the length of q, which grows up to Mignotte's bound.
+            throwIfInterrupted();
             subtractProduct(remainder[top - m + i], *q, divisor[i]);
         }
     }
@@ -155,6 +157,7 @@ std::optional<std::vector<std::uint64_t>> cofactorModSmallPrime(std::span<const 
     const auto image = [q](std::span<const std::int64_t> values) {
         std::vector<std::uint32_t> residues(values.size());
         for (std::size_t i = 0; i < values.size(); ++i) {
+            throwIfInterruptedAtStep(i);
             residues[i] = static_cast<std::uint32_t>(reduceMod(values[i], q));
         }
         return residues;
@@ -185,6 +188,7 @@ void extendLift(CofactorLift& lift, const std::vector<std::uint64_t>& image, std
     } else {
         const ResidueExtension extension = residueExtension(lift.modulus, q);
         for (std::size_t i = 0; i < image.size(); ++i) {
+            throwIfInterruptedAtStep(i);
             lift.residues[i] = extendResidue(extension, lift.residues[i], image[i]);
         }
     }
@@ -198,8 +202,9 @@ bool liftProves(const CofactorLift& lift, std::span<const std::int64_t> a,
                 std::span<const std::int64_t> g)
 {
     UInt128 largestC = 0;
-    for (const UInt128 residue : lift.residues) {
-        const Int128 value = symmetricResidue(residue, lift.modulus);
+    for (std::size_t i = 0; i < lift.residues.size(); ++i) {
+        throwIfInterruptedAtStep(i);
+        const Int128 value = symmetricResidue(lift.residues[i], lift.modulus);
         largestC = std::max(largestC, value < 0 ? UInt128{0} - static_cast<UInt128>(value)
                                                 : static_cast<UInt128>(value));
     }

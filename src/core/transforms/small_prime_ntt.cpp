@@ -1021,10 +1021,13 @@ void productOfImages(std::span<const Value> a, std::span<const Value> b, std::ui
         std::uint32_t* left = product + n;
         loadResidues(a, left, n, m, p, lanes);
         forwardTruncated(t, left, n, m, a.size());
+        throwIfInterrupted();
         loadResidues(b, product, n, m, p, lanes);
         scaleByConstant(f, lanes, product, product, unscale, b.size());
         forwardTruncated(t, product, n, m, b.size(), left);
     }
+    // A look between transforms: each of the longest takes milliseconds.
+    throwIfInterrupted();
     std::fill(product + m, product + n, 0);
     inverseTruncated(t, product, n, m);
     if (square) {
@@ -1063,6 +1066,7 @@ void productsInRooms(std::span<const std::span<std::uint32_t>> rooms, std::size_
         std::uint32_t* x = room.data();
         std::fill(x + length, x + (upperHalfUnread(lanes, n, m, length) ? n / 2 : n), 0);
         forwardTruncated(t, x, n, m, length, transformed);
+        throwIfInterrupted();
         std::fill(x + m, x + n, 0);
         inverseTruncated(t, x, n, m);
     }
