@@ -664,6 +664,9 @@ void forwardTransform(const SmallMontgomery& f, bool lanes, std::uint32_t* x, st
                       const std::uint32_t* w, const std::uint32_t* times = nullptr)
 {
     if (n <= kCacheBlock) {
+        // A look per block, microseconds of work: a transform of millions
+        // of points takes milliseconds.
+        throwIfInterrupted();
         const bool tail = kLanesBuilt && lanes && n >= kTailBlock;
         std::size_t h = n / 2;
         if constexpr (kLanesBuilt) {
@@ -703,6 +706,7 @@ void inverseTransform(const SmallMontgomery& f, bool lanes, std::uint32_t* x, st
                       const std::uint32_t* w)
 {
     if (n <= kCacheBlock) {
+        throwIfInterrupted();
         const bool tail = kLanesBuilt && lanes && n >= kTailBlock;
         std::size_t h = tail ? kLanes : 1;
         if constexpr (kLanesBuilt) {
