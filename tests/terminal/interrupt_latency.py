@@ -37,6 +37,13 @@ DENSE_PRODUCTS_ENDS = ["polynomial 42\n>", "polynomial 43\n>"]
 # 42 here: 60 terms spread over degree 200000, for the schoolbook product.
 SPARSE = ["add 200000 " + " ".join("%d %d" % (200000 * k // 59, 1 + k % 7) for k in range(60)) + " ="]
 SPARSE_ENDS = ["Degree X: >"]
+# 22 = (1 + X^(2^18))·(X + 1)...(X^(2^18) + 1) and 23 the same with
+# 1 - X^(2^18): of degree 786431 and heights 2 and 1, as long as the values
+# at a power of two take (their gcd is the product of the binomials).
+HEURISTIC = (BINOMIALS(19) + ["add 262144 262144 1 0 1 =", "add 262144 262144 -1 0 1 =",
+                              "op " + "*".join(map(str, range(1, 21))) + " y",
+                              "op " + "*".join(map(str, range(1, 20))) + "*21 y"])
+HEURISTIC_ENDS = ["Degree X: >"] * 21 + ["polynomial 22\n>", "polynomial 23\n>"]
 FORMULA_LIMIT = 999
 
 
@@ -57,8 +64,8 @@ CASES = {
                                "div 42 41", "With polynomial number: ", "(y)es/(n)o: ", "n"),
     "gcd_modular": (DENSE + DENSE_PRODUCTS, DENSE_ENDS + DENSE_PRODUCTS_ENDS, "gcd 42 43 =",
                     "Polynomial number: Polynomial number: ", "(y)es/(n)o: ", "n"),
-    "gcd_heuristic": (DENSE, DENSE_ENDS, "gcd 21 41 =", "Polynomial number: Polynomial number: ",
-                      "(y)es/(n)o: ", "n"),
+    "gcd_heuristic": (HEURISTIC, HEURISTIC_ENDS, "gcd 22 23 =",
+                      "Polynomial number: Polynomial number: ", "(y)es/(n)o: ", "n"),
     "printing": (DENSE + DENSE_PRODUCTS, DENSE_ENDS + DENSE_PRODUCTS_ENDS, "list",
                  "There are 43 polynomials", "\n>", None),
 }
