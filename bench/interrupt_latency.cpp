@@ -83,10 +83,12 @@ Polynomial times(const Polynomial& a, const Polynomial& b)
     return multiplyChecked(a, b, 1);
 }
 
-// A dividend that X^m - r divides modulo every transform prime of the gcd,
-// but not over the integers: A(X) = D(X^m), D's digits in base r = 2^40
-// those of the product of those primes. Every image of the cofactor exists
-// and none proves it, so the test ends in its BigInteger steps.
+// A dividend that X - r (r = 2^40) divides modulo every transform prime of
+// the gcd, but not over the integers: A = D·(1 + X^d + X^2d + ...), D of
+// degree d - 1 with the base-r digits of the product of those primes. Every
+// image of the cofactor exists and none proves it, so the test ends in its
+// BigInteger steps, whose quotient terms grow by 40 bits a step until they
+// pass Mignotte's bound, near a million bits.
 struct BigIntegerCase {
     std::vector<std::int64_t> dividend;
     std::vector<std::int64_t> divisor;
@@ -97,7 +99,8 @@ BigIntegerCase bigIntegerCase(std::size_t degree)
     mpz_t product;
     mpz_init_set_ui(product, 1);
     GcdPrimeSequence sequence;
-    for (std::uint64_t p = nextGcdPrime(sequence); allowsTransforms(p); p = nextGcdPrime(sequence)) {
+    for (std::uint64_t p = nextGcdPrime(sequence); allowsTransforms(p);
+         p = nextGcdPrime(sequence)) {
         mpz_mul_ui(product, product, p);
     }
     for (const std::uint32_t p : kSmallPrimes) {
@@ -108,21 +111,25 @@ BigIntegerCase bigIntegerCase(std::size_t degree)
         digits.push_back(static_cast<std::int64_t>(mpz_fdiv_q_ui(product, product, 1UL << 40)));
     }
     mpz_clear(product);
-    const std::size_t m = degree / (digits.size() - 1);
     BigIntegerCase c;
-    c.dividend.assign((digits.size() - 1) * m + 1, 0);
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        c.dividend[i * m] = digits[i];
+    c.dividend.assign(degree + 1, 0);
+    for (std::size_t i = 0; i + digits.size() <= c.dividend.size(); i += digits.size()) {
+        std::copy(digits.begin(), digits.end(),
+                  c.dividend.begin() + static_cast<std::ptrdiff_t>(i));
     }
-    c.divisor.assign(m + 1, 0);
-    c.divisor[0] = -(std::int64_t{1} << 40);
-    c.divisor[m] = 1;
+    while (c.dividend.back() == 0) {
+        c.dividend.pop_back();
+    }
+    c.divisor = {-(std::int64_t{1} << 40), 1};
     return c;
 }
 
 struct Case {
     std::string name;
     std::function<void()> run; // long enough to last past every request
+    // Requests come from this long after the start on, for a computation
+    // whose part to measure comes after a long first part.
+    std::chrono::milliseconds earliest;
 };
 
 // Repeats call for as long as it is not interrupted.
@@ -176,9 +183,9 @@ Delay oneTry(const Case& c, std::chrono::microseconds wait)
     }
     requester.join();
     clearInterruption();
-    return {std::chrono::duration<double, std::milli>(Clock::duration(caughtAt - requestedAt))
-                .count(),
-            workAtCatch - workAtRequest};
+    return {
+        std::chrono::duration<double, std::milli>(Clock::duration(caughtAt - requestedAt)).count(),
+        workAtCatch - workAtRequest};
 }
 
 } // namespace
@@ -191,9 +198,10 @@ int main(int argc, char** argv)
     constexpr std::size_t kWhole = 1'000'000;
 
     std::vector<Case> cases;
-    const auto add = [&](std::string name, std::function<void()> run) {
+    const auto add = [&](std::string name, std::function<void()> run,
+                         std::chrono::milliseconds earliest = std::chrono::milliseconds(20)) {
         if (name.rfind(only, 0) == 0) {
-            cases.push_back({std::move(name), std::move(run)});
+            cases.push_back({std::move(name), std::move(run), earliest});
         }
     };
     {
@@ -271,8 +279,10 @@ int main(int argc, char** argv)
     }
     {
         const BigIntegerCase c = bigIntegerCase(kWhole);
+        // The images come first, a few seconds.
         add("divisibility, BigInteger steps",
-            repeated([=] { dividesOverIntegers(c.dividend, c.divisor); }));
+            repeated([=] { dividesOverIntegers(c.dividend, c.divisor); }),
+            std::chrono::milliseconds(6000));
     }
 
     std::printf("| computation | processor time: largest, median (ms) | wall time: largest, "
@@ -281,7 +291,9 @@ int main(int argc, char** argv)
         std::vector<double> work;
         std::vector<double> wall;
         for (int t = 0; t < tries; ++t) {
-            const Delay delay = oneTry(c, std::chrono::microseconds(between(20'000, 400'000)));
+            const auto wait = c.earliest + std::chrono::microseconds(between(0, 400'000));
+            const Delay delay =
+                oneTry(c, std::chrono::duration_cast<std::chrono::microseconds>(wait));
             work.push_back(delay.work);
             wall.push_back(delay.wall);
         }

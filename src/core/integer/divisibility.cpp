@@ -96,14 +96,21 @@ Verdict divideWithin(std::span<const std::int64_t> dividend, std::span<const std
 bool divideInBigIntegers(std::span<const std::int64_t> dividend,
                          std::span<const std::int64_t> divisor, std::size_t limitBits)
 {
-    std::vector<BigInteger> remainder;
-    remainder.reserve(dividend.size());
-    for (const std::int64_t value : dividend) {
-        remainder.push_back(toBigInteger(value));
-    }
+    // A value becomes a BigInteger only when the steps reach it, and goes
+    // back to zero once cancelled: the steps hold about m + 1 of them at a
+    // time, not one allocation per coefficient (which an interruption would
+    // also have to free).
+    std::vector<BigInteger> remainder(dividend.size());
+    std::size_t reached = dividend.size();
+    const auto reach = [&](std::size_t index) {
+        for (; reached > index; --reached) {
+            remainder[reached - 1] = toBigInteger(dividend[reached - 1]);
+        }
+    };
     const std::size_t m = divisor.size() - 1;
     for (std::size_t top = remainder.size(); top-- > m;) {
         throwIfInterrupted();
+        reach(top - m);
         if (isZero(remainder[top])) {
             continue;
         }
@@ -116,7 +123,9 @@ bool divideInBigIntegers(std::span<const std::int64_t> dividend,
             throwIfInterrupted();
             subtractProduct(remainder[top - m + i], *q, divisor[i]);
         }
+        remainder[top] = BigInteger{};
     }
+    reach(0);
     const auto low = remainder.begin() + static_cast<std::ptrdiff_t>(std::min(m, remainder.size()));
     return std::all_of(remainder.begin(), low,
                        [](const BigInteger& value) { return isZero(value); });
