@@ -19,7 +19,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from terminal_test import CTRL_C, Failure, Session  # noqa: E402
+from terminal_test import CTRL_C, Failure, Session, run_and_close  # noqa: E402
 
 # Dense polynomials from sparse ones, as a person could make them:
 # 21 = (X + 1)(X^2 + 1)...(X^(2^18) + 1)(X - 64), of degree 2^19, and
@@ -144,7 +144,8 @@ def main():
     setup, setup_ends, command, begun, ended, answer = CASES[name]
     s = Session(program, stdout_pipe=True)
     out = Output(s)
-    try:
+
+    def measure(s):
         out.wait([" exit     exit\n>"], 10)
         for line, end in zip(setup, setup_ends):
             s.type(line + "\r")
@@ -163,21 +164,8 @@ def main():
             raise Failure("Ctrl-C took %.1f ms, more than %.0f ms" % (1000 * delays[-1], 1000 * limit))
         s.type("exit\r")
         s.wait_exit(timeout=30)
-    except Failure as failure:
-        print("FAILED:", failure)
-        print("output at the end:\n%r" % out.pending[-1000:])
-        try:
-            s.close()
-        except Failure as more:
-            print("FAILED:", more)
-        return 1
-    try:
-        s.close()
-    except Failure as failure:
-        print("FAILED:", failure)
-        return 1
-    return 0
 
+    return run_and_close(s, measure, lambda: "output at the end:\n%r" % out.pending[-1000:])
 
 if __name__ == "__main__":
     sys.exit(main())

@@ -102,13 +102,21 @@ struct SmallTwiddles {
     {
     }
 
+    // A level is kept only whole: one interrupted while it is filled (the
+    // longest take milliseconds) is dropped.
     void growTo(std::size_t length)
     {
         for (std::size_t h = forward.size(); h < length; h *= 2) {
             forward.resize(2 * h);
             inverse.resize(2 * h);
-            fillLevel(forward, h, root);
-            fillLevel(inverse, h, inverseRoot);
+            try {
+                fillLevel(forward, h, root);
+                fillLevel(inverse, h, inverseRoot);
+            } catch (const Interrupted&) {
+                forward.resize(h);
+                inverse.resize(h);
+                throw;
+            }
         }
     }
 
@@ -120,6 +128,7 @@ struct SmallTwiddles {
             powMod32(maxRoot, (std::size_t{1} << (twoAdicity(p) - 1)) / h, p);
         std::uint32_t power = 1;
         for (std::size_t j = 0; j < h; ++j) {
+            throwIfInterruptedAtStep(j);
             table[h + j] = field.toForm(power);
             power = mulMod32(power, step, p);
         }
