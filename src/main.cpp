@@ -40,6 +40,9 @@ try {
     // exit status, not kill the process with a signal.
     std::signal(SIGPIPE, SIG_IGN);
     Console console(STDIN_FILENO, STDOUT_FILENO);
+    // What a finished command wrote is not held back while the next one
+    // computes: killed then, the process has written it.
+    console.flushWhileWorking();
     // A person at a terminal: Ctrl-C abandons a command instead of the run,
     // and lines are edited when the echo goes to the same terminal. Piped
     // input is read exactly as before.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <stdexcept>
 
 // A person can ask for a long computation to be abandoned (Ctrl-C at a
@@ -79,5 +80,18 @@ inline void throwIfInterrupted()
 {
     if (interruption_detail::pending.load(std::memory_order_relaxed) != 0) [[unlikely]] {
         interruption_detail::attend();
+    }
+}
+
+// For a long loop whose steps are short (a few arithmetic operations each):
+// looks at the requests at every kStepsBetweenLooks-th index only, which
+// keeps the look's cost out of sight and its spacing well below a
+// millisecond.
+inline constexpr std::size_t kStepsBetweenLooks = std::size_t{1} << 14;
+
+inline void throwIfInterruptedAtStep(std::size_t index)
+{
+    if (index % kStepsBetweenLooks == 0) {
+        throwIfInterrupted();
     }
 }

@@ -34,8 +34,10 @@ void cmdDivide(Console& console, PolynomialStore& store)
     if (!divisor) {
         return;
     }
-    console.flushAtTerminal();
-    Division division = integerDivide(storeAt(store, *dividend), storeAt(store, *divisor));
+    const Polynomial& a = storeAt(store, *dividend);
+    const Polynomial& b = storeAt(store, *divisor);
+    console.flushBeforeWork(a.coefficients().size() + b.coefficients().size());
+    Division division = integerDivide(a, b);
     writeResultLine(console, message::kQuotient, division.quotient);
     writeResultLine(console, message::kRemainder, division.remainder);
     if (!division.quotient.isZero()) {

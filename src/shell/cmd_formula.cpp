@@ -28,6 +28,7 @@ void cmdFormula(Console& console, PolynomialStore& store)
     if (!reader.next(number, joiner)) {
         return;
     }
+    std::size_t operandTerms = 0;
     do {
         if (!namesStoredPolynomial(number, store)) {
             console.write(message::kFormulaMissingBefore);
@@ -35,8 +36,9 @@ void cmdFormula(Console& console, PolynomialStore& store)
             console.writeLine(message::kFormulaMissingAfter);
             return;
         }
+        operandTerms += polynomialNamed(number, store).coefficients().size();
     } while (reader.next(number, joiner));
-    console.flushAtTerminal();
+    console.flushBeforeWork(operandTerms);
     Polynomial result = evaluateFormula(word.text, store);
     console.write(message::kResult);
     if (result.isZero()) {

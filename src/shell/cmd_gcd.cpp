@@ -57,7 +57,8 @@ void cmdGcd(Console& console, PolynomialStore& store)
         const int index = static_cast<int>(*number.value) - 1;
         const Polynomial& polynomial = storeAt(store, index);
         // A single polynomial is its own gcd, unchanged; later ones fold in at once.
-        console.flushAtTerminal();
+        console.flushBeforeWork(polynomial.coefficients().size() +
+                                (gcd ? gcd->coefficients().size() : 0));
         if (gcd) {
             folded = foldGcd(*gcd, polynomial);
             gcd = &folded;

@@ -2,6 +2,7 @@
 
 #include "shell/interrupt_key.h"
 #include "shell/line_editor.h"
+#include "shell/work_timer.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -11,13 +12,13 @@
 
 namespace {
 
-// The console that shows the progress line: the program has one terminal.
-Console* progressConsole = nullptr;
+// The console the work timer attends to: the program has one.
+Console* workingConsole = nullptr;
 
-void showProgressOfConsole() noexcept
+void attendToWorkingConsole() noexcept
 {
-    if (progressConsole != nullptr) {
-        progressConsole->showProgress();
+    if (workingConsole != nullptr) {
+        workingConsole->attendWhileWorking();
     }
 }
 
@@ -60,8 +61,6 @@ void Console::useTerminal(bool lineEditing)
     screen_ = outputFd_ >= 0 && isatty(outputFd_) == 1;
     if (screen_) {
         progress_.enable();
-        progressConsole = this;
-        setProgressHook(showProgressOfConsole);
         if (!lineEditing_) {
             typedLine_ = TypedLine(TypedLine::keysOf(inputFd_), kReadChunk);
             keys_.assign(kReadChunk, '\0');
@@ -69,6 +68,46 @@ void Console::useTerminal(bool lineEditing)
         terminalMode_.take(inputFd_, lineEditing_ ? TerminalMode::Reading::byLineEditor
                                                   : TerminalMode::Reading::keyByKey);
     }
+}
+
+void Console::flushWhileWorking()
+{
+    if (outputFd_ < 0 || workTimer_) {
+        return;
+    }
+    workTimer_ = true;
+    workingConsole = this;
+    setProgressHook(attendToWorkingConsole);
+    enableWorkTimer();
+    startWorkTimer();
+}
+
+void Console::attendWhileWorking() noexcept
+{
+    if (!writeFailed_) {
+        try {
+            flushCompleteLines();
+        } catch (const OutputFailed&) {
+            // flush() noted it: the next one reports it, outside the core.
+        }
+    }
+    progress_.show(outputFd_, cursorLine_.screenRow());
+}
+
+void Console::flushCompleteLines()
+{
+    const void* lastEnd = outputSize_ == 0 ? nullptr : memrchr(output_.data(), '\n', outputSize_);
+    if (lastEnd == nullptr) {
+        return;
+    }
+    const auto complete =
+        static_cast<std::size_t>(static_cast<const char*>(lastEnd) - output_.data()) + 1;
+    const std::size_t rest = outputSize_ - complete;
+    outputSize_ = complete;
+    flush();
+    // The line begun after them, still room beyond what was written out.
+    std::char_traits<char>::move(output_.data(), output_.data() + complete, rest);
+    outputSize_ = rest;
 }
 
 bool Console::resumeAfterEndOfTyping()
@@ -89,15 +128,22 @@ bool Console::refill()
     // Waiting for the person is no work to show progress of; what the input
     // asks for is, from the moment it comes.
     progress_.pause();
+    if (workTimer_) {
+        stopWorkTimer();
+    }
     struct WorkStarts {
         ProgressLine& progress;
         TerminalMode& terminalMode;
+        bool timer;
         ~WorkStarts()
         {
             terminalMode.forWorking();
             progress.start();
+            if (timer) {
+                startWorkTimer();
+            }
         }
-    } workStarts{progress_, terminalMode_};
+    } workStarts{progress_, terminalMode_, workTimer_};
     if (lineEditing_ && lineEditorUsable()) {
         return refillFromLineEditor();
     }
@@ -310,6 +356,10 @@ void Console::flush()
     if (outputFd_ < 0) {
         return;
     }
+    if (writeFailed_) {
+        outputSize_ = 0;
+        throw OutputFailed();
+    }
     if (progress_.shown()) {
         progress_.erase(outputFd_, cursorLine_.screenRow());
     }
@@ -324,7 +374,7 @@ void Console::flush()
         }
         if (put <= 0) {
             outputSize_ = 0;
-            outputFd_ = -1;
+            writeFailed_ = true;
             throw OutputFailed();
         }
         done += static_cast<std::size_t>(put);

@@ -19,7 +19,11 @@
 //
 // Output is buffered and flushed before any read that has to wait for input,
 // so a prompt is always visible before the program waits, while typed-ahead
-// or piped input is answered without a system call per prompt.
+// or piped input is answered without a system call per prompt. While the
+// program works, what is pending is written out before a computation on
+// long operands and within a tick of the work timer otherwise, so what a
+// finished command wrote is not held back by the next one (nor lost when the
+// process is killed during it).
 //
 // Once interruption is requested (Ctrl-C at a terminal), the next input byte
 // asked for, the next chunk of output and any wait for input throw
@@ -30,6 +34,9 @@ class Console {
     // never grows: writing needs no fresh memory, so it works even when
     // memory has run out, and a long listing holds no more than this.
     static constexpr std::size_t kOutputHighWater = std::size_t{1} << 16;
+    // Operands of this many coefficients in all may take a while (a
+    // millisecond or more), where one write more costs nothing.
+    static constexpr std::size_t kLongWorkTerms = std::size_t{1} << 12;
 
   public:
     // Input is read in chunks of this size: items may span two of them.
@@ -56,9 +63,16 @@ class Console {
     // command: forgets that end and what was typed ahead, so reading goes
     // on, and returns true. Returns false when the input has really ended.
     bool resumeAfterEndOfTyping();
-    // Shows the progress line when it is due (called where long loops look
-    // at the interruption request).
-    void showProgress() noexcept { progress_.show(outputFd_, cursorLine_.screenRow()); }
+    // Over file descriptors: from now on the work timer runs while the
+    // program works (shell/work_timer.h), and writes out pending output.
+    void flushWhileWorking();
+    // Where long loops look at the interruption request and a tick of the
+    // work timer came: writes out the complete lines pending, and shows the
+    // progress line when it is due. A failed write is reported by the next
+    // flush. A prompt or question stays pending: at a terminal the line
+    // editor shows it once it is ready, so keys typed meanwhile are not
+    // echoed twice.
+    void attendWhileWorking() noexcept;
 
     Console(const Console&) = delete;
     Console& operator=(const Console&) = delete;
@@ -141,12 +155,13 @@ class Console {
         outputSize_ = static_cast<std::size_t>(end - output_.data());
         flushIfFull();
     }
-    // Before a computation that may be long: at a terminal, what is pending
-    // is written out so the person sees it (and a Ctrl-C echoed by the
-    // terminal lands after it); elsewhere output keeps its large chunks.
-    void flushAtTerminal()
+    // Before a computation on operands of operandTerms coefficients in all:
+    // what is pending is written out when the computation may be long, or
+    // at a terminal, so the person sees it (and a Ctrl-C echoed by the
+    // terminal lands after it); short ones keep the output's large chunks.
+    void flushBeforeWork(std::size_t operandTerms)
     {
-        if (terminal_) {
+        if (terminal_ || operandTerms >= kLongWorkTerms) {
             flush();
         }
     }
@@ -179,6 +194,7 @@ class Console {
         }
     }
     void flushFullRoom();
+    void flushCompleteLines();
     void writeLineBeyondRoom(std::string_view text);
     // Over file descriptors: fills the buffer, writes it out, and so on (it
     // never grows). In memory: makes more room.
@@ -203,6 +219,9 @@ class Console {
     std::size_t outputSize_ = 0;
     bool terminal_ = false;
     bool lineEditing_ = false;
+    bool workTimer_ = false;
+    // A write failed where it could not be reported (the work timer's).
+    bool writeFailed_ = false;
     // Whether the output is the screen of the terminal that is read.
     bool screen_ = false;
     // The person at the terminal typed the end of input (Ctrl-D).

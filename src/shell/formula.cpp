@@ -6,12 +6,6 @@ namespace {
 
 enum CharClass { kOther = 0, kDigit = 2, kOperator = 3 };
 
-const Polynomial& polynomialNamed(const TypedNumber& number, const PolynomialStore& store)
-{
-    const std::int64_t value = *number.value;
-    return storeAt(store, static_cast<int>(value < 0 ? -value : value) - 1);
-}
-
 std::int32_t signOf(const TypedNumber& number)
 {
     return *number.value < 0 ? -1 : 1;
@@ -97,6 +91,12 @@ bool FormulaReader::next(TypedNumber& number, char& joiner)
 bool namesStoredPolynomial(const TypedNumber& number, const PolynomialStore& store)
 {
     return number.isWithin(1, store.count()) || number.isWithin(-store.count(), -1);
+}
+
+const Polynomial& polynomialNamed(const TypedNumber& number, const PolynomialStore& store)
+{
+    const std::int64_t value = *number.value;
+    return storeAt(store, static_cast<int>(value < 0 ? -value : value) - 1);
 }
 
 Polynomial evaluateFormula(std::string_view text, const PolynomialStore& store)

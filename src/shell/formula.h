@@ -31,6 +31,8 @@ class FormulaReader {
 
 // Whether the number (with either sign) names a stored polynomial.
 bool namesStoredPolynomial(const TypedNumber& number, const PolynomialStore& store);
+// The polynomial it names, without its sign. Requires namesStoredPolynomial.
+const Polynomial& polynomialNamed(const TypedNumber& number, const PolynomialStore& store);
 
 // The value of the formula, products binding tighter and sums and differences
 // taken from left to right. Requires at least one number and every number to

@@ -1,33 +1,15 @@
 #include "shell/progress_line.h"
 
-#include "core/interruption.h"
 #include "shell/messages.h"
 
 #include <cerrno>
-#include <csignal>
 #include <string>
 #include <sys/ioctl.h>
-#include <sys/time.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr auto kQuietBeforeShowing = std::chrono::seconds(1);
-// Often enough that the figure is at most a quarter of a second late.
-constexpr long kTickMicroseconds = 250'000;
-
-void onTimer(int)
-{
-    requestProgress();
-}
-
-void setTimer(long microseconds)
-{
-    itimerval timer{};
-    timer.it_value.tv_usec = microseconds;
-    timer.it_interval.tv_usec = microseconds;
-    setitimer(ITIMER_REAL, &timer, nullptr);
-}
 
 std::size_t screenColumns(int fd)
 {
@@ -51,17 +33,6 @@ void writeAll(int fd, std::string_view bytes) noexcept
 
 } // namespace
 
-void ProgressLine::enable()
-{
-    struct sigaction action {};
-    action.sa_handler = onTimer;
-    sigemptyset(&action.sa_mask);
-    // Reads and writes that the tick lands in simply go on.
-    action.sa_flags = SA_RESTART;
-    sigaction(SIGALRM, &action, nullptr);
-    enabled_ = true;
-}
-
 void ProgressLine::start()
 {
     if (!enabled_) {
@@ -69,16 +40,6 @@ void ProgressLine::start()
     }
     started_ = lastWritten_ = Clock::now();
     working_ = true;
-    setTimer(kTickMicroseconds);
-}
-
-void ProgressLine::pause()
-{
-    if (!working_) {
-        return;
-    }
-    working_ = false;
-    setTimer(0);
 }
 
 void ProgressLine::noteWritten()

@@ -11,19 +11,18 @@
 // else is written the row is blanked and given back its own text, so the
 // screen ends exactly as it would have without the line.
 //
-// A timer, running only while the program works, makes the progress due
-// (core/interruption.h); the long loops look at that with the interruption
-// request, so the line costs them nothing.
+// The work timer (shell/work_timer.h) has the long loops ask for it, where
+// they look at the interruption request, so the line costs them nothing.
 class ProgressLine {
   public:
     // Once, when the output is a terminal: from now on the line may show.
-    void enable();
+    void enable() { enabled_ = true; }
     bool enabled() const { return enabled_; }
 
-    // Input came: the work it asks for starts now, and the timer runs.
+    // Input came: the work it asks for starts now.
     void start();
-    // The program is about to wait for input: the timer stops.
-    void pause();
+    // The program is about to wait for input.
+    void pause() { working_ = false; }
     // Something was written to the screen just now.
     void noteWritten();
 

@@ -303,6 +303,27 @@ class Session:
             raise Failure("exit status %r, expected 1" % self.status)
 
 
+def run_and_close(s, run, last_output):
+    """Runs run(s), then closes the session; on a failure prints it and
+    last_output() (the end of the output). Returns the exit status."""
+    try:
+        run(s)
+    except Failure as failure:
+        print("FAILED:", failure)
+        print(last_output())
+        try:
+            s.close()
+        except Failure as more:
+            print("FAILED:", more)
+        return 1
+    try:
+        s.close()
+    except Failure as failure:
+        print("FAILED:", failure)
+        return 1
+    return 0
+
+
 def check(condition, message):
     if not condition:
         raise Failure(message)
@@ -819,24 +840,15 @@ def main():
                     job_control=options.get("job_control", False), home_files=options.get("home_files"),
                     env=options.get("env"))
         started = time.monotonic()
-        try:
+
+        def whole_case(s):
             s.expect(" exit     exit\n>")
             run(s)
-        except Failure as failure:
-            print("FAILED:", failure)
-            print("whole output:\n" + s.text()[-3000:])
-            try:
-                s.close()
-            except Failure as more:
-                print("FAILED:", more)
-            return 1
-        try:
-            s.close()
-        except Failure as failure:
-            print("FAILED:", failure)
-            return 1
-        print("passed in %.2f s" % (time.monotonic() - started))
-    return 0
+
+        status = run_and_close(s, whole_case, lambda: "whole output:\n" + s.text()[-3000:])
+        if status == 0:
+            print("passed in %.2f s" % (time.monotonic() - started))
+    return status
 
 
 if __name__ == "__main__":

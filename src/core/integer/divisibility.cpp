@@ -30,19 +30,22 @@ struct WordSteps {
 
     static bool inRange(Value value) { return value >= -kLimit && value < kLimit; }
 
-    // row[i] -= q·divisor[i]; whether every result stayed in range.
+    // row[i] -= q·divisor[i]; whether every result stayed in range. A result
+    // may lie anywhere in [-2^63, 2^63), so the shift into [0, 2^63) that
+    // tests the range is made in unsigned arithmetic, where it wraps.
     POLYCALC_VECTORISED static bool subtractMultiple(Value* row, std::span<const Term> divisor,
                                                      Term q)
     {
         std::uint64_t outside = 0;
         for (std::size_t i = 0; i < divisor.size(); ++i) {
             row[i] -= std::int64_t{q} * divisor[i];
-            outside |= static_cast<std::uint64_t>(row[i] + kLimit) >> 63;
+            outside |= (static_cast<std::uint64_t>(row[i]) + kUnsignedLimit) >> 63;
         }
         return outside == 0;
     }
 
     static constexpr Value kLimit = std::int64_t{1} << 62;
+    static constexpr std::uint64_t kUnsignedLimit = std::uint64_t{1} << 62;
 };
 
 template <typename Term> bool fitsTerm(Int128 value)
@@ -93,14 +96,21 @@ Verdict divideWithin(std::span<const std::int64_t> dividend, std::span<const std
 bool divideInBigIntegers(std::span<const std::int64_t> dividend,
                          std::span<const std::int64_t> divisor, std::size_t limitBits)
 {
-    std::vector<BigInteger> remainder;
-    remainder.reserve(dividend.size());
-    for (const std::int64_t value : dividend) {
-        remainder.push_back(toBigInteger(value));
-    }
+    // A value becomes a BigInteger only when the steps reach it, and goes
+    // back to zero once cancelled: the steps hold about m + 1 of them at a
+    // time, not one allocation per coefficient (which an interruption would
+    // also have to free).
+    std::vector<BigInteger> remainder(dividend.size());
+    std::size_t reached = dividend.size();
+    const auto reach = [&](std::size_t index) {
+        for (; reached > index; --reached) {
+            remainder[reached - 1] = toBigInteger(dividend[reached - 1]);
+        }
+    };
     const std::size_t m = divisor.size() - 1;
     for (std::size_t top = remainder.size(); top-- > m;) {
         throwIfInterrupted();
+        reach(top - m);
         if (isZero(remainder[top])) {
             continue;
         }
@@ -109,9 +119,13 @@ bool divideInBigIntegers(std::span<const std::int64_t> dividend,
             return false;
         }
         for (std::size_t i = 0; i <= m; ++i) {
+            // Each costs the length of q, which grows up to Mignotte's bound.
+            throwIfInterrupted();
             subtractProduct(remainder[top - m + i], *q, divisor[i]);
         }
+        remainder[top] = BigInteger{};
     }
+    reach(0);
     const auto low = remainder.begin() + static_cast<std::ptrdiff_t>(std::min(m, remainder.size()));
     return std::all_of(remainder.begin(), low,
                        [](const BigInteger& value) { return isZero(value); });
@@ -152,6 +166,7 @@ std::optional<std::vector<std::uint64_t>> cofactorModSmallPrime(std::span<const 
     const auto image = [q](std::span<const std::int64_t> values) {
         std::vector<std::uint32_t> residues(values.size());
         for (std::size_t i = 0; i < values.size(); ++i) {
+            throwIfInterruptedAtStep(i);
             residues[i] = static_cast<std::uint32_t>(reduceMod(values[i], q));
         }
         return residues;
@@ -182,6 +197,7 @@ void extendLift(CofactorLift& lift, const std::vector<std::uint64_t>& image, std
     } else {
         const ResidueExtension extension = residueExtension(lift.modulus, q);
         for (std::size_t i = 0; i < image.size(); ++i) {
+            throwIfInterruptedAtStep(i);
             lift.residues[i] = extendResidue(extension, lift.residues[i], image[i]);
         }
     }
@@ -195,8 +211,9 @@ bool liftProves(const CofactorLift& lift, std::span<const std::int64_t> a,
                 std::span<const std::int64_t> g)
 {
     UInt128 largestC = 0;
-    for (const UInt128 residue : lift.residues) {
-        const Int128 value = symmetricResidue(residue, lift.modulus);
+    for (std::size_t i = 0; i < lift.residues.size(); ++i) {
+        throwIfInterruptedAtStep(i);
+        const Int128 value = symmetricResidue(lift.residues[i], lift.modulus);
         largestC = std::max(largestC, value < 0 ? UInt128{0} - static_cast<UInt128>(value)
                                                 : static_cast<UInt128>(value));
     }

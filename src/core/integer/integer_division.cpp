@@ -153,17 +153,20 @@ std::vector<Int128> wideDifference(std::span<const std::int32_t> a, std::span<co
         };
         if (i == 0) {
             for (std::size_t j = 0; j < size; ++j) {
+                throwIfInterruptedAtStep(j);
                 residues[j] = differenceAt(j);
             }
             continue;
         }
         const ResidueExtension& extension = smallPrimeExtensions()[i - 1];
         for (std::size_t j = 0; j < size; ++j) {
+            throwIfInterruptedAtStep(j);
             residues[j] = extendResidue(extension, residues[j], differenceAt(j));
         }
     }
     std::vector<Int128> wide(size);
     for (std::size_t j = 0; j < size; ++j) {
+        throwIfInterruptedAtStep(j);
         wide[j] = symmetricResidue(residues[j], modulus);
     }
     return wide;
@@ -278,6 +281,7 @@ std::vector<std::int64_t> liftedQuotient(std::span<const std::int32_t> a,
         } else {
             const ResidueExtension extension = residueExtension(modulus, p);
             for (std::size_t t = 0; t < k; ++t) {
+                throwIfInterruptedAtStep(t);
                 residues[t] = extendResidue(extension, residues[t], image[t]);
             }
         }
@@ -285,6 +289,7 @@ std::vector<std::int64_t> liftedQuotient(std::span<const std::int32_t> a,
     }
     std::vector<std::int64_t> lifted(k);
     for (std::size_t t = 0; t < k; ++t) {
+        throwIfInterruptedAtStep(t);
         lifted[t] = static_cast<std::int64_t>(symmetricResidue(residues[t], modulus));
     }
     return lifted;

@@ -199,6 +199,7 @@ std::vector<std::int32_t> scaledProduct(std::span<const std::int32_t> a,
     const std::vector<Accumulator> sums = schoolbookProduct<Accumulator>(a, b);
     std::vector<std::int32_t> coefficients(sums.size());
     for (std::size_t k = 0; k < sums.size(); ++k) {
+        throwIfInterruptedAtStep(k);
         coefficients[k] = scaledCoefficient(sums[k], scale);
     }
     return coefficients;
@@ -645,6 +646,7 @@ std::vector<std::int32_t> productBySmallPrimes(std::span<const std::int32_t> a,
     if (scale > kLimit || scale < -kLimit) {
         // Only a zero product fits; the general path below says which.
         for (std::size_t k = 0; k < size; ++k) {
+            throwIfInterruptedAtStep(k);
             coefficients[k] = scaledCoefficient(recoverValue(images, count, k, modulus), scale);
         }
         return coefficients;
@@ -670,6 +672,7 @@ std::vector<std::int32_t> productBySmallPrimes(std::span<const std::int32_t> a,
     const std::uint64_t p1 = kSmallPrimes[1];
     if (count == 1) {
         for (std::size_t k = 0; k < size; ++k) {
+            throwIfInterruptedAtStep(k);
             const std::int64_t r = images[0][k];
             store(k, r > static_cast<std::int64_t>(p0 / 2) ? r - static_cast<std::int64_t>(p0) : r);
         }
@@ -677,12 +680,14 @@ std::vector<std::int32_t> productBySmallPrimes(std::span<const std::int32_t> a,
         const ResidueExtension& second = smallPrimeExtensions()[0];
         const std::uint64_t m = p0 * p1;
         for (std::size_t k = 0; k < size; ++k) {
+            throwIfInterruptedAtStep(k);
             const auto c =
                 static_cast<std::uint64_t>(extendResidue(second, images[0][k], images[1][k]));
             store(k, c > m / 2 ? static_cast<std::int64_t>(c - m) : static_cast<std::int64_t>(c));
         }
     } else {
         for (std::size_t k = 0; k < size; ++k) {
+            throwIfInterruptedAtStep(k);
             // Scalar anyway: the first coefficient beyond 32 bits settles it.
             const Int128 value = recoverValue(images, count, k, modulus);
             store(k, value > kLimit || value < -kLimit ? kLimit + 1

@@ -52,6 +52,7 @@ std::vector<UInt128> scaledImage(const std::vector<std::uint64_t>& monicGcd, std
     const FixedMultiplier scale = fixedMultiplier(reduceMod(gamma, p), p);
     std::vector<UInt128> image(monicGcd.size());
     for (std::size_t i = 0; i < monicGcd.size(); ++i) {
+        throwIfInterruptedAtStep(i);
         image[i] = multiplyBy(scale, monicGcd[i], p);
     }
     return image;
@@ -87,6 +88,7 @@ bool absorbImage(GcdImages& images, const std::vector<std::uint64_t>& monicGcd, 
     const ResidueExtension extension = residueExtension(images.modulus, p);
     const std::vector<UInt128> image = scaledImage(monicGcd, gamma, p);
     for (std::size_t i = 0; i < image.size(); ++i) {
+        throwIfInterruptedAtStep(i);
         images.residues[i] =
             extendResidue(extension, images.residues[i], static_cast<std::uint64_t>(image[i]));
     }
@@ -108,11 +110,13 @@ std::optional<std::vector<std::int64_t>> liftCandidate(const GcdImages& images, 
     std::vector<Int128> lifted(images.residues.size());
     std::int64_t common = gamma;
     for (std::size_t i = 0; i < lifted.size(); ++i) {
+        throwIfInterruptedAtStep(i);
         lifted[i] = symmetricResidue(images.residues[i], images.modulus);
         common = std::gcd(common, magnitude(static_cast<std::int64_t>(lifted[i] % gamma)));
     }
     std::vector<std::int64_t> candidate(lifted.size());
     for (std::size_t i = 0; i < lifted.size(); ++i) {
+        throwIfInterruptedAtStep(i);
         const Int128 value = lifted[i] / common;
         if (value > std::numeric_limits<std::int64_t>::max() ||
             value < std::numeric_limits<std::int64_t>::min()) {

@@ -102,13 +102,21 @@ struct SmallTwiddles {
     {
     }
 
+    // A level is kept only whole: one interrupted while it is filled (the
+    // longest take milliseconds) is dropped.
     void growTo(std::size_t length)
     {
         for (std::size_t h = forward.size(); h < length; h *= 2) {
             forward.resize(2 * h);
             inverse.resize(2 * h);
-            fillLevel(forward, h, root);
-            fillLevel(inverse, h, inverseRoot);
+            try {
+                fillLevel(forward, h, root);
+                fillLevel(inverse, h, inverseRoot);
+            } catch (const Interrupted&) {
+                forward.resize(h);
+                inverse.resize(h);
+                throw;
+            }
         }
     }
 
@@ -120,6 +128,7 @@ struct SmallTwiddles {
             powMod32(maxRoot, (std::size_t{1} << (twoAdicity(p) - 1)) / h, p);
         std::uint32_t power = 1;
         for (std::size_t j = 0; j < h; ++j) {
+            throwIfInterruptedAtStep(j);
             table[h + j] = field.toForm(power);
             power = mulMod32(power, step, p);
         }
@@ -664,6 +673,9 @@ void forwardTransform(const SmallMontgomery& f, bool lanes, std::uint32_t* x, st
                       const std::uint32_t* w, const std::uint32_t* times = nullptr)
 {
     if (n <= kCacheBlock) {
+        // A look per block, microseconds of work: a transform of millions
+        // of points takes milliseconds.
+        throwIfInterrupted();
         const bool tail = kLanesBuilt && lanes && n >= kTailBlock;
         std::size_t h = n / 2;
         if constexpr (kLanesBuilt) {
@@ -703,6 +715,7 @@ void inverseTransform(const SmallMontgomery& f, bool lanes, std::uint32_t* x, st
                       const std::uint32_t* w)
 {
     if (n <= kCacheBlock) {
+        throwIfInterrupted();
         const bool tail = kLanesBuilt && lanes && n >= kTailBlock;
         std::size_t h = tail ? kLanes : 1;
         if constexpr (kLanesBuilt) {
@@ -1021,10 +1034,13 @@ void productOfImages(std::span<const Value> a, std::span<const Value> b, std::ui
         std::uint32_t* left = product + n;
         loadResidues(a, left, n, m, p, lanes);
         forwardTruncated(t, left, n, m, a.size());
+        throwIfInterrupted();
         loadResidues(b, product, n, m, p, lanes);
         scaleByConstant(f, lanes, product, product, unscale, b.size());
         forwardTruncated(t, product, n, m, b.size(), left);
     }
+    // A look between transforms: each of the longest takes milliseconds.
+    throwIfInterrupted();
     std::fill(product + m, product + n, 0);
     inverseTruncated(t, product, n, m);
     if (square) {
@@ -1063,6 +1079,7 @@ void productsInRooms(std::span<const std::span<std::uint32_t>> rooms, std::size_
         std::uint32_t* x = room.data();
         std::fill(x + length, x + (upperHalfUnread(lanes, n, m, length) ? n / 2 : n), 0);
         forwardTruncated(t, x, n, m, length, transformed);
+        throwIfInterrupted();
         std::fill(x + m, x + n, 0);
         inverseTruncated(t, x, n, m);
     }

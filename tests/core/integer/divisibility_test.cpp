@@ -34,6 +34,11 @@ TEST(DividesOverIntegers, MatchesTable)
         {"2147483648X-1", "4611686018427387904X^2+1", false},
         {"X-2", "X^100+1", false}, // quotient terms grow past 128 bits
         {"X-2", "X^62-4611686018427387904", true},
+        // A step carries a value from inside the words' range [-2^62, 2^62)
+        // to 2^62 or beyond: noticed (then proven another way) without a
+        // sum that leaves 64 bits, which the sanitizer build reports.
+        {"X^2-2147483648X-1", "X^3-4294967296X^2+4611686018427387903X+2147483648", true},
+        {"X+2147483647", "-2147483648X+4611686018427387903", false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(divides(c.divisor, c.dividend), c.divides) << c.dividend << " by " << c.divisor;

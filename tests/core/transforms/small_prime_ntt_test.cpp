@@ -1,6 +1,7 @@
 #include "core/transforms/small_prime_ntt.h"
 
 #include "core/int128.h"
+#include "core/interruption.h"
 #include "core/modular/word_primes.h"
 #include "random_polynomials.h"
 
@@ -108,6 +109,50 @@ std::vector<std::uint32_t> randomResidues(RandomPolynomials& random, std::size_t
                             : static_cast<std::uint32_t>(random.between(0, p - 1));
     }
     return values;
+}
+
+// Requests interruption at the look-th look at the request from now on (the
+// next look throws): the progress hook runs at every look and counts them.
+int looksLeft = 0;
+
+void interruptAtLook() noexcept
+{
+    if (--looksLeft == 0) {
+        requestInterruption();
+    } else {
+        requestProgress();
+    }
+}
+
+// Interrupted at every look in turn, the first product modulo a prime (whose
+// twiddle tables grow meanwhile, level by level, with looks inside the
+// longest levels) leaves the tables whole: the product that finally runs
+// through is right.
+TEST(ProductModSmallPrime, IsRightAfterInterruptionsWhileItsTablesGrow)
+{
+    constexpr std::uint32_t p = 1092616193; // 521·2^21 + 1, which no other test uses
+    RandomPolynomials random(5);
+    // A product of 2^16 - 40 terms: the last level of the tables has 2^15.
+    const std::vector<std::uint32_t> a = randomResidues(random, (std::size_t{1} << 16) - 80, p);
+    const std::vector<std::uint32_t> b = randomResidues(random, 41, p);
+    std::vector<std::uint32_t> product;
+    int interrupted = 0;
+    setProgressHook(interruptAtLook);
+    for (int look = 1; product.empty(); ++look) {
+        looksLeft = look;
+        requestProgress();
+        try {
+            product = productModSmallPrime(std::span<const std::uint32_t>(a), b, p);
+        } catch (const Interrupted&) {
+            clearInterruption();
+            ++interrupted;
+        }
+    }
+    // A request made at the last look finds no look after it.
+    clearInterruption();
+    setProgressHook(nullptr);
+    EXPECT_GT(interrupted, 20);
+    EXPECT_EQ(product, schoolbookOfResidues(a, b, p));
 }
 
 // Any prime below 2^31 with 2^21 dividing p - 1, not only kSmallPrimes: the
