@@ -29,7 +29,9 @@
                             range, each position below X^M starting within 4 of a limit
                             V: tight (no stop, no overflow); stop0, stop1 (the division stops
                             at the last or second-to-last step); overflow (one value leaves
-                            32 bits by one, at a position the steps reach only near the end)
+                            32 bits by one, at a position the steps reach only near the end);
+                            for divdense also uneven (values uneven by up to 2^18, starts
+                            2^29 from the limits: what stays quadratic)
   gcd9_G_U_V g, u, v        degrees G, U, V, coefficients in -9..9 (inputs g·u, g·v)
   coprime_A_B a, b          degrees A, B, coefficients in -9..9 (inputs a, b)
   many_N_G_D g, a1..aN      N inputs g·ai of degree D sharing g of degree G, -9..9
@@ -77,14 +79,9 @@ def sparse_division(m, k, variant):
     return a, b
 
 
-def dense_division(rng, m, k, variant):
-    """Dividend and divisor: b[i] = (-1)^i c with c = 2^31 - 1 and quotient terms
-    q[t] = (-1)^t w[t], the nonzero w alternating 1, -1. Every step reaching
-    position j moves it by -(-1)^j w[t] c, so its values are a[j] and a[j] + e,
-    e = +-c fixed by the highest nonzero w reaching it. Below X^m, a[j] is put
-    within 4 of a limit on the side e leaves open; above, the remainder is 0."""
-    c = LIMIT - 1
-    b = [c if i % 2 == 0 else -c for i in range(m + 1)]
+def alternating_terms(rng, k):
+    """k values whose nonzero ones alternate 1, -1 (about 3 in 10 are 0), the
+    highest nonzero: every sum of consecutive ones is -1, 0 or 1."""
     w, sign = [], 1
     for _ in range(k - 1):
         if rng.random() < 0.3:
@@ -93,22 +90,49 @@ def dense_division(rng, m, k, variant):
             w.append(sign)
             sign = -sign
     w.append(sign)
-    sums, highest = [0], []  # sums[t + 1] = w[0] + ... + w[t]; highest nonzero at or below t
-    top = None
+    return w
+
+
+def dense_division(rng, m, k, variant):
+    """Dividend and divisor: b[i] = (-1)^i c with c = 2^31 - 1 and quotient terms
+    q[t] = (-1)^t w[t] (alternating_terms). Every step reaching position j moves
+    it by -(-1)^j w[t] c, so its values are a[j] and a[j] + e, e = +-c fixed by
+    the highest nonzero w reaching it. Below X^m, a[j] is put within 4 of a
+    limit on the side e leaves open; above, the remainder is 0.
+    The variant uneven takes c = 2^31 - 2^29 less u[i % 16], u in 0..2^18, and
+    puts each a[j] 2^29 from a limit: the values drift by alternating sums of
+    u, some 2^26 at K = 5·10^5, which no bound sees (the steps are made)."""
+    uneven = variant == "uneven"
+    c = LIMIT - 2**29 if uneven else LIMIT - 1
+    period = 16
+    u = [rng.randint(0, 2**18) if uneven else 0 for _ in range(period)]
+    b = [(c - u[i % period]) * (1 if i % 2 == 0 else -1) for i in range(m + 1)]
+    w = alternating_terms(rng, k)
+    highest, top = [], None  # the highest nonzero w at or below t
     for t, x in enumerate(w):
-        sums.append(sums[-1] + x)
         top = t if x != 0 else top
         highest.append(top)
 
-    def step_move(j):  # e, or 0 when no step reaches j
+    def step_move(j):  # the sign of e, or 0 when no step reaches j
         t = highest[min(j, k - 1)]
-        return 0 if t is None else -(1 if j % 2 == 0 else -1) * w[t] * c
+        return 0 if t is None else -(1 if j % 2 == 0 else -1) * w[t]
 
+    slack = 2**29 if uneven else 3
     a = []
     for j in range(m):
-        a.append(rng.choice((-LIMIT + 3, -3)) if step_move(j) > 0 else rng.choice((LIMIT - 4, 2)))
+        a.append(rng.choice((-LIMIT + slack, -slack)) if step_move(j) > 0 else rng.choice((LIMIT - 1 - slack, slack - 1)))
+    # Above X^m, (q·b)[j] = (-1)^j sum of w[t] (c - u[(j - t) % 16]) over the
+    # window t in [j - m, min(j, k - 1)], from its sums by residue of t.
+    sums = [0] * period
+    for t in range(0, min(m, k - 1) + 1):
+        sums[t % period] += w[t]
     for j in range(m, m + k):
-        a.append((c if j % 2 == 0 else -c) * (sums[min(j, k - 1) + 1] - sums[j - m]))
+        if j > m:
+            sums[(j - m - 1) % period] -= w[j - m - 1]
+            if j < k:
+                sums[j % period] += w[j]
+        total = sum((c - u[(j - r) % period]) * sums[r] for r in range(period))
+        a.append(total if j % 2 == 0 else -total)
     if variant == "overflow":
         j = next(j for j in range(5, m) if step_move(j) != 0)
         a[j] = LIMIT - c if step_move(j) > 0 else c - LIMIT - 1  # one beyond after the step

@@ -151,6 +151,26 @@ void clearBelow(std::vector<std::int32_t>& quotient, std::size_t end)
     std::fill_n(quotient.begin(), end, 0);
 }
 
+// Drops the quotient terms below `end` and gives their multiples of the
+// divisor back to the remainder a - quotient·divisor: directly when they are
+// few (a stop in the last steps), else by computing it again.
+void dropTermsBelow(std::vector<std::int32_t>& quotient, std::vector<Int128>& remainder,
+                    std::span<const std::int32_t> a, std::span<const std::int32_t> divisor,
+                    std::size_t end)
+{
+    if (end * divisor.size() > remainder.size()) {
+        clearBelow(quotient, end);
+        remainder = wideRemainder(a, quotient, divisor);
+        return;
+    }
+    for (std::size_t t = 0; t < end; ++t) {
+        for (std::size_t i = 0; i < divisor.size(); ++i) {
+            remainder[t + i] += std::int64_t{quotient[t]} * divisor[i];
+        }
+    }
+    clearBelow(quotient, end);
+}
+
 // The smallest primes of kSmallPrimes that do not divide b: at most one
 // does, since any two multiply past 2^61.
 std::vector<std::uint32_t> primesNotDividing(std::int64_t b)
@@ -243,8 +263,7 @@ bool finishByTransforms(WorkingDivision& work, std::span<const std::int32_t> div
         const std::size_t t = top - static_cast<std::size_t>(m);
         if (remainder[top] % b != 0) {
             // The steps stop at term t, after those above it.
-            clearBelow(quotient, t + 1);
-            remainder = wideRemainder(a, quotient, divisor);
+            dropTermsBelow(quotient, remainder, a, divisor, t + 1);
             break;
         }
         // The true term at t is an integer, and the lift missed it.

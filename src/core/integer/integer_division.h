@@ -19,15 +19,23 @@ struct Division {
 // Long divisions (both the quotient and the divisor long) run on transforms
 // modulo small primes and give exactly what the steps give, overflow
 // decisions included: O(n log n) whenever bounds clear every position
-// (max|A| + max|Q|·‖B‖₁ below 2^31 clears them all); positions near 2^31
-// are replayed exactly, up to the cost of the steps themselves. Memory O(n).
+// (max|A| + max|Q|·‖B‖₁ below 2^31 clears them all, and core/integer/
+// step_range.h what it does not); positions they leave open are replayed
+// exactly at the cost of their nonzero terms. Memory O(n).
+// Quadratic (the steps themselves) where that replay would cost more than
+// a quarter of the steps: dense divisors with uneven large values against
+// dense quotients, whose values pass near ±2^31 at many positions; the
+// variation of such a divisor hides any cancellation from the bounds. Worst
+// measured (bench/README.md): values 2^31 - 2^29 less up to 2^18, walks
+// ending 2^29 from the limits, m = K = 10^5: 2.8 s where an ordinary
+// division of that size takes some 0.07 s. Interruptible at every step.
 // Throws Interrupted when asked to (core/interruption.h).
 Division integerDivide(const Polynomial& dividend, const Polynomial& divisor);
 
 // The two methods integerDivide chooses between by sizes, under the same
 // contract; exposed so that tests, the fuzzer and benchmarks can hold one
 // against the other. The steps are the reference. The transforms still
-// make the steps themselves where bounds leave too many positions to
+// make the steps themselves where the bounds leave too many positions to
 // replay.
 Division divideBySteps(const Polynomial& dividend, const Polynomial& divisor);
 Division divideByTransforms(const Polynomial& dividend, const Polynomial& divisor);

@@ -68,26 +68,23 @@ std::vector<std::int32_t> negatedMagnitudes(std::span<const std::int32_t> values
 // First bound: position j moves up by U and down by D in all, with
 // U + D = (|q|·|b|)[j] and D - U = (q·b)[j] = a[j] - remainder[j]; its values
 // lie within U above the start, D below it, and the same from the end.
-std::vector<Interval> movementBounds(std::span<const std::int32_t> a,
-                                     std::span<const std::int32_t> q,
-                                     std::span<const std::int32_t> b,
-                                     std::span<const Int128> remainder)
+void narrowByMovement(std::span<const std::int32_t> a, std::span<const std::int32_t> q,
+                      std::span<const std::int32_t> b, std::span<const Int128> remainder,
+                      std::vector<Interval>& values)
 {
     const UInt128 bound = UInt128{largestMagnitude(q)} * largestMagnitude(b) *
                           std::min(q.size(), b.size());
     // 0 - (-|q|)·(-|b|): negated magnitudes fit 32 bits where magnitudes may not.
     const std::vector<Int128> negatedTotals =
         wideDifference({}, negatedMagnitudes(q), negatedMagnitudes(b), bound);
-    std::vector<Interval> values(a.size());
     for (std::size_t j = 0; j < a.size(); ++j) {
         const Int128 total = -negatedTotals[j];
         const Int128 net = a[j] - remainder[j];
         const Int128 up = (total - net) / 2;
         const Int128 down = (total + net) / 2;
-        values[j] = {std::max(a[j] - down, remainder[j] - up),
-                     std::min(a[j] + up, remainder[j] + down)};
+        narrow(values[j], {std::max(a[j] - down, remainder[j] - up),
+                           std::min(a[j] + up, remainder[j] + down)});
     }
-    return values;
 }
 
 // The least and greatest of values[first..last] over windows whose ends
@@ -183,18 +180,21 @@ Interval productRange(Interval x, Int128 yLow, Int128 yHigh)
 // so W(s) lies in [range of c]·[range of b] widened by max|c| times the
 // variation of b over the window. With `alternate`, the bound is taken on
 // q(-X) and b(-X), whose walks are those of q and b times (-1)^j.
-void narrowBySummationByParts(std::span<const std::int32_t> a, std::span<const std::int32_t> q,
-                              std::span<const std::int32_t> b, bool alternate,
+void narrowBySummationByParts(std::span<const std::int32_t> a, std::size_t k,
+                              const PartsOperands& operands, bool alternate,
                               std::vector<Interval>& values)
 {
-    const PartsOperands operands = partsOperands(q, b, alternate);
-    const std::size_t m = b.size() - 1;
+    const std::size_t m = operands.divisor.size() - 1;
     SlidingExtremes sums(operands.upperSums);
     SlidingExtremes divisor(operands.divisor);
     for (std::size_t j = 0; j < a.size(); ++j) {
-        const auto [low, high] = reachOf(j, q.size(), m);
+        throwIfInterrupted();
+        const auto [low, high] = reachOf(j, k, m);
         sums.moveTo(low, high);
         divisor.moveTo(j - high, j - low);
+        if (within32Bits(values[j])) {
+            continue;
+        }
         const std::int64_t base = operands.upperSums[high + 1];
         const Interval c{sums.least() - base, sums.greatest() - base};
         const Interval product = productRange(c, divisor.least(), divisor.greatest());
@@ -327,11 +327,22 @@ std::optional<bool> stepsStayInRange(std::span<const std::int32_t> a,
     if (!std::all_of(remainder.begin(), remainder.end(), fitsCoefficient)) {
         return false;
     }
-    std::vector<Interval> values = movementBounds(a, q, b, remainder);
+    // The sweeps first, the product of magnitudes (up to three transform
+    // primes) only if they leave positions open.
+    // Nothing known yet: each position may pass either limit.
+    std::vector<Interval> values(a.size(), Interval{kMinCoefficient - 1, kMaxCoefficient + 1});
+    // The way round in which b varies less first: it is the one that clears.
+    const PartsOperands operands[] = {partsOperands(q, b, false), partsOperands(q, b, true)};
+    const bool alternateFirst = operands[1].variation.back() < operands[0].variation.back();
+    narrowBySummationByParts(a, q.size(), operands[alternateFirst ? 1 : 0], alternateFirst, values);
     std::vector<std::size_t> doubtful = doubtfulPositions(values);
     if (!doubtful.empty()) {
-        narrowBySummationByParts(a, q, b, false, values);
-        narrowBySummationByParts(a, q, b, true, values);
+        narrowBySummationByParts(a, q.size(), operands[alternateFirst ? 0 : 1], !alternateFirst,
+                                 values);
+        doubtful = doubtfulPositions(values);
+    }
+    if (!doubtful.empty()) {
+        narrowByMovement(a, q, b, remainder, values);
         doubtful = doubtfulPositions(values);
     }
     return replayed(a, q, b, doubtful);
