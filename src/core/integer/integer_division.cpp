@@ -165,7 +165,7 @@ void dropTermsBelow(std::vector<std::int32_t>& quotient, std::vector<Int128>& re
     }
     for (std::size_t t = 0; t < end; ++t) {
         for (std::size_t i = 0; i < divisor.size(); ++i) {
-            remainder[t + i] += std::int64_t{quotient[t]} * divisor[i];
+            remainder[t + i] += Int128{quotient[t]} * divisor[i];
         }
     }
     clearBelow(quotient, end);

@@ -72,8 +72,8 @@ void narrowByMovement(std::span<const std::int32_t> a, std::span<const std::int3
                       std::span<const std::int32_t> b, std::span<const Int128> remainder,
                       std::vector<Interval>& values)
 {
-    const UInt128 bound = UInt128{largestMagnitude(q)} * largestMagnitude(b) *
-                          std::min(q.size(), b.size());
+    const UInt128 bound =
+        UInt128{largestMagnitude(q)} * largestMagnitude(b) * std::min(q.size(), b.size());
     // 0 - (-|q|)·(-|b|): negated magnitudes fit 32 bits where magnitudes may not.
     const std::vector<Int128> negatedTotals =
         wideDifference({}, negatedMagnitudes(q), negatedMagnitudes(b), bound);
@@ -90,7 +90,7 @@ void narrowByMovement(std::span<const std::int32_t> a, std::span<const std::int3
 // The least and greatest of values[first..last] over windows whose ends
 // never move back: each index enters and leaves each queue once.
 class SlidingExtremes {
-public:
+  public:
     explicit SlidingExtremes(std::span<const std::int64_t> values)
         : values_(values), least_(values.size()), greatest_(values.size())
     {
@@ -120,7 +120,7 @@ public:
     std::int64_t least() const { return values_[least_[leastBegin_]]; }
     std::int64_t greatest() const { return values_[greatest_[greatestBegin_]]; }
 
-private:
+  private:
     std::span<const std::int64_t> values_;
     std::vector<std::size_t> least_;
     std::vector<std::size_t> greatest_;
@@ -161,9 +161,8 @@ PartsOperands partsOperands(std::span<const std::int32_t> q, std::span<const std
     }
     const std::vector<std::int64_t>& divisor = operands.divisor;
     for (std::size_t i = 1; i < divisor.size(); ++i) {
-        operands.variation[i] =
-            operands.variation[i - 1] +
-            static_cast<std::int64_t>(magnitude(divisor[i] - divisor[i - 1]));
+        operands.variation[i] = operands.variation[i - 1] +
+                                static_cast<std::int64_t>(magnitude(divisor[i] - divisor[i - 1]));
     }
     return operands;
 }
@@ -198,9 +197,9 @@ void narrowBySummationByParts(std::span<const std::int32_t> a, std::size_t k,
         const std::int64_t base = operands.upperSums[high + 1];
         const Interval c{sums.least() - base, sums.greatest() - base};
         const Interval product = productRange(c, divisor.least(), divisor.greatest());
+        const Int128 largestC = std::max(c.high, -c.low);
         const Int128 spread =
-            Int128{std::max(magnitude(c.low), magnitude(c.high))} *
-            (operands.variation[j - low] - operands.variation[j - high]);
+            largestC * (operands.variation[j - low] - operands.variation[j - high]);
         const Interval walk{product.low - spread, product.high + spread};
         const bool flipped = alternate && j % 2 == 1;
         narrow(values[j], flipped ? Interval{a[j] + walk.low, a[j] + walk.high}
@@ -222,7 +221,7 @@ std::vector<std::size_t> doubtfulPositions(const std::vector<Interval>& values)
 // The exact walks of single positions, each over the fewer of the nonzero
 // quotient terms and nonzero divisor terms that reach it.
 class Replay {
-public:
+  public:
     Replay(std::span<const std::int32_t> a, std::span<const std::int32_t> q,
            std::span<const std::int32_t> b)
         : a_(a), q_(q), b_(b), quotientTerms_(nonzeroIndices(q)), divisorTerms_(nonzeroIndices(b))
@@ -256,7 +255,7 @@ public:
         return std::all_of(begin, end, [&](std::size_t i) { return move(j - i); });
     }
 
-private:
+  private:
     static std::vector<std::size_t> nonzeroIndices(std::span<const std::int32_t> values)
     {
         std::vector<std::size_t> indices;

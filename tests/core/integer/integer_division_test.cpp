@@ -312,9 +312,12 @@ std::optional<Polynomial> craftedDividend(RandomPolynomials& random, const Opera
 TEST(DivideByTransforms, AgreesWithTheStepsOnWalksToTheLimits)
 {
     RandomPolynomials random(31);
-    const Shape shapes[] = {Shape::sparseDivisor,      Shape::constantDivisor,
-                            Shape::alternatingDivisor, Shape::nearlyConstantDivisor,
-                            Shape::slopedDivisor,      Shape::unevenDivisor,
+    const Shape shapes[] = {Shape::sparseDivisor,
+                            Shape::constantDivisor,
+                            Shape::alternatingDivisor,
+                            Shape::nearlyConstantDivisor,
+                            Shape::slopedDivisor,
+                            Shape::unevenDivisor,
                             Shape::small};
     const Ending endings[] = {Ending::inRange, Ending::stopAtLast, Ending::stopAtSecondLast,
                               Ending::overflowLate};
@@ -328,10 +331,10 @@ TEST(DivideByTransforms, AgreesWithTheStepsOnWalksToTheLimits)
                 if (!dividend) {
                     continue;
                 }
-                SCOPED_TRACE(testing::Message() << "round " << round << ", shape "
-                                                << static_cast<int>(shape) << ", ending "
-                                                << static_cast<int>(ending) << ", m " << m
-                                                << ", k " << k);
+                SCOPED_TRACE(testing::Message()
+                             << "round " << round << ", shape " << static_cast<int>(shape)
+                             << ", ending " << static_cast<int>(ending) << ", m " << m << ", k "
+                             << k);
                 const Polynomial divisor{std::vector<std::int32_t>(made.divisor)};
                 expectSameAsSteps(*dividend, divisor, divideByTransforms);
                 if (ending == Ending::overflowLate) {

@@ -33,9 +33,12 @@ TEST(StepsStayInRange, AgreesWithTheWalksAtTheLimits)
         bool decides;
     };
     const ShapeCase shapes[] = {
-        {Shape::sparseDivisor, true},          {Shape::constantDivisor, true},
-        {Shape::alternatingDivisor, true},    {Shape::nearlyConstantDivisor, false},
-        {Shape::slopedDivisor, false},         {Shape::unevenDivisor, true},
+        {Shape::sparseDivisor, true},
+        {Shape::constantDivisor, true},
+        {Shape::alternatingDivisor, true},
+        {Shape::nearlyConstantDivisor, false},
+        {Shape::slopedDivisor, false},
+        {Shape::unevenDivisor, true},
         {Shape::small, false},
     };
     RandomPolynomials random(61);
@@ -62,9 +65,9 @@ TEST(StepsStayInRange, AgreesWithTheWalksAtTheLimits)
             for (std::size_t j = 0; j < walks.size(); ++j) {
                 remainder[j] = starts[j] + walks[j].end;
             }
-            SCOPED_TRACE(testing::Message() << "round " << round << ", shape "
-                                            << static_cast<int>(c.shape) << ", m " << m << ", k "
-                                            << k);
+            SCOPED_TRACE(testing::Message()
+                         << "round " << round << ", shape " << static_cast<int>(c.shape) << ", m "
+                         << m << ", k " << k);
             const std::optional<bool> inRange =
                 stepsStayInRange(a, made.quotient, made.divisor, remainder);
             if (c.decides) {

@@ -68,7 +68,8 @@ struct Operands {
 inline Operands craftedOperands(RandomPolynomials& random, Shape shape, int m, int k)
 {
     const auto count = static_cast<std::size_t>(m + 1);
-    Operands made{random.smallPolynomial(k - 1, 3).coefficients(), std::vector<std::int32_t>(count)};
+    Operands made{random.smallPolynomial(k - 1, 3).coefficients(),
+                  std::vector<std::int32_t>(count)};
     made.quotient.back() = made.quotient.back() == 0 ? 1 : made.quotient.back();
     const std::int32_t c = largeValue(random);
     switch (shape) {
@@ -102,7 +103,8 @@ inline Operands craftedOperands(RandomPolynomials& random, Shape shape, int m, i
         const bool rising = random.oneIn(2);
         for (std::size_t i = 0; i < count; ++i) {
             const std::size_t distance = rising ? count - 1 - i : i;
-            made.divisor[i] = static_cast<std::int32_t>(c - (c > 0 ? 3 : -3) * std::int64_t(distance));
+            made.divisor[i] =
+                static_cast<std::int32_t>(c - (c > 0 ? 3 : -3) * std::int64_t(distance));
         }
         break;
     }
