@@ -5,7 +5,8 @@ overflowing late; and divdense uneven, quadratic, below the largest size)
 beside an ordinary division of the same sizes (divplain),
 with kernel_timer: processor time per call, medians of alternating rounds.
 An older build's kernel_timer, when given, is timed once per input (one
-warming call and one timed call: the old check was quadratic there).
+warming call and one timed call: the old check was quadratic there), and
+not at the largest size, where that takes minutes a call.
 
   division_families.py NEW_TIMER [OLD_TIMER]     (ROUNDS=3 by default)
 
@@ -20,6 +21,8 @@ import tempfile
 SIZES = [(10000, 990001), (100000, 100000), (500000, 500000)]
 ENDINGS = ["tight", "stop0", "stop1", "overflow"]
 HERE = os.path.dirname(os.path.abspath(__file__))
+# The old build made the steps on most families: timed where they take seconds.
+OLD_STEPS = 10**10
 
 
 def timed(timer, op, path, seconds=None):
@@ -50,7 +53,7 @@ def main(new, old=None):
                         plains.append(timed(new, "div", plain))
                         news.append(timed(new, "divide", path))
                     p, n = statistics.median(plains), statistics.median(news)
-                    o = timed(old, "divide", path, "0") if old else None
+                    o = timed(old, "divide", path, "0") if old and m * k <= OLD_STEPS else None
                     olds = f"{o:.0f} | {o / p:.0f}x" if o else "- | -"
                     print(f"| {m} | {k} | {family[3:]} | {ending} | {p:.1f} | {n:.1f} | {n / p:.2f} | {olds} |", flush=True)
                     os.remove(path)

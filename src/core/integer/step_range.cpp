@@ -28,10 +28,10 @@ std::uint64_t largestMagnitude(std::span<const std::int32_t> values)
     return largest;
 }
 
-// The steps reaching position j: [first, last] of the quotient's terms.
+// The steps reaching position j: the quotient's terms low to high.
 struct Reach {
-    std::size_t first;
-    std::size_t last;
+    std::size_t low;
+    std::size_t high;
 };
 
 Reach reachOf(std::size_t j, std::size_t k, std::size_t m)
@@ -65,7 +65,7 @@ std::vector<std::int32_t> negatedMagnitudes(std::span<const std::int32_t> values
     return negated;
 }
 
-// First bound: position j moves up by U and down by D in all, with
+// By movement: position j moves up by U and down by D in all, with
 // U + D = (|q|·|b|)[j] and D - U = (q·b)[j] = a[j] - remainder[j]; its values
 // lie within U above the start, D below it, and the same from the end.
 void narrowByMovement(std::span<const std::int32_t> a, std::span<const std::int32_t> q,
@@ -174,7 +174,7 @@ Interval productRange(Interval x, Int128 yLow, Int128 yHigh)
             *std::max_element(std::begin(corners), std::end(corners))};
 }
 
-// Second bound, by summation by parts: with c(t) = C[t] - C[high + 1],
+// By summation by parts: with c(t) = C[t] - C[high + 1],
 // W(s) = c(s)·b[j - s] + sum over t in (s, high] of c(t)·(b[j - t] - b[j - t + 1]),
 // so W(s) lies in [range of c]·[range of b] widened by max|c| times the
 // variation of b over the window. With `alternate`, the bound is taken on
