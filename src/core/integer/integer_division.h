@@ -23,12 +23,14 @@ struct Division {
 // step_range.h what it does not); positions they leave open are replayed
 // exactly at the cost of their nonzero terms. Memory O(n).
 // Quadratic (the steps themselves) where that replay would cost more than
-// a quarter of the steps: dense divisors with uneven large values against
-// dense quotients, whose values pass near ±2^31 at many positions; the
-// variation of such a divisor hides any cancellation from the bounds. Worst
-// measured (bench/README.md): values 2^31 - 2^29 less up to 2^18, walks
-// ending 2^29 from the limits, m = K = 10^5: 2.8 s where an ordinary
-// division of that size takes some 0.07 s. Interruptible at every step.
+// a quarter of the steps: dense divisors with large values far from
+// constant or alternating in sign, against dense quotients, when many
+// positions come nearer to ±2^31 than the divisor varies over their walk
+// (no bound then tells the walk's cancellation from its drift). Worst
+// measured (bench/README.md, "Division worst cases"): values 2^31 - 2^29
+// less up to 2^18, walks starting 2^29 from the limits, m = 10^5 with 10^5
+// quotient terms: 2.3 s where an ordinary division of those sizes takes
+// 0.03 s (79x). Interruptible at every step.
 // Throws Interrupted when asked to (core/interruption.h).
 Division integerDivide(const Polynomial& dividend, const Polynomial& divisor);
 

@@ -26,9 +26,10 @@
 // constant or alternating in sign whatever q is. Positions no bound clears
 // are replayed exactly, each at the cost of the fewer of its nonzero
 // quotient and divisor terms. What stays quadratic: dense divisors with
-// uneven large values (far from constant or alternating) and dense quotients
-// whose walks come close to ±2^31 at many positions; no bound then clears
-// them, and the steps are made (bench/README.md measures one).
+// large values far from constant or alternating in sign, against dense
+// quotients, when many positions come nearer to ±2^31 than the divisor
+// varies over their walk; no bound then clears them, the replay declines and
+// the steps are made (integer_division.h gives the measured worst case).
 // Throws Interrupted when asked to (core/interruption.h).
 std::optional<bool> stepsStayInRange(std::span<const std::int32_t> a,
                                      std::span<const std::int32_t> q,
