@@ -68,23 +68,35 @@ std::vector<std::int32_t> negatedMagnitudes(std::span<const std::int32_t> values
 // By movement: position j moves up by U and down by D in all, with
 // U + D = (|q|·|b|)[j] and D - U = (q·b)[j] = a[j] - remainder[j]; its values
 // lie within U above the start, D below it, and the same from the end.
-void narrowByMovement(std::span<const std::int32_t> a, std::span<const std::int32_t> q,
-                      std::span<const std::int32_t> b, std::span<const Int128> remainder,
-                      std::vector<Interval>& values)
+// Returns the positions this leaves open, within what `known` already tells
+// of each (nothing when empty).
+std::vector<std::size_t> openAfterMovement(std::span<const std::int32_t> a,
+                                           std::span<const std::int32_t> q,
+                                           std::span<const std::int32_t> b,
+                                           std::span<const Int128> remainder,
+                                           const std::vector<Interval>& known)
 {
     const UInt128 bound =
         UInt128{largestMagnitude(q)} * largestMagnitude(b) * std::min(q.size(), b.size());
     // 0 - (-|q|)·(-|b|): negated magnitudes fit 32 bits where magnitudes may not.
     const std::vector<Int128> negatedTotals =
         wideDifference({}, negatedMagnitudes(q), negatedMagnitudes(b), bound);
+    std::vector<std::size_t> open;
     for (std::size_t j = 0; j < a.size(); ++j) {
         const Int128 total = -negatedTotals[j];
         const Int128 net = a[j] - remainder[j];
         const Int128 up = (total - net) / 2;
         const Int128 down = (total + net) / 2;
-        narrow(values[j], {std::max(a[j] - down, remainder[j] - up),
-                           std::min(a[j] + up, remainder[j] + down)});
+        Interval values{std::max(a[j] - down, remainder[j] - up),
+                        std::min(a[j] + up, remainder[j] + down)};
+        if (!known.empty()) {
+            narrow(values, known[j]);
+        }
+        if (!within32Bits(values)) {
+            open.push_back(j);
+        }
     }
+    return open;
 }
 
 // The least and greatest of values[first..last] over windows whose ends
@@ -207,15 +219,45 @@ void narrowBySummationByParts(std::span<const std::int32_t> a, std::size_t k,
     }
 }
 
-std::vector<std::size_t> doubtfulPositions(const std::vector<Interval>& values)
+// The whole variation of b, or of b(-X), and the range of the sums of q, or
+// of q(-X), from each term to the top: what a sweep's widening grows with.
+std::int64_t variationOf(std::span<const std::int32_t> b, bool alternate)
 {
-    std::vector<std::size_t> doubtful;
-    for (std::size_t j = 0; j < values.size(); ++j) {
-        if (!within32Bits(values[j])) {
-            doubtful.push_back(j);
-        }
+    std::int64_t variation = 0;
+    for (std::size_t i = 1; i < b.size(); ++i) {
+        const std::int64_t step =
+            alternate ? std::int64_t{b[i]} + b[i - 1] : std::int64_t{b[i]} - b[i - 1];
+        variation += static_cast<std::int64_t>(magnitude(step));
     }
-    return doubtful;
+    return variation;
+}
+
+std::int64_t rangeOfUpperSums(std::span<const std::int32_t> q, bool alternate)
+{
+    std::int64_t sum = 0;
+    std::int64_t least = 0;
+    std::int64_t greatest = 0;
+    for (std::size_t t = q.size(); t-- > 0;) {
+        sum += alternate && t % 2 == 1 ? -std::int64_t{q[t]} : q[t];
+        least = std::min(least, sum);
+        greatest = std::max(greatest, sum);
+    }
+    return greatest - least;
+}
+
+// Whether a sweep is worth its time: where the sums of q range over more
+// than the 32-bit range divided by the whole variation of b, the windows
+// are left open but at the edges (an ordinary division's random divisor).
+bool sweepMayClear(std::span<const std::int32_t> q, std::int64_t variation, bool alternate)
+{
+    return UInt128{static_cast<std::uint64_t>(rangeOfUpperSums(q, alternate))} *
+               static_cast<std::uint64_t>(variation) <=
+           kMaxCoefficient - kMinCoefficient;
+}
+
+bool allWithin32Bits(const std::vector<Interval>& values)
+{
+    return std::all_of(values.begin(), values.end(), within32Bits);
 }
 
 // The exact walks of single positions, each over the fewer of the nonzero
@@ -326,23 +368,25 @@ std::optional<bool> stepsStayInRange(std::span<const std::int32_t> a,
     if (!std::all_of(remainder.begin(), remainder.end(), fitsCoefficient)) {
         return false;
     }
-    // The sweeps first, the product of magnitudes (up to three transform
-    // primes) only if they leave positions open.
-    // Nothing known yet: each position may pass either limit.
-    std::vector<Interval> values(a.size(), Interval{kMinCoefficient - 1, kMaxCoefficient + 1});
-    // The way round in which b varies less first: it is the one that clears.
-    const PartsOperands operands[] = {partsOperands(q, b, false), partsOperands(q, b, true)};
-    const bool alternateFirst = operands[1].variation.back() < operands[0].variation.back();
-    narrowBySummationByParts(a, q.size(), operands[alternateFirst ? 1 : 0], alternateFirst, values);
-    std::vector<std::size_t> doubtful = doubtfulPositions(values);
-    if (!doubtful.empty()) {
-        narrowBySummationByParts(a, q.size(), operands[alternateFirst ? 0 : 1], !alternateFirst,
-                                 values);
-        doubtful = doubtfulPositions(values);
+    // The sweeps first, the way round in which b varies less before the
+    // other; the product of magnitudes (up to three transform primes) only
+    // for what they leave open.
+    std::vector<Interval> known; // what the sweeps tell, once one has run
+    const std::int64_t variations[] = {variationOf(b, false), variationOf(b, true)};
+    const bool alternateFirst = variations[1] < variations[0];
+    for (const bool alternate : {alternateFirst, !alternateFirst}) {
+        if (!sweepMayClear(q, variations[alternate ? 1 : 0], alternate)) {
+            continue;
+        }
+        if (known.empty()) { // nothing known yet: each position may pass either limit
+            known.assign(a.size(), Interval{kMinCoefficient - 1, kMaxCoefficient + 1});
+        } else if (allWithin32Bits(known)) {
+            return true;
+        }
+        narrowBySummationByParts(a, q.size(), partsOperands(q, b, alternate), alternate, known);
     }
-    if (!doubtful.empty()) {
-        narrowByMovement(a, q, b, remainder, values);
-        doubtful = doubtfulPositions(values);
+    if (!known.empty() && allWithin32Bits(known)) {
+        return true;
     }
-    return replayed(a, q, b, doubtful);
+    return replayed(a, q, b, openAfterMovement(a, q, b, remainder, known));
 }
