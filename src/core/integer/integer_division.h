@@ -29,8 +29,9 @@ struct Division {
 // (no bound then tells the walk's cancellation from its drift). Worst
 // measured (bench/README.md, "Division worst cases"): values 2^31 - 2^29
 // less up to 2^18, walks starting 2^29 from the limits, m = 10^5 with 10^5
-// quotient terms: 2.3 s where an ordinary division of those sizes takes
-// 0.03 s (79x). Interruptible at every step.
+// quotient terms: 2.6 s where an ordinary division of those sizes takes
+// 0.026 s (99x; the code before these checks took as long). Interruptible
+// at every step.
 // Throws Interrupted when asked to (core/interruption.h).
 Division integerDivide(const Polynomial& dividend, const Polynomial& divisor);
 
