@@ -134,15 +134,22 @@ int main(int argc, char** argv)
             }
             benchmark::DoNotOptimize(gcd);
         });
-    } else if (op == "div" || op == "divsteps" || op == "divtransforms") {
-        const Polynomial qb = product(in[0], in[1]);
+    } else if (op == "div" || op == "divsteps" || op == "divtransforms" || op == "divide") {
+        // q, b and maybe r (dividend q·b + r), or with "divide" the dividend and b.
+        const Polynomial qb = op == "divide" ? in[0] : product(in[0], in[1]);
         const Polynomial dividend =
             in.size() > 2 ? combinePolynomials(qb, in[2], 1, 1, Combination::Sum) : qb;
         // divsteps and divtransforms force one method, to measure the switch.
         const auto method = op == "divsteps"        ? divideBySteps
                             : op == "divtransforms" ? divideByTransforms
                                                     : integerDivide;
-        ms = millisecondsPerCall([&] { benchmark::DoNotOptimize(method(dividend, in[1])); });
+        ms = millisecondsPerCall([&] {
+            try {
+                benchmark::DoNotOptimize(method(dividend, in[1]));
+            } catch (const CoefficientOverflow&) {
+                // A division whose steps leave 32 bits: deciding that is the work.
+            }
+        });
     } else if (op == "tinymul" || op == "tinygcd" || op == "tinycoprime") {
         // Many tiny operations per clock read (one per pair, or per triple
         // g, a, b for the gcd of g·a and g·b), so that the clock's own cost

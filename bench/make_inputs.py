@@ -24,6 +24,18 @@
                             degree D, coefficients in -9..9
   divstop_D  q, b, r        divisor with leading coefficient 7, deg r = 2D - D/2:
                             the division stops about D/2 steps in
+  divplain_M_K q, b, r      the ordinary division beside the two below: K quotient terms,
+                            monic divisor of degree M, deg r < M, all in -100..100
+  divsparse_M_K_V a, b      dividend and divisor: X^M + 1 (2X^M + 1 for the stops) times K
+                            quotient terms 1, plus 2^31 - 3 below X^M (kernel_timer divide)
+  divdense_M_K_V a, b       dividend and divisor: values +-(2^31 - 1) of alternating signs
+                            times K quotient terms of both signs whose every walk stays in
+                            range, each position below X^M starting within 4 of a limit
+                            V: tight (no stop, no overflow); stop0, stop1 (the division stops
+                            at the last or second-to-last step); overflow (one value leaves
+                            32 bits by one, at a position the steps reach only near the end);
+                            for divdense also uneven (values uneven by up to 2^18, starts
+                            2^29 from the limits: what stays quadratic)
   gcd9_G_U_V g, u, v        degrees G, U, V, coefficients in -9..9 (inputs g·u, g·v)
   coprime_A_B a, b          degrees A, B, coefficients in -9..9 (inputs a, b)
   many_N_G_D g, a1..aN      N inputs g·ai of degree D sharing g of degree G, -9..9
@@ -54,6 +66,91 @@ def write(path, polys):
         for p in polys:
             f.write("[" + ",".join(map(str, p)) + "]\n")
 
+
+LIMIT = 2**31
+
+
+def sparse_division(m, k, variant):
+    """Dividend and divisor: X^m + 1 (2X^m + 1 for a stop) times the all-ones
+    quotient, plus 2^31 - 3 at every power below X^m: each of those positions
+    meets one step, which takes it from 2^31 - 2 down by one."""
+    lead = 2 if variant.startswith("stop") else 1
+    b = [1] + [0] * (m - 1) + [lead]
+    q = [1] * k
+    a = [0] * (m + k)
+    for t in range(k):
+        a[t] += q[t]
+        a[t + m] += lead * q[t]
+    for j in range(m):
+        a[j] += LIMIT - 3
+    if variant.startswith("stop"):
+        a[m + int(variant[4:])] += 1  # 2 + 1 there: not a multiple of 2
+    elif variant == "overflow":
+        a[5] = LIMIT - 1  # q[5] = -1: its step takes 2^31 - 1 up to 2^31
+        a[5 + m] -= 2 * lead
+    return a, b
+
+
+def alternating_terms(rng, k):
+    """k values whose nonzero ones alternate 1, -1 (about 3 in 10 are 0), the
+    highest nonzero: every sum of consecutive ones is -1, 0 or 1."""
+    w, sign = [], 1
+    for _ in range(k - 1):
+        if rng.random() < 0.3:
+            w.append(0)
+        else:
+            w.append(sign)
+            sign = -sign
+    w.append(sign)
+    return w
+
+
+def dense_division(rng, m, k, variant):
+    """Dividend and divisor: b[i] = (-1)^i c with c = 2^31 - 1 and quotient terms
+    q[t] = (-1)^t w[t] (alternating_terms). Every step reaching position j moves
+    it by -(-1)^j w[t] c, so its values are a[j] and a[j] + e, e = +-c fixed by
+    the highest nonzero w reaching it. Below X^m, a[j] is put within 4 of a
+    limit on the side e leaves open; above, the remainder is 0.
+    The variant uneven takes c = 2^31 - 2^29 less u[i % 16], u in 0..2^18, and
+    puts each a[j] 2^29 from a limit: the values drift by alternating sums of
+    u, some 2^26 at K = 5·10^5, which no bound sees (the steps are made)."""
+    uneven = variant == "uneven"
+    c = LIMIT - 2**29 if uneven else LIMIT - 1
+    period = 16
+    u = [rng.randint(0, 2**18) if uneven else 0 for _ in range(period)]
+    b = [(c - u[i % period]) * (1 if i % 2 == 0 else -1) for i in range(m + 1)]
+    w = alternating_terms(rng, k)
+    highest, top = [], None  # the highest nonzero w at or below t
+    for t, x in enumerate(w):
+        top = t if x != 0 else top
+        highest.append(top)
+
+    def step_move(j):  # the sign of e, or 0 when no step reaches j
+        t = highest[min(j, k - 1)]
+        return 0 if t is None else -(1 if j % 2 == 0 else -1) * w[t]
+
+    slack = 2**29 if uneven else 3
+    a = []
+    for j in range(m):
+        a.append(rng.choice((-LIMIT + slack, -slack)) if step_move(j) > 0 else rng.choice((LIMIT - 1 - slack, slack - 1)))
+    # Above X^m, (q·b)[j] = (-1)^j sum of w[t] (c - u[(j - t) % 16]) over the
+    # window t in [j - m, min(j, k - 1)], from its sums by residue of t.
+    sums = [0] * period
+    for t in range(0, min(m, k - 1) + 1):
+        sums[t % period] += w[t]
+    for j in range(m, m + k):
+        if j > m:
+            sums[(j - m - 1) % period] -= w[j - m - 1]
+            if j < k:
+                sums[j % period] += w[j]
+        total = sum((c - u[(j - r) % period]) * sums[r] for r in range(period))
+        a.append(total if j % 2 == 0 else -total)
+    if variant == "overflow":
+        j = next(j for j in range(5, m) if step_move(j) != 0)
+        a[j] = LIMIT - c if step_move(j) > 0 else c - LIMIT - 1  # one beyond after the step
+    elif variant.startswith("stop"):
+        a[m + int(variant[4:])] -= 1  # not a multiple of c; moves no value past a limit
+    return a, b
 
 def main(out, kind, degree, *more):
     rng = random.Random(f"{kind}{degree}")
@@ -95,6 +192,13 @@ def main(out, kind, degree, *more):
         write(f"{out}/divremainder_{d}", [poly(rng, d, 100), poly(rng, d, 100, lead=1), poly(rng, d - 1, 100)])
     elif kind == "divstop":
         write(f"{out}/divstop_{d}", [poly(rng, d, 100), poly(rng, d, 100, lead=7), poly(rng, 2 * d - d // 2, 100)])
+    elif kind == "divplain":
+        (k,) = more
+        write(f"{out}/divplain_{d}_{k}", [poly(rng, k - 1, 100), poly(rng, d, 100, lead=1), poly(rng, d - 1, 100)])
+    elif kind in ("divsparse", "divdense"):
+        k, variant = more
+        a, b = sparse_division(d, k, variant) if kind == "divsparse" else dense_division(rng, d, k, variant)
+        write(f"{out}/{kind}_{d}_{k}_{variant}", [a, b])
     elif kind == "gcd9":
         u, v = more
         write(f"{out}/gcd9_{d}_{u}_{v}", [poly(rng, d, 9), poly(rng, u, 9), poly(rng, v, 9)])
@@ -121,4 +225,4 @@ def main(out, kind, degree, *more):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1], sys.argv[2], *map(int, sys.argv[3:]))
+    main(sys.argv[1], sys.argv[2], int(sys.argv[3]), *(int(x) if x.isdigit() else x for x in sys.argv[4:]))

@@ -2,6 +2,8 @@
 
 #include "core/arithmetic_error.h"
 #include "core/integer/coefficient_range.h"
+#include "core/integer/step_range.h"
+#include "core/integer/wide_difference.h"
 #include "core/interruption.h"
 #include "core/modular/chinese_remainder.h"
 #include "core/modular/modular_arithmetic.h"
@@ -135,43 +137,6 @@ UInt128 sumOfMagnitudes(std::span<const std::int32_t> values)
     return sum;
 }
 
-// a - q·b in full width (a may be shorter than the product, even empty), given a
-// bound on the size of every coefficient of the result: it is recovered
-// from as many small primes as that bound needs.
-std::vector<Int128> wideDifference(std::span<const std::int32_t> a, std::span<const std::int32_t> q,
-                                   std::span<const std::int32_t> b, UInt128 bound)
-{
-    const auto [count, modulus] = smallPrimesFor(std::max<UInt128>(bound, 1));
-    const std::size_t size = q.size() + b.size() - 1;
-    std::vector<UInt128> residues(size);
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::uint32_t p = kSmallPrimes[i];
-        const std::vector<std::uint32_t> product = productModSmallPrime(q, b, p);
-        const auto differenceAt = [&](std::size_t j) {
-            const std::uint32_t aModP = j < a.size() ? reduceMod32(a[j], p) : 0;
-            return aModP >= product[j] ? aModP - product[j] : aModP + p - product[j];
-        };
-        if (i == 0) {
-            for (std::size_t j = 0; j < size; ++j) {
-                throwIfInterruptedAtStep(j);
-                residues[j] = differenceAt(j);
-            }
-            continue;
-        }
-        const ResidueExtension& extension = smallPrimeExtensions()[i - 1];
-        for (std::size_t j = 0; j < size; ++j) {
-            throwIfInterruptedAtStep(j);
-            residues[j] = extendResidue(extension, residues[j], differenceAt(j));
-        }
-    }
-    std::vector<Int128> wide(size);
-    for (std::size_t j = 0; j < size; ++j) {
-        throwIfInterruptedAtStep(j);
-        wide[j] = symmetricResidue(residues[j], modulus);
-    }
-    return wide;
-}
-
 // a - q·b in full width, with the bound taken from the operands.
 std::vector<Int128> wideRemainder(std::span<const std::int32_t> a, std::span<const std::int32_t> q,
                                   std::span<const std::int32_t> b)
@@ -186,56 +151,24 @@ void clearBelow(std::vector<std::int32_t>& quotient, std::size_t end)
     std::fill_n(quotient.begin(), end, 0);
 }
 
-// Every value formed when the steps with quotient terms q (term t subtracts
-// q[t]·X^t·B, from the highest t down) run on the dividend a stays within 32
-// bits: true, false for an overflow, nothing when too many positions would
-// need replaying (the caller then runs the steps themselves).
-std::optional<bool> stepsStayInRange(std::span<const std::int32_t> a,
-                                     std::span<const std::int32_t> q,
-                                     std::span<const std::int32_t> b)
+// Drops the quotient terms below `end` and gives their multiples of the
+// divisor back to the remainder a - quotient·divisor: directly when they are
+// few (a stop in the last steps), else by computing it again.
+void dropTermsBelow(std::vector<std::int32_t>& quotient, std::vector<Int128>& remainder,
+                    std::span<const std::int32_t> a, std::span<const std::int32_t> divisor,
+                    std::size_t end)
 {
-    const UInt128 largestA = largestMagnitude(a);
-    if (largestA + UInt128{largestMagnitude(q)} * sumOfMagnitudes(b) <= kMaxCoefficient) {
-        return true;
+    if (end * divisor.size() > remainder.size()) {
+        clearBelow(quotient, end);
+        remainder = wideRemainder(a, quotient, divisor);
+        return;
     }
-    // Position j moves by at most S_j = sum |q[t]·b[j - t]| over the whole
-    // division; halving (rounded up) keeps the operands within 31 bits.
-    std::vector<std::int32_t> halfQ(q.size());
-    std::vector<std::int32_t> halfB(b.size());
-    for (std::size_t t = 0; t < q.size(); ++t) {
-        halfQ[t] = static_cast<std::int32_t>((magnitude(q[t]) + 1) / 2);
-    }
-    for (std::size_t i = 0; i < b.size(); ++i) {
-        halfB[i] = static_cast<std::int32_t>((magnitude(b[i]) + 1) / 2);
-    }
-    const UInt128 halfBound = UInt128{largestMagnitude(halfQ)} * largestMagnitude(halfB) *
-                              std::min(halfQ.size(), halfB.size());
-    const std::vector<Int128> negatedHalfSums = wideDifference({}, halfQ, halfB, halfBound);
-    std::vector<std::size_t> doubtful;
-    for (std::size_t j = 0; j < a.size(); ++j) {
-        const Int128 movement = -4 * negatedHalfSums[j];
-        if (magnitude(a[j]) + movement > kMaxCoefficient) {
-            doubtful.push_back(j);
+    for (std::size_t t = 0; t < end; ++t) {
+        for (std::size_t i = 0; i < divisor.size(); ++i) {
+            remainder[t + i] += Int128{quotient[t]} * divisor[i];
         }
     }
-    const std::size_t m = b.size() - 1;
-    const std::size_t stepsPerPosition = std::min(q.size(), b.size());
-    if (doubtful.size() * stepsPerPosition > q.size() * b.size() / 4) {
-        return std::nullopt;
-    }
-    for (const std::size_t j : doubtful) {
-        throwIfInterrupted();
-        std::int64_t value = a[j];
-        const std::size_t highest = std::min(j, q.size() - 1);
-        const std::size_t lowest = j >= m ? j - m : 0;
-        for (std::size_t t = highest + 1; t-- > lowest;) {
-            value -= std::int64_t{q[t]} * b[j - t];
-            if (!fitsCoefficient(value)) {
-                return false;
-            }
-        }
-    }
-    return true;
+    clearBelow(quotient, end);
 }
 
 // The smallest primes of kSmallPrimes that do not divide b: at most one
@@ -332,8 +265,7 @@ bool finishByTransforms(WorkingDivision& work, std::span<const std::int32_t> div
         const std::size_t t = top - static_cast<std::size_t>(m);
         if (remainder[top] % b != 0) {
             // The steps stop at term t, after those above it.
-            clearBelow(quotient, t + 1);
-            remainder = wideRemainder(a, quotient, divisor);
+            dropTermsBelow(quotient, remainder, a, divisor, t + 1);
             break;
         }
         // The true term at t is an integer, and the lift missed it.
@@ -342,7 +274,7 @@ bool finishByTransforms(WorkingDivision& work, std::span<const std::int32_t> div
             throw CoefficientOverflow{};
         }
     }
-    const std::optional<bool> inRange = stepsStayInRange(a, quotient, divisor);
+    const std::optional<bool> inRange = stepsStayInRange(a, quotient, divisor, remainder);
     if (!inRange) {
         return false;
     }

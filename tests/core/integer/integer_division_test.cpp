@@ -4,10 +4,14 @@
 #include "polynomial_notation.h"
 #include "random_polynomials.h"
 #include "reference/exact_reference.h"
+#include "walks_to_limits.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -260,6 +264,117 @@ TEST(DivideByTransforms, FindsAnOverflowAtTheLastStep)
         SCOPED_TRACE(spare);
         expectSameAsSteps(dividend, divisor, divideByTransforms);
         expectSameAsSteps(dividend, divisor, integerDivide);
+    }
+}
+
+// ---- Divisions crafted so that bounds over the steps clear nothing: every
+// position's values walk up to a 32-bit limit (or one beyond), on divisors and
+// quotients of the shapes the range checks must see through.
+
+enum class Ending { inRange, stopAtLast, stopAtSecondLast, overflowLate };
+
+// The dividend q·b with each position below deg b started at a limit its
+// walk then touches, then the ending: a remainder term that stops the steps
+// at the last or second-to-last term, or one start put one beyond late.
+std::optional<Polynomial> craftedDividend(RandomPolynomials& random, const Operands& made,
+                                          Ending ending)
+{
+    const std::size_t m = made.divisor.size() - 1;
+    WidePolynomial dividend = wideProduct(widen(made.quotient), widen(made.divisor));
+    dividend.resize(made.quotient.size() + m);
+    const std::vector<Excursion> walks = excursions(made);
+    for (std::size_t j = 0; j < m; ++j) {
+        dividend[j] = startAtALimit(random, walks[j]);
+    }
+    if (ending == Ending::overflowLate) {
+        const std::optional<std::size_t> j = lateOverflowPosition(walks, m);
+        if (!j) {
+            return std::nullopt;
+        }
+        dividend[*j] = startOneBeyond(walks[*j]);
+    }
+    if (ending == Ending::stopAtLast || ending == Ending::stopAtSecondLast) {
+        const std::size_t j = m + (ending == Ending::stopAtLast ? 0 : 1);
+        if (j >= dividend.size() || made.divisor.back() == 1 || made.divisor.back() == -1) {
+            return std::nullopt;
+        }
+        dividend[j] += walks[j].rise + dividend[j] > kHighest - 1 ? -1 : 1;
+    }
+    if (!fitsCoefficients(dividend)) {
+        return std::nullopt;
+    }
+    return narrow(dividend);
+}
+
+// Each shape with each ending, at random small sizes: the same as the steps,
+// and the crafted outcome itself (in range, stopped, or overflowing) where the
+// construction guarantees it.
+TEST(DivideByTransforms, AgreesWithTheStepsOnWalksToTheLimits)
+{
+    RandomPolynomials random(31);
+    const Shape shapes[] = {Shape::sparseDivisor,
+                            Shape::constantDivisor,
+                            Shape::alternatingDivisor,
+                            Shape::nearlyConstantDivisor,
+                            Shape::slopedDivisor,
+                            Shape::unevenDivisor,
+                            Shape::small};
+    const Ending endings[] = {Ending::inRange, Ending::stopAtLast, Ending::stopAtSecondLast,
+                              Ending::overflowLate};
+    for (int round = 0; round < 30; ++round) {
+        for (const Shape shape : shapes) {
+            for (const Ending ending : endings) {
+                const int m = static_cast<int>(random.between(1, 40));
+                const int k = static_cast<int>(random.between(2, 40));
+                const Operands made = craftedOperands(random, shape, m, k);
+                const std::optional<Polynomial> dividend = craftedDividend(random, made, ending);
+                if (!dividend) {
+                    continue;
+                }
+                SCOPED_TRACE(testing::Message()
+                             << "round " << round << ", shape " << static_cast<int>(shape)
+                             << ", ending " << static_cast<int>(ending) << ", m " << m << ", k "
+                             << k);
+                const Polynomial divisor{std::vector<std::int32_t>(made.divisor)};
+                expectSameAsSteps(*dividend, divisor, divideByTransforms);
+                if (ending == Ending::overflowLate) {
+                    EXPECT_THROW(divideBySteps(*dividend, divisor), CoefficientOverflow);
+                }
+            }
+        }
+    }
+}
+
+// The bench's crafted families at a size past the switch, through the entry
+// the commands use: the divisor X^m + 1 with remainder terms 2^31 - 3, and
+// values ±(2^31 - 1) of alternating signs, each ending in range, stopped at
+// the last step, or overflowing at a low position.
+TEST(IntegerDivide, AgreesWithTheStepsOnCraftedFamilies)
+{
+    RandomPolynomials random(8);
+    for (const Shape shape : {Shape::sparseDivisor, Shape::alternatingDivisor}) {
+        for (const Ending ending : {Ending::inRange, Ending::stopAtLast, Ending::overflowLate}) {
+            const int m = 1500;
+            const int k = 1200;
+            Operands made = craftedOperands(random, shape, m, k);
+            if (shape == Shape::alternatingDivisor) {
+                for (std::size_t i = 0; i < made.divisor.size(); ++i) {
+                    made.divisor[i] = i % 2 == 0 ? kMax : -kMax;
+                }
+            }
+            if (shape == Shape::sparseDivisor) {
+                made.quotient.assign(static_cast<std::size_t>(k), 1);
+                made.divisor.assign(static_cast<std::size_t>(m + 1), 0);
+                made.divisor.front() = 1;
+                made.divisor.back() = ending == Ending::stopAtLast ? 2 : 1;
+            }
+            SCOPED_TRACE(testing::Message() << "shape " << static_cast<int>(shape) << ", ending "
+                                            << static_cast<int>(ending));
+            const std::optional<Polynomial> dividend = craftedDividend(random, made, ending);
+            ASSERT_TRUE(dividend);
+            expectSameAsSteps(*dividend, Polynomial{std::vector<std::int32_t>(made.divisor)},
+                              integerDivide);
+        }
     }
 }
 
