@@ -588,42 +588,40 @@ def case_empty_line_at_a_prompt_shows_it_again(s):
 
 # Where the long gcd's operands are stored, and two short gcds of them that
 # take a few seconds (their answers typed with them).
-GCD_OF_TWO = "gcd %s %s = n" % tuple(SLOW_GCD_INPUTS[:2])
-GCD_OF_FOUR = "gcd %s = n" % " ".join(SLOW_GCD_INPUTS[:4])
 
 
 def case_keys_typed_while_working_are_not_echoed(s):
     # Not on the progress line, nor anywhere: after the work they are read
     # and shown after the prompt as typed.
-    slow_gcd_setup(s)
-    s.line(GCD_OF_TWO, PROGRESS + "1 s (Ctrl-C stops)")
+    dense_setup(s)
+    s.line(LONG_PRODUCTS, PROGRESS + "1 s (Ctrl-C stops)")
     s.type("hlp\r")
-    s.expect("? (y)es/(n)o: >", timeout=60)
+    s.expect("Result: >", timeout=120)
     s.expect("hlp\nInvalid command\n>")
     rows = s.screen()
-    check(rows[-3].endswith("? (y)es/(n)o: >hlp") and rows[-2:] == ["Invalid command", ">"],
-          "the rows after the gcd: %r" % rows[-3:])
+    check(rows[-3].endswith("Result: >hlp") and rows[-2:] == ["Invalid command", ">"],
+          "the rows after the products: %r" % rows[-3:])
     check(not any("hlp" in row for row in rows[:-3]), "keys on the screen: %r" % rows[-8:])
     # Before Ctrl-C too, and then what was typed is gone.
-    s.line(GCD_OF_FOUR, PROGRESS + "1 s (Ctrl-C stops)")
+    s.line(LONG_PRODUCTS, PROGRESS + "1 s (Ctrl-C stops)")
     s.type("hlp\r")
     time.sleep(0.3)
     s.type(CTRL_C)
     s.expect("Interrupted\n>")
     check(s.settle() == "", "output after the new prompt: %r" % s.text()[-100:])
     rows = s.screen()
-    check(rows[-2:] == ["Interrupted", ">"] and rows[-3].endswith("Polynomial number:"),
+    check(rows[-2:] == ["Interrupted", ">"] and rows[-3].endswith("Formula :"),
           "the rows after Ctrl-C: %r" % rows[-4:])
     check(sum("hlp" in row for row in rows) == 1, "keys on the screen: %r" % rows[-8:])
     # Stopped while it works, the shell has the terminal's own modes; keys
     # typed after fg are not echoed either.
-    s.line(GCD_OF_TWO, PROGRESS + "1 s (Ctrl-C stops)")
+    s.line(LONG_PRODUCTS, PROGRESS + "1 s (Ctrl-C stops)")
     s.type(CTRL_Z)
     s.expect("[stopped: %s]\n" % MODES_KEPT)
     s.type("fg\r")
     time.sleep(0.3)
     s.type("lst\r")
-    s.expect("? (y)es/(n)o: >", timeout=60)
+    s.expect("Result: >", timeout=120)
     s.expect("lst\nInvalid command\n>")
     check(s.text().count("lst") == 1, "keys echoed after fg: %r" % s.text()[-300:])
     s.end_with_ctrl_d()
