@@ -3,6 +3,7 @@
 #include "shell/interrupt_key.h"
 #include "shell/line_editor.h"
 #include "shell/work_timer.h"
+#include "shell/write_all.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -26,22 +27,6 @@ bool isBlank(std::string_view text)
 {
     return std::all_of(text.begin(), text.end(),
                        [](char c) { return isSeparator(static_cast<unsigned char>(c)); });
-}
-
-// Writes all of bytes to fd, going on after a signal; a failure is left to
-// the next output to report.
-void writeAll(int fd, std::string_view bytes) noexcept
-{
-    while (!bytes.empty()) {
-        const ssize_t put = ::write(fd, bytes.data(), bytes.size());
-        if (put < 0 && errno == EINTR) {
-            continue;
-        }
-        if (put <= 0) {
-            return;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(put));
-    }
 }
 
 } // namespace

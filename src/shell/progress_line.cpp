@@ -1,8 +1,8 @@
 #include "shell/progress_line.h"
 
 #include "shell/messages.h"
+#include "shell/write_all.h"
 
-#include <cerrno>
 #include <string>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -15,20 +15,6 @@ std::size_t screenColumns(int fd)
 {
     winsize size{};
     return ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 ? size.ws_col : 80;
-}
-
-void writeAll(int fd, std::string_view bytes) noexcept
-{
-    while (!bytes.empty()) {
-        const ssize_t put = ::write(fd, bytes.data(), bytes.size());
-        if (put < 0 && errno == EINTR) {
-            continue;
-        }
-        if (put <= 0) {
-            return;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(put));
-    }
 }
 
 } // namespace

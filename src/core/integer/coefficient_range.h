@@ -3,6 +3,7 @@
 #include "core/int128.h"
 #include "core/polynomial.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <span>
@@ -14,6 +15,23 @@ inline constexpr std::int64_t kMaxCoefficient = std::numeric_limits<std::int32_t
 inline bool fitsCoefficient(Int128 value)
 {
     return value >= kMinCoefficient && value <= kMaxCoefficient;
+}
+
+// |value|, exact for every 64-bit value (|INT64_MIN| included).
+inline std::uint64_t magnitude(std::int64_t value)
+{
+    return value < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(value)
+                     : static_cast<std::uint64_t>(value);
+}
+
+// The largest |value| among the values (0 for none).
+inline std::uint64_t largestMagnitude(std::span<const std::int32_t> values)
+{
+    std::uint64_t largest = 0;
+    for (const std::int32_t value : values) {
+        largest = std::max(largest, magnitude(value));
+    }
+    return largest;
 }
 
 // The exact value as a coefficient. Throws CoefficientOverflow when it does

@@ -114,20 +114,6 @@ bool transformsArePaying(std::int64_t n, std::int64_t m)
     return std::min(steps, m + 1) >= 32 && steps * (m + 1) > transformCost(n + 1);
 }
 
-std::uint64_t magnitude(std::int64_t value)
-{
-    return value < 0 ? std::uint64_t{0} - value : value;
-}
-
-std::uint64_t largestMagnitude(std::span<const std::int32_t> values)
-{
-    std::uint64_t largest = 0;
-    for (const std::int32_t value : values) {
-        largest = std::max(largest, magnitude(value));
-    }
-    return largest;
-}
-
 UInt128 sumOfMagnitudes(std::span<const std::int32_t> values)
 {
     UInt128 sum = 0;

@@ -2,6 +2,7 @@
 
 #include "core/arithmetic_error.h"
 #include "core/int128.h"
+#include "core/integer/coefficient_range.h"
 #include "core/interruption.h"
 #include "core/transforms/vectorised.h"
 
@@ -15,16 +16,6 @@ namespace {
 
 constexpr std::size_t kMostSums = 2 * kShortProductLength - 1;
 constexpr std::int64_t kLimit = std::int64_t{1} << 31;
-
-std::uint64_t largestMagnitude(std::span<const std::int32_t> values)
-{
-    std::uint64_t largest = 0;
-    for (const std::int32_t value : values) {
-        largest = std::max(largest, static_cast<std::uint64_t>(value < 0 ? -std::int64_t{value}
-                                                                         : std::int64_t{value}));
-    }
-    return largest;
-}
 
 // sums[k] = Σ a[i]·b[k - i] in 32 bits: the caller has made sure no sum
 // leaves them. Eight sums at a time stay in one vector register while a runs

@@ -14,20 +14,6 @@
 
 namespace {
 
-std::uint64_t magnitude(std::int64_t value)
-{
-    return value < 0 ? std::uint64_t{0} - value : value;
-}
-
-std::uint64_t largestMagnitude(std::span<const std::int32_t> values)
-{
-    std::uint64_t largest = 0;
-    for (const std::int32_t value : values) {
-        largest = std::max(largest, magnitude(value));
-    }
-    return largest;
-}
-
 // The steps reaching position j: the quotient's terms low to high.
 struct Reach {
     std::size_t low;
