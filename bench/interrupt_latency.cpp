@@ -15,7 +15,7 @@
 #include "core/integer/integer_division.h"
 #include "core/integer/product.h"
 #include "core/interruption.h"
-#include "core/modular/word_primes.h"
+#include "core/primes/word_primes.h"
 #include "core/transforms/small_prime_ntt.h"
 
 #include <gmp.h>

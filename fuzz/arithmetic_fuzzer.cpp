@@ -28,8 +28,8 @@
 #include "core/modular/half_gcd.h"
 #include "core/modular/modular_gcd.h"
 #include "core/modular/polynomial_mod_prime.h"
-#include "core/modular/word_primes.h"
 #include "core/polynomial.h"
+#include "core/primes/word_primes.h"
 
 #include "reference/exact_reference.h"
 #include "reference/modular_reference.h"

@@ -3,12 +3,13 @@
 #include "core/int128.h"
 #include "core/integer/big_integer.h"
 #include "core/interruption.h"
-#include "core/modular/chinese_remainder.h"
-#include "core/modular/modular_arithmetic.h"
 #include "core/modular/series_quotient.h"
-#include "core/modular/word_primes.h"
+#include "core/primes/chinese_remainder.h"
+#include "core/primes/modular_arithmetic.h"
+#include "core/primes/small_primes.h"
+#include "core/primes/word_primes.h"
 #include "core/transforms/small_prime_ntt.h"
-#include "core/transforms/vectorised.h"
+#include "core/vectorised.h"
 
 #include <algorithm>
 #include <cassert>

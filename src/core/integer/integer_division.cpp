@@ -5,11 +5,12 @@
 #include "core/integer/step_range.h"
 #include "core/integer/wide_difference.h"
 #include "core/interruption.h"
-#include "core/modular/chinese_remainder.h"
-#include "core/modular/modular_arithmetic.h"
 #include "core/modular/series_quotient.h"
+#include "core/primes/chinese_remainder.h"
+#include "core/primes/modular_arithmetic.h"
+#include "core/primes/small_primes.h"
 #include "core/transforms/small_prime_ntt.h"
-#include "core/transforms/vectorised.h"
+#include "core/vectorised.h"
 
 #include <algorithm>
 #include <bit>

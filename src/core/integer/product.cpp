@@ -6,11 +6,12 @@
 #include "core/integer/edge_coefficients.h"
 #include "core/integer/short_product.h"
 #include "core/interruption.h"
-#include "core/modular/chinese_remainder.h"
+#include "core/primes/chinese_remainder.h"
+#include "core/primes/small_primes.h"
 #include "core/transforms/double_prime_ntt.h"
 #include "core/transforms/scratch_space.h"
 #include "core/transforms/small_prime_ntt.h"
-#include "core/transforms/vectorised.h"
+#include "core/vectorised.h"
 
 #include <algorithm>
 #include <bit>

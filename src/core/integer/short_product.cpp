@@ -4,7 +4,7 @@
 #include "core/int128.h"
 #include "core/integer/coefficient_range.h"
 #include "core/interruption.h"
-#include "core/transforms/vectorised.h"
+#include "core/vectorised.h"
 
 #include <algorithm>
 #include <cassert>

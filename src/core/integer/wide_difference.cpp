@@ -1,7 +1,8 @@
 #include "core/integer/wide_difference.h"
 
 #include "core/interruption.h"
-#include "core/modular/chinese_remainder.h"
+#include "core/primes/chinese_remainder.h"
+#include "core/primes/small_primes.h"
 #include "core/transforms/small_prime_ntt.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "core/modular/half_gcd.h"
 
 #include "core/interruption.h"
-#include "core/modular/modular_arithmetic.h"
 #include "core/modular/polynomial_mod_prime.h"
+#include "core/primes/modular_arithmetic.h"
 #include "core/transforms/small_prime_ntt.h"
 
 #include <algorithm>

@@ -7,11 +7,11 @@
 #include "core/integer/product.h"
 #include "core/integer/subresultant_bound.h"
 #include "core/interruption.h"
-#include "core/modular/chinese_remainder.h"
 #include "core/modular/gcd_mod_prime.h"
-#include "core/modular/modular_arithmetic.h"
 #include "core/modular/polynomial_mod_prime.h"
-#include "core/modular/word_primes.h"
+#include "core/primes/chinese_remainder.h"
+#include "core/primes/modular_arithmetic.h"
+#include "core/primes/word_primes.h"
 
 #include <algorithm>
 #include <cassert>

@@ -1,11 +1,11 @@
 #include "core/modular/polynomial_mod_prime.h"
 
 #include "core/interruption.h"
-#include "core/modular/modular_arithmetic.h"
 #include "core/modular/series_quotient.h"
-#include "core/modular/word_primes.h"
+#include "core/primes/modular_arithmetic.h"
+#include "core/primes/word_primes.h"
 #include "core/transforms/small_prime_ntt.h"
-#include "core/transforms/vectorised.h"
+#include "core/vectorised.h"
 
 #include <algorithm>
 #include <bit>

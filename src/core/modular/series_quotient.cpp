@@ -2,7 +2,7 @@
 
 #include "core/int128.h"
 #include "core/interruption.h"
-#include "core/modular/modular_arithmetic.h"
+#include "core/primes/modular_arithmetic.h"
 #include "core/transforms/small_prime_ntt.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "core/transforms/double_prime_twiddles.h"
 
 #include "core/interruption.h"
-#include "core/modular/modular_arithmetic.h"
+#include "core/primes/modular_arithmetic.h"
 
 #include <bit>
 #include <cassert>

@@ -1,7 +1,7 @@
 #include "core/transforms/small_prime_ntt.h"
 
 #include "core/interruption.h"
-#include "core/modular/modular_arithmetic.h"
+#include "core/primes/modular_arithmetic.h"
 #include "core/transforms/scratch_space.h"
 
 #include <algorithm>

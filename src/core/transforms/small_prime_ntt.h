@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/primes/small_primes.h"
 #include "core/transforms/butterflies.h"
 
 #include <cstdint>
@@ -10,11 +11,6 @@
 // transforms whose butterflies work on eight 32-bit lanes at once with AVX2
 // (scalar elsewhere). Several such primes with Chinese remaindering are
 // cheaper than one prime near 2^62, whose butterflies would be scalar.
-
-// The primes k·2^24 + 1 below 2^31, largest first: each exceeds 2^30.9, so
-// their product exceeds 2^92, beyond twice any coefficient of a product of
-// 32-bit operands within the degree limit (2^62·2^19).
-inline constexpr std::uint32_t kSmallPrimes[] = {2130706433, 2113929217, 2013265921};
 
 // The longest transform the primes allow: 2^24 points.
 inline constexpr std::size_t kMaxSmallPrimeTransformLength = std::size_t{1} << 24;

@@ -6,7 +6,7 @@
 #include "core/integer/heuristic_gcd.h"
 #include "core/integer/integer_division.h"
 #include "core/modular/modular_gcd.h"
-#include "core/modular/word_primes.h"
+#include "core/primes/word_primes.h"
 #include "polynomial_notation.h"
 #include "random_polynomials.h"
 #include "reference/exact_reference.h"

@@ -1,7 +1,7 @@
 #include "core/modular/gcd_mod_prime.h"
 
-#include "core/modular/modular_arithmetic.h"
 #include "core/modular/polynomial_mod_prime.h"
+#include "core/primes/modular_arithmetic.h"
 #include "polynomial_notation.h"
 #include "random_polynomials.h"
 

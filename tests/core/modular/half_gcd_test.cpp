@@ -2,7 +2,7 @@
 
 #include "core/modular/gcd_mod_prime.h"
 #include "core/modular/polynomial_mod_prime.h"
-#include "core/modular/word_primes.h"
+#include "core/primes/word_primes.h"
 #include "random_polynomials.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "core/transforms/double_prime_ntt.h"
 
 #include "core/int128.h"
-#include "core/modular/word_primes.h"
+#include "core/primes/word_primes.h"
 #include "random_polynomials.h"
 
 #include <gtest/gtest.h>

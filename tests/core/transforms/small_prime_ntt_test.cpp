@@ -2,7 +2,7 @@
 
 #include "core/int128.h"
 #include "core/interruption.h"
-#include "core/modular/word_primes.h"
+#include "core/primes/word_primes.h"
 #include "random_polynomials.h"
 
 #include <gtest/gtest.h>

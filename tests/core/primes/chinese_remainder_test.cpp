@@ -1,4 +1,5 @@
-#include "core/modular/chinese_remainder.h"
+#include "core/primes/chinese_remainder.h"
+#include "core/primes/small_primes.h"
 
 #include "random_polynomials.h"
 

@@ -1,4 +1,4 @@
-#include "core/modular/modular_arithmetic.h"
+#include "core/primes/modular_arithmetic.h"
 
 #include <cassert>
 

@@ -1,4 +1,4 @@
-#include "core/modular/word_primes.h"
+#include "core/primes/word_primes.h"
 
 #include <gtest/gtest.h>
 

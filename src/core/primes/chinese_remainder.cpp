@@ -1,4 +1,4 @@
-#include "core/modular/chinese_remainder.h"
+#include "core/primes/chinese_remainder.h"
 
 #include <cassert>
 
@@ -16,22 +16,4 @@ Int128 symmetricResidue(UInt128 x, UInt128 modulus)
     assert(x < modulus);
     return x > modulus / 2 ? static_cast<Int128>(x) - static_cast<Int128>(modulus)
                            : static_cast<Int128>(x);
-}
-
-SmallPrimeModulus smallPrimesFor(UInt128 bound)
-{
-    SmallPrimeModulus result{1, kSmallPrimes[0]};
-    while (result.modulus <= 2 * bound) {
-        assert(result.count < std::size(kSmallPrimes));
-        result.modulus *= kSmallPrimes[result.count++];
-    }
-    return result;
-}
-
-const std::array<ResidueExtension, std::size(kSmallPrimes) - 1>& smallPrimeExtensions()
-{
-    static const std::array<ResidueExtension, std::size(kSmallPrimes) - 1> extensions{
-        residueExtension(kSmallPrimes[0], kSmallPrimes[1]),
-        residueExtension(UInt128{kSmallPrimes[0]} * kSmallPrimes[1], kSmallPrimes[2])};
-    return extensions;
 }

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "core/int128.h"
-#include "core/modular/modular_arithmetic.h"
-#include "core/transforms/small_prime_ntt.h"
+#include "core/primes/modular_arithmetic.h"
 
 #include <array>
 #include <cassert>
@@ -11,7 +10,7 @@
 
 // Chinese remaindering, one prime at a time: the core's one way back from
 // residues to values, whatever the primes. The only other is a specialised
-// kernel of the products (recoverOnLanesFromTwoPrimes in product.cpp), which
+// kernel of the products (recoverOnLanesFromTwoPrimes in integer/product.cpp), which
 // relies on its two primes differing by 2^24 to run on vector lanes.
 
 // Extends residues modulo `modulus` by residues modulo a further prime, giving
@@ -48,20 +47,3 @@ inline UInt128 extendResidue(const ResidueExtension& extension, UInt128 residue,
 
 // The representative of x in (-modulus/2, modulus/2]. Requires x < modulus < 2^127.
 Int128 symmetricResidue(UInt128 x, UInt128 modulus);
-
-// ---- Over the transform primes kSmallPrimes (small_prime_ntt.h) ----
-
-// The first `count` of them, the fewest whose product `modulus` exceeds twice
-// the bound: a value of at most that size is then its symmetric residue.
-// A bound of 0 (every value zero, as for a constant operand less its
-// middle) takes one prime. Requires the bound within the three primes
-// (below 2^91).
-struct SmallPrimeModulus {
-    std::size_t count;
-    UInt128 modulus;
-};
-SmallPrimeModulus smallPrimesFor(UInt128 bound);
-
-// Garner's steps over them: [i] extends residues modulo the first i + 1
-// primes by the next one.
-const std::array<ResidueExtension, std::size(kSmallPrimes) - 1>& smallPrimeExtensions();

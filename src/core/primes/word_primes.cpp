@@ -1,6 +1,6 @@
-#include "core/modular/word_primes.h"
+#include "core/primes/word_primes.h"
 
-#include "core/modular/modular_arithmetic.h"
+#include "core/primes/modular_arithmetic.h"
 
 #include <array>
 #include <vector>
