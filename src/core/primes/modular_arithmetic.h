@@ -61,6 +61,14 @@ inline std::uint32_t reduceMod32(std::int32_t value, std::uint32_t p)
     return static_cast<std::uint32_t>(x);
 }
 
+// The representative of r in (-p/2, p/2]: a value whose size is known to
+// stay below p/2, read back from its residue. Requires r < p.
+inline std::int64_t symmetricResidue(std::uint64_t r, std::uint64_t p)
+{
+    return r > p / 2 ? static_cast<std::int64_t>(r) - static_cast<std::int64_t>(p)
+                     : static_cast<std::int64_t>(r);
+}
+
 // a^-1 mod p. Requires a in [1, p) and p prime.
 std::uint64_t inverseMod(std::uint64_t a, std::uint64_t p);
 
