@@ -73,6 +73,21 @@ Polynomial sparse(std::size_t degree, std::size_t terms, std::int64_t low, std::
     return Polynomial{std::move(values)};
 }
 
+// p with its lowest and highest 64 coefficients in -1..1 (the last one 1):
+// where every result overflows 32 bits, the overflow is then not seen among
+// the few coefficients looked at first, and the long work runs to its end.
+Polynomial quietEdges(const Polynomial& p)
+{
+    std::vector<std::int32_t> values = p.coefficients();
+    constexpr std::size_t kEdge = 64;
+    for (std::size_t i = 0; i < kEdge && i < values.size(); ++i) {
+        values[i] = static_cast<std::int32_t>(between(-1, 1));
+        values[values.size() - 1 - i] = static_cast<std::int32_t>(between(-1, 1));
+    }
+    values.back() = 1;
+    return Polynomial{std::move(values)};
+}
+
 std::vector<std::int64_t> wide(const Polynomial& p)
 {
     return {p.coefficients().begin(), p.coefficients().end()};
@@ -137,6 +152,8 @@ std::function<void()> repeated(std::function<void()> call)
 {
     return [call] {
         for (;;) {
+            // A call that answers before its first look still ends the case.
+            throwIfInterrupted();
             try {
                 call();
             } catch (const ArithmeticError&) {
@@ -204,11 +221,23 @@ int main(int argc, char** argv)
             cases.push_back({std::move(name), std::move(run), earliest});
         }
     };
+    // No computation: a loop that looks about every microsecond. Its delays
+    // are the machine's own (a virtual processor stalled by its host counts as
+    // processor time of the thread it stalls), the floor under every row.
+    add("reference: a look every microsecond", [] {
+        [[maybe_unused]] volatile int sink = 0;
+        for (;;) {
+            for (int spin = 0; spin < 300; ++spin) {
+                sink = spin;
+            }
+            throwIfInterrupted();
+        }
+    });
     {
         const Polynomial sparseSmall = sparse(100'000, 80, -100, 100);
-        const Polynomial sparseLarge = sparse(100'000, 80, -(1 << 30), 1 << 30);
+        const Polynomial sparseLarge = quietEdges(sparse(100'000, 80, -(1 << 30), 1 << 30));
         const Polynomial denseSmall = dense(kWhole - 100'000, -100, 100);
-        const Polynomial denseLarge = dense(kWhole - 100'000, -(1 << 30), 1 << 30);
+        const Polynomial denseLarge = quietEdges(dense(kWhole - 100'000, -(1 << 30), 1 << 30));
         add("product, schoolbook in 64 bits", repeated([=] { times(sparseSmall, denseSmall); }));
         add("product, schoolbook in 128 bits", repeated([=] { times(sparseLarge, denseLarge); }));
     }
@@ -223,7 +252,7 @@ int main(int argc, char** argv)
         add("product, digits of one operand", repeated([=] { times(a, b); }));
     }
     {
-        const Polynomial a = dense(kHalf, (1 << 30), (1 << 30) + 15);
+        const Polynomial a = quietEdges(dense(kHalf, (1 << 30), (1 << 30) + 15));
         const Polynomial b = dense(kHalf, -1, 1);
         add("product, one operand centred", repeated([=] { times(a, b); }));
     }
@@ -233,13 +262,13 @@ int main(int argc, char** argv)
         add("product, within the norm bound", repeated([=] { times(a, b); }));
     }
     {
-        const Polynomial a = dense(kHalf, -(1 << 14), 1 << 14);
-        const Polynomial b = dense(kHalf, -(1 << 14), 1 << 14);
+        const Polynomial a = quietEdges(dense(kHalf, -(1 << 14), 1 << 14));
+        const Polynomial b = quietEdges(dense(kHalf, -(1 << 14), 1 << 14));
         add("product, two primes", repeated([=] { times(a, b); }));
     }
     {
-        const Polynomial a = dense(kHalf, -(1 << 22), 1 << 22);
-        const Polynomial b = dense(kHalf, -(1 << 22), 1 << 22);
+        const Polynomial a = quietEdges(dense(kHalf, -(1 << 22), 1 << 22));
+        const Polynomial b = quietEdges(dense(kHalf, -(1 << 22), 1 << 22));
         add("product, three primes", repeated([=] { times(a, b); }));
     }
     {
