@@ -2,6 +2,7 @@
 
 #include "core/int128.h"
 #include "core/integer/big_integer.h"
+#include "core/integer/coefficient_range.h"
 #include "core/interruption.h"
 #include "core/modular/series_quotient.h"
 #include "core/primes/chinese_remainder.h"
@@ -136,21 +137,6 @@ bool divideInBigIntegers(std::span<const std::int64_t> dividend,
 // multiply-adds, and the images below cost more up to about there.
 constexpr std::size_t kStepsWork = 1 << 14;
 
-UInt128 magnitude(std::int64_t value)
-{
-    return value < 0 ? UInt128{0} - static_cast<UInt128>(Int128{value})
-                     : static_cast<UInt128>(value);
-}
-
-UInt128 largestMagnitude(std::span<const std::int64_t> values)
-{
-    UInt128 largest = 0;
-    for (const std::int64_t value : values) {
-        largest = std::max(largest, magnitude(value));
-    }
-    return largest;
-}
-
 UInt128 saturatingProduct(UInt128 a, UInt128 b)
 {
     const UInt128 most = ~UInt128{0};
@@ -215,8 +201,8 @@ bool liftProves(const CofactorLift& lift, std::span<const std::int64_t> a,
     for (std::size_t i = 0; i < lift.residues.size(); ++i) {
         throwIfInterruptedAtStep(i);
         const Int128 value = symmetricResidue(lift.residues[i], lift.modulus);
-        largestC = std::max(largestC, value < 0 ? UInt128{0} - static_cast<UInt128>(value)
-                                                : static_cast<UInt128>(value));
+        // |value| <= M / 2 < 2^127: its negation fits.
+        largestC = std::max(largestC, static_cast<UInt128>(value < 0 ? -value : value));
     }
     const UInt128 terms = std::min(g.size(), lift.residues.size());
     const UInt128 products =

@@ -3,8 +3,8 @@
 #include "core/integer/coefficient_range.h"
 #include "core/integer/content.h"
 #include "core/integer/heuristic_gcd.h"
+#include "core/integer/multimodular_gcd.h"
 #include "core/integer/tiny_gcd.h"
-#include "core/modular/modular_gcd.h"
 
 #include <cassert>
 #include <optional>

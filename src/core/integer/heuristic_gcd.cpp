@@ -15,15 +15,6 @@
 
 namespace {
 
-std::uint64_t height(std::span<const std::int64_t> values)
-{
-    std::uint64_t result = 0;
-    for (const std::int64_t value : values) {
-        result = std::max(result, static_cast<std::uint64_t>(value < 0 ? -value : value));
-    }
-    return result;
-}
-
 // limbs += value·2^bit, value < 2^63.
 void addAt(std::vector<std::uint64_t>& limbs, std::uint64_t value, std::size_t bit)
 {
@@ -179,7 +170,7 @@ std::optional<std::vector<std::int64_t>> heuristicGcd(std::span<const std::int64
                                                       std::span<const std::int64_t> b)
 {
     assert(a.size() >= 2 && b.size() >= 2 && a.back() > 0 && b.back() > 0);
-    const std::uint64_t h = std::min(height(a), height(b));
+    const std::uint64_t h = std::min(largestMagnitude(a), largestMagnitude(b));
     // 2^k >= 4(h + 1): room for the digits of a small multiple of the gcd.
     // A chance common factor of the two values is rarer at a larger point,
     // so a failure is tried once more there.

@@ -13,7 +13,7 @@
 // a primitive part that divides both is their gcd (any further factor K of
 // the gcd would have |K(2^k)| > c, yet K(2^k) divides c). Nothing when the
 // operands are too long or the candidate fails; the caller then takes the
-// modular path. Same requirements and result as primitiveGcd (modular_gcd.h).
+// modular path. Same requirements and result as primitiveGcd (multimodular_gcd.h).
 // Built with GMP only (POLYCALC_HAVE_GMP); without it every gcd is modular.
 std::optional<std::vector<std::int64_t>> heuristicGcd(std::span<const std::int64_t> a,
                                                       std::span<const std::int64_t> b);

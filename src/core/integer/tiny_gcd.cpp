@@ -3,6 +3,7 @@
 #include "core/int128.h"
 #include "core/integer/coefficient_range.h"
 #include "core/interruption.h"
+#include "core/primes/modular_arithmetic.h"
 
 #include <algorithm>
 #include <array>
@@ -129,11 +130,6 @@ bool dividesBySteps(std::span<const std::int32_t> n, std::span<const Value> g)
                        [](Int128 value) { return value == 0; });
 }
 
-std::int64_t magnitude(std::int32_t value)
-{
-    return value < 0 ? -std::int64_t{value} : std::int64_t{value};
-}
-
 } // namespace
 
 std::optional<Polynomial> tinyGcd(std::span<const std::int32_t> a, std::span<const std::int32_t> b)
@@ -170,14 +166,12 @@ std::optional<Polynomial> tinyGcd(std::span<const std::int32_t> a, std::span<con
         // multiple of G whenever its coefficients lie within half the prime.
         // Its primitive part is the candidate; dividing a and b proves it,
         // and its degree, no lower than G's, makes it G itself.
-        const std::uint64_t gamma =
-            static_cast<std::uint64_t>(std::gcd(magnitude(a.back()), magnitude(b.back())));
+        const std::uint64_t gamma = std::gcd(magnitude(a.back()), magnitude(b.back()));
         const std::uint64_t toMonic = multiply(inverse(image.values[image.length - 1]), gamma);
         std::int64_t content = 0;
         for (std::size_t i = 0; i < image.length; ++i) {
             const std::uint64_t r = multiply(image.values[i], toMonic);
-            candidate[i] = r > kPrime / 2 ? static_cast<std::int64_t>(r - kPrime)
-                                          : static_cast<std::int64_t>(r);
+            candidate[i] = symmetricResidue(r, kPrime);
             content = std::gcd(content, candidate[i]);
         }
         for (std::size_t i = 0; i < image.length; ++i) {

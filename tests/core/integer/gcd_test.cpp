@@ -5,7 +5,7 @@
 #include "core/integer/divisibility.h"
 #include "core/integer/heuristic_gcd.h"
 #include "core/integer/integer_division.h"
-#include "core/modular/modular_gcd.h"
+#include "core/integer/multimodular_gcd.h"
 #include "core/primes/word_primes.h"
 #include "polynomial_notation.h"
 #include "random_polynomials.h"

@@ -4,7 +4,7 @@
 #include "core/integer/coefficient_range.h"
 #include "core/integer/content.h"
 #include "core/integer/gcd.h"
-#include "core/modular/modular_gcd.h"
+#include "core/integer/multimodular_gcd.h"
 #include "polynomial_notation.h"
 #include "random_polynomials.h"
 #include "reference/exact_reference.h"

@@ -1,4 +1,4 @@
-#include "core/modular/modular_gcd.h"
+#include "core/integer/multimodular_gcd.h"
 
 #include "core/arithmetic_error.h"
 #include "core/int128.h"
@@ -64,8 +64,8 @@ bool looksLifted(const GcdImages& images)
 {
     const UInt128 bound = images.modulus >> kSmallLiftMarginBits;
     for (const UInt128 residue : images.residues) {
-        const UInt128 size = residue > images.modulus / 2 ? images.modulus - residue : residue;
-        if (size > bound) {
+        const Int128 lifted = symmetricResidue(residue, images.modulus);
+        if (static_cast<UInt128>(lifted < 0 ? -lifted : lifted) > bound) {
             return false;
         }
     }
@@ -97,11 +97,6 @@ bool absorbImage(GcdImages& images, const std::vector<std::uint64_t>& monicGcd, 
     return true;
 }
 
-std::int64_t magnitude(std::int64_t value)
-{
-    return value < 0 ? -value : value;
-}
-
 // The candidate for G: the residues in symmetric range (S itself once the
 // modulus is large enough) divided by their common factor with γ, which is
 // lc S / lc G. Nothing when a coefficient would not fit 64 bits.
@@ -112,7 +107,8 @@ std::optional<std::vector<std::int64_t>> liftCandidate(const GcdImages& images, 
     for (std::size_t i = 0; i < lifted.size(); ++i) {
         throwIfInterruptedAtStep(i);
         lifted[i] = symmetricResidue(images.residues[i], images.modulus);
-        common = std::gcd(common, magnitude(static_cast<std::int64_t>(lifted[i] % gamma)));
+        // std::gcd takes the remainder's sign off.
+        common = std::gcd(common, static_cast<std::int64_t>(lifted[i] % gamma));
     }
     std::vector<std::int64_t> candidate(lifted.size());
     for (std::size_t i = 0; i < lifted.size(); ++i) {
@@ -204,9 +200,7 @@ bool dividesByQuotientImage(std::span<const std::int64_t> n, std::span<const std
     std::vector<std::int32_t> lifted(quotient.size());
     for (std::size_t i = 0; i < quotient.size(); ++i) {
         // p < 2^31, so the symmetric residue fits 32 bits.
-        const auto residue = static_cast<std::int64_t>(quotient[i]);
-        lifted[i] = static_cast<std::int32_t>(
-            quotient[i] > p / 2 ? residue - static_cast<std::int64_t>(p) : residue);
+        lifted[i] = static_cast<std::int32_t>(symmetricResidue(quotient[i], p));
     }
     const Polynomial narrowG{std::vector<std::int32_t>(g.begin(), g.end())};
     try {
