@@ -275,13 +275,13 @@ int main(int argc, char** argv)
         }
         const std::vector<std::int64_t> divisor = wide(g);
         add("divisibility, lifted cofactor",
-            repeated([=] { dividesOverIntegers(dividend, divisor); }));
+            repeated([=] { divides(dividend, divisor); }));
     }
     {
         const BigIntegerCase c = bigIntegerCase(kWhole);
         // The images come first, a few seconds.
         add("divisibility, BigInteger steps",
-            repeated([=] { dividesOverIntegers(c.dividend, c.divisor); }),
+            repeated([=] { divides(c.dividend, c.divisor); }),
             std::chrono::milliseconds(6000));
     }
 

@@ -91,16 +91,12 @@ std::vector<std::int32_t> narrow(std::span<const std::int64_t> values)
     return {values.begin(), values.end()};
 }
 
-// Whether g divides a, given the value of a at 2^k: the cofactor is read off
-// the integer quotient and g times it is compared with a by one transform
-// product, much cheaper than a trial division. A cofactor too wide for its
-// digits fails the comparison although g may divide a, and the caller then
-// takes the modular path; a comparison that holds is a proof.
-bool dividesByCofactor(std::span<const std::int64_t> a, const GmpInteger& valueA,
-                       std::span<const std::int64_t> g, unsigned k)
+} // namespace
+
+bool dividesByQuotientOfValues(WideView a, const GmpInteger& valueA, WideView g, unsigned k)
 {
     if (!fit32(a) || !fit32(g)) {
-        return dividesOverIntegers(a, g);
+        return divides(a, g);
     }
     const std::optional<GmpInteger> quotient = exactQuotient(valueA, valueAt(g, k));
     if (!quotient || quotient->sign() == 0) {
@@ -125,8 +121,6 @@ bool dividesByCofactor(std::span<const std::int64_t> a, const GmpInteger& valueA
         return false; // a fits 32 bits, so the product is not a
     }
 }
-
-} // namespace
 
 namespace {
 
@@ -157,8 +151,8 @@ std::optional<std::vector<std::int64_t>> gcdAtPowerOfTwo(std::span<const std::in
         return std::vector<std::int64_t>{1};
     }
     if (candidate.size() > std::min(a.size(), b.size()) ||
-        !dividesByCofactor(b, valueB, candidate, k) ||
-        !dividesByCofactor(a, valueA, candidate, k)) {
+        !dividesByQuotientOfValues(b, valueB, candidate, k) ||
+        !dividesByQuotientOfValues(a, valueA, candidate, k)) {
         return std::nullopt;
     }
     return candidate;

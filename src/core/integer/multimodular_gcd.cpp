@@ -2,9 +2,7 @@
 
 #include "core/arithmetic_error.h"
 #include "core/int128.h"
-#include "core/integer/coefficient_range.h"
 #include "core/integer/divisibility.h"
-#include "core/integer/product.h"
 #include "core/integer/subresultant_bound.h"
 #include "core/interruption.h"
 #include "core/modular/gcd_mod_prime.h"
@@ -130,11 +128,7 @@ std::optional<std::vector<std::int64_t>> provenGcd(const GcdImages& images, std:
                                                    std::span<const std::int64_t> b)
 {
     std::optional<std::vector<std::int64_t>> candidate = liftCandidate(images, gamma);
-    // The product check settles the usual case; the trial division decides the rest.
-    const auto divides = [&](std::span<const std::int64_t> n) {
-        return dividesByQuotientImage(n, *candidate) || dividesOverIntegers(n, *candidate);
-    };
-    if (candidate && divides(b) && divides(a)) {
+    if (candidate && divides(b, *candidate) && divides(a, *candidate)) {
         return candidate;
     }
     return std::nullopt;
@@ -176,38 +170,5 @@ std::vector<std::int64_t> primitiveGcd(std::span<const std::int64_t> a,
         if (images.primeCount == kImagePrimes && primeBits > subresultantBits) {
             throw CoefficientOverflow{};
         }
-    }
-}
-
-bool dividesByQuotientImage(std::span<const std::int64_t> n, std::span<const std::int64_t> g)
-{
-    assert(!g.empty() && g.back() != 0 && !n.empty() && n.back() != 0);
-    const auto fits = [](std::int64_t v) { return fitsCoefficient(v); };
-    if (n.size() < g.size() || !std::all_of(n.begin(), n.end(), fits) ||
-        !std::all_of(g.begin(), g.end(), fits)) {
-        return false;
-    }
-    GcdPrimeSequence primes;
-    std::uint64_t p = nextGcdPrime(primes);
-    while (g.back() % static_cast<std::int64_t>(p) == 0) {
-        p = nextGcdPrime(primes);
-    }
-    std::vector<std::uint64_t> remainder = reduceModPrime(n, p);
-    const std::vector<std::uint64_t> quotient = divideModPrime(remainder, reduceModPrime(g, p), p);
-    if (!remainder.empty() || quotient.size() + g.size() - 1 != n.size()) {
-        return false;
-    }
-    std::vector<std::int32_t> lifted(quotient.size());
-    for (std::size_t i = 0; i < quotient.size(); ++i) {
-        // p < 2^31, so the symmetric residue fits 32 bits.
-        lifted[i] = static_cast<std::int32_t>(symmetricResidue(quotient[i], p));
-    }
-    const Polynomial narrowG{std::vector<std::int32_t>(g.begin(), g.end())};
-    try {
-        const Polynomial product = multiplyChecked(narrowG, Polynomial{std::move(lifted)}, 1);
-        return std::equal(n.begin(), n.end(), product.coefficients().begin(),
-                          product.coefficients().end());
-    } catch (const CoefficientOverflow&) {
-        return false; // n fits 32 bits, so the product is not n
     }
 }

@@ -13,10 +13,3 @@
 // not changed.
 std::vector<std::int64_t> primitiveGcd(std::span<const std::int64_t> a,
                                        std::span<const std::int64_t> b);
-
-// Whether g divides n, shown by the quotient modulo one prime, lifted to
-// symmetric range and multiplied back by a checked product (multiplyChecked):
-// a cheap proof for the usual case. False does not prove the contrary: it
-// also comes when the quotient or an operand is wider than 32 bits. Requires both normalised, g
-// nonzero. The inputs are not changed.
-bool dividesByQuotientImage(std::span<const std::int64_t> n, std::span<const std::int64_t> g);

@@ -2,6 +2,7 @@
 
 #include "core/int128.h"
 #include "core/integer/coefficient_range.h"
+#include "core/integer/divisibility.h"
 #include "core/interruption.h"
 #include "core/primes/modular_arithmetic.h"
 

@@ -1,6 +1,7 @@
 #include "core/integer/gcd.h"
 
 #include "core/arithmetic_error.h"
+#include "core/integer/coefficient_range.h"
 #include "core/integer/content.h"
 #include "core/integer/divisibility.h"
 #include "core/integer/heuristic_gcd.h"
@@ -430,10 +431,11 @@ TEST(FoldGcd, GivesWhatPolynomialGcdGives)
 
 namespace {
 
-// The cheap proof of divisibility must never claim a division that the trial
-// division refutes, and must succeed on exact multiples whose quotient fits
-// one prime's symmetric range, the divisor's leading coefficient included.
-TEST(DividesByQuotientImage, IsSoundAndAnswersTheUsualCase)
+// The cheap proof of divisibility must never claim a division that the exact
+// quotient refutes, and must succeed on exact multiples whose quotient fits
+// one prime's symmetric range, the divisor's leading coefficient included;
+// divides, behind it, must agree with the exact quotient.
+TEST(DividesByCheapProof, IsSoundAndAnswersTheUsualCase)
 {
     RandomPolynomials random(606);
     for (int i = 0; i < 400; ++i) {
@@ -453,17 +455,24 @@ TEST(DividesByQuotientImage, IsSoundAndAnswersTheUsualCase)
             std::all_of(q.coefficients().begin(), q.coefficients().end(),
                         [](std::int32_t v) { return v >= -1000000000 && v <= 1000000000; });
         SCOPED_TRACE(notation(*product) + " by " + notation(g));
-        const bool fast = dividesByQuotientImage(n, divisor);
-        if (small) {
-            EXPECT_TRUE(fast);
-        }
-        if (fast) {
-            EXPECT_TRUE(dividesOverIntegers(n, divisor));
-        }
+        const auto check = [&](bool multiple) {
+            const bool exact = exactQuotient(widen(n), widen(divisor)).has_value();
+            EXPECT_EQ(divides(n, divisor), exact);
+            if (divisor.size() < 2 || !fitsCoefficient(n[0])) {
+                return;
+            }
+            const std::vector<std::int32_t> narrowN(n.begin(), n.end());
+            const bool fast = dividesByCheapProof(narrowN, g.coefficients());
+            if (multiple && small) {
+                EXPECT_TRUE(fast);
+            }
+            if (fast) {
+                EXPECT_TRUE(exact);
+            }
+        };
+        check(true);
         n[0] += 1; // no longer a multiple unless g is ±1
-        if (dividesByQuotientImage(n, divisor)) {
-            EXPECT_TRUE(dividesOverIntegers(n, divisor));
-        }
+        check(false);
     }
 }
 

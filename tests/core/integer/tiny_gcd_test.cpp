@@ -3,6 +3,7 @@
 #include "core/arithmetic_error.h"
 #include "core/integer/coefficient_range.h"
 #include "core/integer/content.h"
+#include "core/integer/divisibility.h"
 #include "core/integer/gcd.h"
 #include "core/integer/multimodular_gcd.h"
 #include "polynomial_notation.h"
