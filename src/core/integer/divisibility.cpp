@@ -8,6 +8,7 @@
 #include "core/integer/tiny_gcd.h"
 #include "core/interruption.h"
 #include "core/modular/polynomial_mod_prime.h"
+#include "core/modular/residues.h"
 #include "core/modular/series_quotient.h"
 #include "core/primes/chinese_remainder.h"
 #include "core/primes/modular_arithmetic.h"
@@ -148,8 +149,7 @@ UInt128 saturatingProduct(UInt128 a, UInt128 b)
 // The cofactor A / G modulo q, when G divides A modulo q: the quotient, and
 // its product with G compared with A, term by term. Nothing otherwise, which
 // proves that G does not divide A over the integers (lc G is a unit mod q).
-std::optional<std::vector<std::uint64_t>> cofactorModSmallPrime(WideView a, WideView g,
-                                                                std::uint32_t q)
+std::optional<Residues> cofactorModSmallPrime(WideView a, WideView g, std::uint32_t q)
 {
     const auto image = [q](WideView values) {
         std::vector<std::uint32_t> residues(values.size());
@@ -169,7 +169,7 @@ std::optional<std::vector<std::uint64_t>> cofactorModSmallPrime(WideView a, Wide
     if (productModSmallPrime(signedView(quotient), signedView(imageG), q) != imageA) {
         return std::nullopt;
     }
-    return std::vector<std::uint64_t>(quotient.begin(), quotient.end());
+    return Residues(quotient.begin(), quotient.end());
 }
 
 // The cofactor's residues modulo the product of the primes taken so far.
@@ -178,7 +178,7 @@ struct CofactorLift {
     std::vector<UInt128> residues;
 };
 
-void extendLift(CofactorLift& lift, const std::vector<std::uint64_t>& image, std::uint64_t q)
+void extendLift(CofactorLift& lift, const Residues& image, std::uint64_t q)
 {
     if (lift.residues.empty()) {
         lift.residues.assign(image.begin(), image.end());
@@ -279,8 +279,7 @@ Lifted liftCofactor(CofactorLift& lift, const Primes& primes, WideView dividend,
         if (divisor.back() % q == 0) {
             continue;
         }
-        const std::optional<std::vector<std::uint64_t>> image =
-            cofactorModSmallPrime(dividend, divisor, q);
+        const std::optional<Residues> image = cofactorModSmallPrime(dividend, divisor, q);
         if (!image) {
             return Lifted::noCofactor;
         }
@@ -345,8 +344,8 @@ bool dividesByQuotientImage(WideView n, WideView g)
     while (g.back() % static_cast<std::int64_t>(p) == 0) {
         p = nextGcdPrime(primes);
     }
-    std::vector<std::uint64_t> remainder = reduceModPrime(n, p);
-    const std::vector<std::uint64_t> quotient = divideModPrime(remainder, reduceModPrime(g, p), p);
+    Residues remainder = reduceModPrime(n, p);
+    const Residues quotient = divideModPrime(remainder, reduceModPrime(g, p), p);
     if (!remainder.empty() || quotient.size() + g.size() - 1 != n.size()) {
         return false;
     }

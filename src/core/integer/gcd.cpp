@@ -6,6 +6,7 @@
 #include "core/integer/heuristic_gcd.h"
 #include "core/integer/multimodular_gcd.h"
 #include "core/integer/tiny_gcd.h"
+#include "core/integer/wide_coefficients.h"
 
 #include <cassert>
 #include <optional>
@@ -31,13 +32,13 @@ Polynomial polynomialGcd(const Polynomial& first, const Polynomial& second)
             return std::move(*gcd);
         }
     }
-    const std::vector<std::int64_t> primitiveA = widePrimitivePart(first);
-    const std::vector<std::int64_t> primitiveB = widePrimitivePart(second);
+    const WideCoefficients primitiveA = widePrimitivePart(first);
+    const WideCoefficients primitiveB = widePrimitivePart(second);
     if (primitiveA == primitiveB) {
         return toPolynomial(primitiveA); // one polynomial named twice, say
     }
 #ifdef POLYCALC_HAVE_GMP
-    if (std::optional<std::vector<std::int64_t>> gcd = heuristicGcd(primitiveA, primitiveB)) {
+    if (std::optional<WideCoefficients> gcd = heuristicGcd(primitiveA, primitiveB)) {
         return toPolynomial(*gcd);
     }
 #endif

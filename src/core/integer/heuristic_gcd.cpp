@@ -6,6 +6,7 @@
 #include "core/integer/divisibility.h"
 #include "core/integer/gmp_integer.h"
 #include "core/integer/product.h"
+#include "core/integer/wide_coefficients.h"
 #include "core/interruption.h"
 
 #include <algorithm>
@@ -35,7 +36,7 @@ void addAt(std::vector<std::uint64_t>& limbs, std::uint64_t value, std::size_t b
 // interruption request, so that no stretch between looks grows long.
 
 // A(2^k): the positive and the negative coefficients packed apart, then subtracted.
-GmpInteger valueAt(std::span<const std::int64_t> a, unsigned k)
+GmpInteger valueAt(WideView a, unsigned k)
 {
     throwIfInterrupted();
     const std::size_t limbCount = (a.size() * k + 63) / 64 + 2;
@@ -52,14 +53,14 @@ GmpInteger valueAt(std::span<const std::int64_t> a, unsigned k)
 }
 
 // The digits g_i in (-2^k/2, 2^k/2] with sum g_i·2^(i·k) = |x|.
-std::vector<std::int64_t> balancedDigits(const GmpInteger& x, unsigned k)
+WideCoefficients balancedDigits(const GmpInteger& x, unsigned k)
 {
     throwIfInterrupted();
     const std::size_t bits = x.bitLength();
     std::vector<std::uint64_t> limbs((bits + 63) / 64 + 2, 0);
     x.magnitudeTo(limbs);
     const std::uint64_t base = std::uint64_t{1} << k;
-    std::vector<std::int64_t> digits;
+    WideCoefficients digits;
     std::uint64_t carry = 0;
     for (std::size_t bit = 0; bit < bits || carry != 0; bit += k) {
         const std::size_t w = bit / 64;
@@ -80,13 +81,13 @@ std::vector<std::int64_t> balancedDigits(const GmpInteger& x, unsigned k)
     return digits;
 }
 
-bool fit32(std::span<const std::int64_t> values)
+bool fit32(WideView values)
 {
     return std::all_of(values.begin(), values.end(),
                        [](std::int64_t v) { return fitsCoefficient(v); });
 }
 
-std::vector<std::int32_t> narrow(std::span<const std::int64_t> values)
+std::vector<std::int32_t> narrow(WideView values)
 {
     return {values.begin(), values.end()};
 }
@@ -102,7 +103,7 @@ bool dividesByQuotientOfValues(WideView a, const GmpInteger& valueA, WideView g,
     if (!quotient || quotient->sign() == 0) {
         return false;
     }
-    std::vector<std::int64_t> cofactor = balancedDigits(*quotient, k);
+    WideCoefficients cofactor = balancedDigits(*quotient, k);
     if (quotient->sign() < 0) {
         for (std::int64_t& digit : cofactor) {
             digit = -digit;
@@ -127,13 +128,11 @@ namespace {
 // One evaluation point 2^k: the proven gcd, or nothing when the integer gcd
 // carries a spurious factor (a prime dividing both values by chance) or the
 // digits cannot hold the gcd.
-std::optional<std::vector<std::int64_t>> gcdAtPowerOfTwo(std::span<const std::int64_t> a,
-                                                         std::span<const std::int64_t> b,
-                                                         std::uint64_t h, unsigned k)
+std::optional<WideCoefficients> gcdAtPowerOfTwo(WideView a, WideView b, std::uint64_t h, unsigned k)
 {
     const GmpInteger valueA = valueAt(a, k);
     const GmpInteger valueB = valueAt(b, k);
-    std::vector<std::int64_t> candidate = balancedDigits(gcd(valueA, valueB), k);
+    WideCoefficients candidate = balancedDigits(gcd(valueA, valueB), k);
     // Neither value is 0 (2^k exceeds every root's size), so neither is the gcd.
     assert(!candidate.empty());
     std::int64_t content = 0;
@@ -148,7 +147,7 @@ std::optional<std::vector<std::int64_t>> gcdAtPowerOfTwo(std::span<const std::in
         digit /= divisor;
     }
     if (candidate.size() == 1) {
-        return std::vector<std::int64_t>{1};
+        return WideCoefficients{1};
     }
     if (candidate.size() > std::min(a.size(), b.size()) ||
         !dividesByQuotientOfValues(b, valueB, candidate, k) ||
@@ -160,8 +159,7 @@ std::optional<std::vector<std::int64_t>> gcdAtPowerOfTwo(std::span<const std::in
 
 } // namespace
 
-std::optional<std::vector<std::int64_t>> heuristicGcd(std::span<const std::int64_t> a,
-                                                      std::span<const std::int64_t> b)
+std::optional<WideCoefficients> heuristicGcd(WideView a, WideView b)
 {
     assert(a.size() >= 2 && b.size() >= 2 && a.back() > 0 && b.back() > 0);
     const std::uint64_t h = std::min(largestMagnitude(a), largestMagnitude(b));
@@ -174,7 +172,7 @@ std::optional<std::vector<std::int64_t>> heuristicGcd(std::span<const std::int64
             std::max(a.size(), b.size()) * k > kHeuristicGcdMaxLongerBits) {
             break;
         }
-        if (std::optional<std::vector<std::int64_t>> gcd = gcdAtPowerOfTwo(a, b, h, k)) {
+        if (std::optional<WideCoefficients> gcd = gcdAtPowerOfTwo(a, b, h, k)) {
             return gcd;
         }
     }

@@ -4,9 +4,11 @@
 #include "core/int128.h"
 #include "core/integer/divisibility.h"
 #include "core/integer/subresultant_bound.h"
+#include "core/integer/wide_coefficients.h"
 #include "core/interruption.h"
 #include "core/modular/gcd_mod_prime.h"
 #include "core/modular/polynomial_mod_prime.h"
+#include "core/modular/residues.h"
 #include "core/primes/chinese_remainder.h"
 #include "core/primes/modular_arithmetic.h"
 #include "core/primes/word_primes.h"
@@ -44,8 +46,7 @@ struct GcdImages {
     std::vector<UInt128> residues;
 };
 
-std::vector<UInt128> scaledImage(const std::vector<std::uint64_t>& monicGcd, std::int64_t gamma,
-                                 std::uint64_t p)
+std::vector<UInt128> scaledImage(const Residues& monicGcd, std::int64_t gamma, std::uint64_t p)
 {
     const FixedMultiplier scale = fixedMultiplier(reduceMod(gamma, p), p);
     std::vector<UInt128> image(monicGcd.size());
@@ -72,8 +73,7 @@ bool looksLifted(const GcdImages& images)
 
 // Takes in the monic gcd modulo p: a lower degree than seen so far restarts
 // the images, a higher one is discarded. Returns whether the residues changed.
-bool absorbImage(GcdImages& images, const std::vector<std::uint64_t>& monicGcd, std::int64_t gamma,
-                 std::uint64_t p)
+bool absorbImage(GcdImages& images, const Residues& monicGcd, std::int64_t gamma, std::uint64_t p)
 {
     const int degree = static_cast<int>(monicGcd.size()) - 1;
     if (images.primeCount == 0 || degree < images.degree) {
@@ -98,7 +98,7 @@ bool absorbImage(GcdImages& images, const std::vector<std::uint64_t>& monicGcd, 
 // The candidate for G: the residues in symmetric range (S itself once the
 // modulus is large enough) divided by their common factor with γ, which is
 // lc S / lc G. Nothing when a coefficient would not fit 64 bits.
-std::optional<std::vector<std::int64_t>> liftCandidate(const GcdImages& images, std::int64_t gamma)
+std::optional<WideCoefficients> liftCandidate(const GcdImages& images, std::int64_t gamma)
 {
     std::vector<Int128> lifted(images.residues.size());
     std::int64_t common = gamma;
@@ -108,7 +108,7 @@ std::optional<std::vector<std::int64_t>> liftCandidate(const GcdImages& images, 
         // std::gcd takes the remainder's sign off.
         common = std::gcd(common, static_cast<std::int64_t>(lifted[i] % gamma));
     }
-    std::vector<std::int64_t> candidate(lifted.size());
+    WideCoefficients candidate(lifted.size());
     for (std::size_t i = 0; i < lifted.size(); ++i) {
         throwIfInterruptedAtStep(i);
         const Int128 value = lifted[i] / common;
@@ -123,11 +123,10 @@ std::optional<std::vector<std::int64_t>> liftCandidate(const GcdImages& images, 
 
 // A candidate that divides both has degree >= deg G, so it is G itself: it
 // is primitive because it divides the primitive A.
-std::optional<std::vector<std::int64_t>> provenGcd(const GcdImages& images, std::int64_t gamma,
-                                                   std::span<const std::int64_t> a,
-                                                   std::span<const std::int64_t> b)
+std::optional<WideCoefficients> provenGcd(const GcdImages& images, std::int64_t gamma, WideView a,
+                                          WideView b)
 {
-    std::optional<std::vector<std::int64_t>> candidate = liftCandidate(images, gamma);
+    std::optional<WideCoefficients> candidate = liftCandidate(images, gamma);
     if (candidate && divides(b, *candidate) && divides(a, *candidate)) {
         return candidate;
     }
@@ -136,8 +135,7 @@ std::optional<std::vector<std::int64_t>> provenGcd(const GcdImages& images, std:
 
 } // namespace
 
-std::vector<std::int64_t> primitiveGcd(std::span<const std::int64_t> a,
-                                       std::span<const std::int64_t> b)
+WideCoefficients primitiveGcd(WideView a, WideView b)
 {
     assert(a.size() >= 2 && b.size() >= 2 && a.back() > 0 && b.back() > 0);
     const std::int64_t gamma = std::gcd(a.back(), b.back());
@@ -152,14 +150,13 @@ std::vector<std::int64_t> primitiveGcd(std::span<const std::int64_t> a,
             continue;
         }
         primeBits += kGcdPrimeBitsAtLeast;
-        const std::vector<std::uint64_t> monicGcd =
-            gcdModPrime(reduceModPrime(a, p), reduceModPrime(b, p), p);
+        const Residues monicGcd = gcdModPrime(reduceModPrime(a, p), reduceModPrime(b, p), p);
         if (monicGcd.size() == 1) {
             return {1}; // deg G <= 0: coprime.
         }
         if (absorbImage(images, monicGcd, gamma, p) &&
             (images.primeCount == kImagePrimes || looksLifted(images))) {
-            if (std::optional<std::vector<std::int64_t>> gcd = provenGcd(images, gamma, a, b)) {
+            if (std::optional<WideCoefficients> gcd = provenGcd(images, gamma, a, b)) {
                 return *gcd;
             }
         }

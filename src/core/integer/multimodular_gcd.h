@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/integer/wide_coefficients.h"
+
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -11,5 +13,4 @@
 // coefficients and coefficients of at most 2^31 in size. Throws
 // CoefficientOverflow when the gcd is proven not to fit 64 bits. The inputs are
 // not changed.
-std::vector<std::int64_t> primitiveGcd(std::span<const std::int64_t> a,
-                                       std::span<const std::int64_t> b);
+WideCoefficients primitiveGcd(WideView a, WideView b);

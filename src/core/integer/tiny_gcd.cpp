@@ -3,6 +3,7 @@
 #include "core/int128.h"
 #include "core/integer/coefficient_range.h"
 #include "core/integer/divisibility.h"
+#include "core/integer/wide_coefficients.h"
 #include "core/interruption.h"
 #include "core/primes/modular_arithmetic.h"
 
@@ -46,12 +47,12 @@ std::uint64_t inverse(std::uint64_t x)
     return result;
 }
 
-// Residues in a fixed room, lowest power first.
-struct Residues {
+// An image modulo kPrime on the stack, lowest power first.
+struct StackImage {
     std::array<std::uint64_t, kTinyLength> values;
     std::size_t length = 0; // up to the highest nonzero residue
 
-    explicit Residues(std::span<const std::int32_t> coefficients) : length(coefficients.size())
+    explicit StackImage(std::span<const std::int32_t> coefficients) : length(coefficients.size())
     {
         for (std::size_t i = 0; i < coefficients.size(); ++i) {
             const std::int64_t value = coefficients[i];
@@ -73,10 +74,10 @@ struct Residues {
 // u: a gcd of the images up to a unit. Each pass replaces the higher h by
 // lead(l)·h - lead(h)·X^shift·l, which keeps the gcd of the images (lead(l)
 // is a unit) and lowers h's degree, with no inverse.
-Residues& imageGcd(Residues& u, Residues& v)
+StackImage& imageGcd(StackImage& u, StackImage& v)
 {
-    Residues* high = &u;
-    Residues* low = &v;
+    StackImage* high = &u;
+    StackImage* low = &v;
     if (high->length < low->length) {
         std::swap(high, low);
     }
@@ -137,9 +138,9 @@ std::optional<Polynomial> tinyGcd(std::span<const std::int32_t> a, std::span<con
 {
     assert(a.size() >= 2 && b.size() >= 2 && a.size() <= kTinyLength && b.size() <= kTinyLength);
     throwIfInterrupted();
-    Residues u(a);
-    Residues v(b);
-    Residues& image = imageGcd(u, v);
+    StackImage u(a);
+    StackImage v(b);
+    StackImage& image = imageGcd(u, v);
     if (image.length == 1) {
         // A common factor G of degree >= 1 would keep its degree modulo the
         // prime (its leading coefficient divides those of a and b) and divide
@@ -179,7 +180,7 @@ std::optional<Polynomial> tinyGcd(std::span<const std::int32_t> a, std::span<con
             candidate[i] /= content; // the lead, gamma / content, stays positive
         }
     }
-    const std::span<const std::int64_t> g(candidate.data(), image.length);
+    const WideView g(candidate.data(), image.length);
     if (!dividesBySteps(a, g) || !dividesBySteps(b, g)) {
         return std::nullopt;
     }
