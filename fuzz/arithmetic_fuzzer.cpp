@@ -485,8 +485,7 @@ void checkModularPaths(const Coefficients& a, const Coefficients& b)
     const std::vector<std::int64_t> dividend = wide(trimmed(a));
     if (!dividend.empty() && divisor.size() > 1 &&
         divides(dividend, wide(divisor)) != referenceDivides(dividend, wide(divisor))) {
-        fail("divides(" + show(a) + ", " + show(b) +
-             ") differs from the long division");
+        fail("divides(" + show(a) + ", " + show(b) + ") differs from the long division");
     }
     const std::optional<Coefficients> product = referenceCombination(a, divisor, 1, 1, '*');
     if (product && !product->empty() && !divisor.empty() &&
