@@ -1,6 +1,7 @@
 #include "core/integer/divisibility.h"
 
-#include "core/transforms/small_prime_ntt.h"
+#include "core/integer/coefficient_range.h"
+#include "core/primes/small_primes.h"
 
 #include "polynomial_notation.h"
 #include "random_polynomials.h"
@@ -251,6 +252,56 @@ TEST(Divides, TakesEachWayRightly)
             EXPECT_EQ(dividesByCheapProof(dividend, divisor), c.cheap);
             EXPECT_TRUE(exact || !c.cheap);
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The cheap proof of divisibility must never claim a division that the exact
+// quotient refutes, and must succeed on exact multiples whose quotient fits
+// one prime's symmetric range, the divisor's leading coefficient included;
+// divides, behind it, must agree with the exact quotient.
+TEST(DividesByCheapProof, IsSoundAndAnswersTheUsualCase)
+{
+    RandomPolynomials random(606);
+    for (int i = 0; i < 400; ++i) {
+        const Polynomial g =
+            random.oneIn(3) ? random.polynomial(static_cast<int>(random.between(0, 4)))
+                            : random.smallPolynomial(static_cast<int>(random.between(0, 80)), 50);
+        const Polynomial q =
+            random.oneIn(3) ? random.polynomial(static_cast<int>(random.between(0, 4)))
+                            : random.smallPolynomial(static_cast<int>(random.between(0, 300)), 50);
+        const WidePolynomial product =
+            wideProduct(widen(g.coefficients()), widen(q.coefficients()));
+        if (product.empty() || !fitsCoefficients(product)) {
+            continue;
+        }
+        std::vector<std::int64_t> n(product.begin(), product.end());
+        const std::vector<std::int64_t> divisor(g.coefficients().begin(), g.coefficients().end());
+        const bool small =
+            std::all_of(q.coefficients().begin(), q.coefficients().end(),
+                        [](std::int32_t v) { return v >= -1000000000 && v <= 1000000000; });
+        SCOPED_TRACE(notation(n) + " by " + notation(g));
+        const auto check = [&](bool multiple) {
+            const bool exact = exactQuotient(widen(n), widen(divisor)).has_value();
+            EXPECT_EQ(divides(n, divisor), exact);
+            if (divisor.size() < 2 || !fitsCoefficient(n[0])) {
+                return;
+            }
+            const std::vector<std::int32_t> narrowN(n.begin(), n.end());
+            const bool fast = dividesByCheapProof(narrowN, g.coefficients());
+            if (multiple && small) {
+                EXPECT_TRUE(fast);
+            }
+            if (fast) {
+                EXPECT_TRUE(exact);
+            }
+        };
+        check(true);
+        n[0] += 1; // no longer a multiple unless g is ±1
+        check(false);
     }
 }
 

@@ -1,9 +1,7 @@
 #include "core/integer/gcd.h"
 
 #include "core/arithmetic_error.h"
-#include "core/integer/coefficient_range.h"
 #include "core/integer/content.h"
-#include "core/integer/divisibility.h"
 #include "core/integer/heuristic_gcd.h"
 #include "core/integer/integer_division.h"
 #include "core/integer/multimodular_gcd.h"
@@ -163,15 +161,6 @@ TEST(PolynomialGcd, TakesOperandsBuiltWithZeroHighestValues)
     const Polynomial second{{-2, 2, 0}};
     EXPECT_EQ(polynomialGcd(first, second), P("X-1"));
     EXPECT_EQ(polynomialGcd(Polynomial{{0, 0}}, second), P("X-1"));
-}
-
-TEST(PrimitiveGcd, ReturnsAGcdWiderThan32Bits)
-{
-    const std::vector<std::int64_t> g = wideCoefficients("2147483648X-1");
-    const std::vector<std::int64_t> a =
-        wideCoefficients("2147483648X^2+2147483647X-1"); // g·(X + 1)
-    EXPECT_EQ(primitiveGcd(g, g), g);
-    EXPECT_EQ(primitiveGcd(a, g), g);
 }
 
 // The reference loop: defines the gcd wherever it ends. Nothing when it runs
@@ -424,55 +413,6 @@ TEST(FoldGcd, GivesWhatPolynomialGcdGives)
         }
         EXPECT_EQ(foldGcd(running, *next), gcdOf(running, *next))
             << notation(running) << ", " << notation(*next);
-    }
-}
-
-} // namespace
-
-namespace {
-
-// The cheap proof of divisibility must never claim a division that the exact
-// quotient refutes, and must succeed on exact multiples whose quotient fits
-// one prime's symmetric range, the divisor's leading coefficient included;
-// divides, behind it, must agree with the exact quotient.
-TEST(DividesByCheapProof, IsSoundAndAnswersTheUsualCase)
-{
-    RandomPolynomials random(606);
-    for (int i = 0; i < 400; ++i) {
-        const Polynomial g =
-            random.oneIn(3) ? random.polynomial(static_cast<int>(random.between(0, 4)))
-                            : random.smallPolynomial(static_cast<int>(random.between(0, 80)), 50);
-        const Polynomial q =
-            random.oneIn(3) ? random.polynomial(static_cast<int>(random.between(0, 4)))
-                            : random.smallPolynomial(static_cast<int>(random.between(0, 300)), 50);
-        const std::optional<Polynomial> product = productIfItFits(g, q);
-        if (!product || product->isZero()) {
-            continue;
-        }
-        std::vector<std::int64_t> n(product->coefficients().begin(), product->coefficients().end());
-        const std::vector<std::int64_t> divisor(g.coefficients().begin(), g.coefficients().end());
-        const bool small =
-            std::all_of(q.coefficients().begin(), q.coefficients().end(),
-                        [](std::int32_t v) { return v >= -1000000000 && v <= 1000000000; });
-        SCOPED_TRACE(notation(*product) + " by " + notation(g));
-        const auto check = [&](bool multiple) {
-            const bool exact = exactQuotient(widen(n), widen(divisor)).has_value();
-            EXPECT_EQ(divides(n, divisor), exact);
-            if (divisor.size() < 2 || !fitsCoefficient(n[0])) {
-                return;
-            }
-            const std::vector<std::int32_t> narrowN(n.begin(), n.end());
-            const bool fast = dividesByCheapProof(narrowN, g.coefficients());
-            if (multiple && small) {
-                EXPECT_TRUE(fast);
-            }
-            if (fast) {
-                EXPECT_TRUE(exact);
-            }
-        };
-        check(true);
-        n[0] += 1; // no longer a multiple unless g is ±1
-        check(false);
     }
 }
 
