@@ -36,9 +36,9 @@ bool divides(WideView dividend, WideView divisor);
 // than the rest of the proof (foldGcd: the gcd itself). Tried by size: a
 // dividend of the divisor's length, one pass (the quotient is a constant); a
 // dividend of at most kTinyLength values (tiny_gcd.h), dividesTiny below;
-// else the quotient image of 1. above, false also when the quotient or an
-// operand is wider than 32 bits. Requires both normalised and nonzero, the
-// divisor of at least 2 values. The inputs are not changed.
+// else the quotient image (way 1 of divides), false also when the quotient
+// or an operand is wider than 32 bits. Requires both normalised and nonzero,
+// the divisor of at least 2 values. The inputs are not changed.
 bool dividesByCheapProof(std::span<const std::int32_t> dividend,
                          std::span<const std::int32_t> divisor);
 
