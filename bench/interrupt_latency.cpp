@@ -303,14 +303,12 @@ int main(int argc, char** argv)
             value *= std::int64_t{1} << 20;
         }
         const std::vector<std::int64_t> divisor = wide(g);
-        add("divisibility, lifted cofactor",
-            repeated([=] { dividesOverIntegers(dividend, divisor); }));
+        add("divisibility, lifted cofactor", repeated([=] { divides(dividend, divisor); }));
     }
     {
         const BigIntegerCase c = bigIntegerCase(kWhole);
         // The images come first, a few seconds.
-        add("divisibility, BigInteger steps",
-            repeated([=] { dividesOverIntegers(c.dividend, c.divisor); }),
+        add("divisibility, BigInteger steps", repeated([=] { divides(c.dividend, c.divisor); }),
             std::chrono::milliseconds(6000));
     }
 

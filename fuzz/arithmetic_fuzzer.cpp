@@ -7,7 +7,7 @@
 // primitivePart against Euclid on 64-bit magnitudes, and polynomialGcd
 // against trial division and the degree of the gcd modulo three primes; on
 // long inputs also the half-gcd and the Newton division modulo a prime
-// against Euclid and the schoolbook, and dividesOverIntegers against long division.
+// against Euclid and the schoolbook, and divides against long division.
 // CoefficientOverflow must be thrown exactly when a value leaves the signed
 // 32-bit range, and never otherwise.
 //
@@ -23,10 +23,10 @@
 #include "core/integer/gcd.h"
 #include "core/integer/heuristic_gcd.h"
 #include "core/integer/integer_division.h"
+#include "core/integer/multimodular_gcd.h"
 #include "core/integer/product.h"
 #include "core/modular/gcd_mod_prime.h"
 #include "core/modular/half_gcd.h"
-#include "core/modular/modular_gcd.h"
 #include "core/modular/polynomial_mod_prime.h"
 #include "core/polynomial.h"
 #include "core/primes/word_primes.h"
@@ -436,7 +436,7 @@ void checkGcd(const Coefficients& first, const Coefficients& second, bool exact)
 // The gcd's fast paths modulo its first prime against the plain ones, on
 // images long enough for the half-gcd's recursion and the Newton division:
 // X = A·B and Y = (A + B)·B share B·gcd(A, B), and X by A + 1 leaves a
-// remainder. Then dividesOverIntegers against the plain long division, on a·b by
+// remainder. Then divides against the plain long division, on a·b by
 // b (a true divisor) and on a by b.
 void checkModularPaths(const Coefficients& a, const Coefficients& b)
 {
@@ -484,14 +484,13 @@ void checkModularPaths(const Coefficients& a, const Coefficients& b)
     const Coefficients divisor = trimmed(b);
     const std::vector<std::int64_t> dividend = wide(trimmed(a));
     if (!dividend.empty() && divisor.size() > 1 &&
-        dividesOverIntegers(dividend, wide(divisor)) != referenceDivides(dividend, wide(divisor))) {
-        fail("dividesOverIntegers(" + show(a) + ", " + show(b) +
-             ") differs from the long division");
+        divides(dividend, wide(divisor)) != referenceDivides(dividend, wide(divisor))) {
+        fail("divides(" + show(a) + ", " + show(b) + ") differs from the long division");
     }
     const std::optional<Coefficients> product = referenceCombination(a, divisor, 1, 1, '*');
     if (product && !product->empty() && !divisor.empty() &&
-        !dividesOverIntegers(wide(*product), wide(divisor))) {
-        fail("dividesOverIntegers(" + show(*product) + ", " + show(b) + ") denies a true divisor");
+        !divides(wide(*product), wide(divisor))) {
+        fail("divides(" + show(*product) + ", " + show(b) + ") denies a true divisor");
     }
 }
 

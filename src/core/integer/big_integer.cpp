@@ -1,5 +1,7 @@
 #include "core/integer/big_integer.h"
 
+#include "core/integer/coefficient_range.h"
+
 #include <algorithm>
 #include <cassert>
 
@@ -12,12 +14,6 @@ void dropLeadingZeros(Limbs& limbs)
     while (!limbs.empty() && limbs.back() == 0) {
         limbs.pop_back();
     }
-}
-
-std::uint64_t magnitudeOf(std::int64_t value)
-{
-    return value < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(value)
-                     : static_cast<std::uint64_t>(value);
 }
 
 int compareMagnitudes(const Limbs& a, const Limbs& b)
@@ -120,7 +116,7 @@ void subtractProduct(BigInteger& value, const BigInteger& multiple, std::int64_t
 {
     const bool productNegative = multiple.negative != (factor < 0);
     const BigInteger negatedProduct =
-        withSign(!productNegative, multiplyMagnitude(multiple.magnitude, magnitudeOf(factor)));
+        withSign(!productNegative, multiplyMagnitude(multiple.magnitude, magnitude(factor)));
     value = add(value, negatedProduct);
 }
 
@@ -128,7 +124,7 @@ std::optional<BigInteger> divideExactly(const BigInteger& value, std::int64_t di
 {
     assert(divisor != 0);
     Limbs quotient = value.magnitude;
-    if (divideMagnitude(quotient, magnitudeOf(divisor)) != 0) {
+    if (divideMagnitude(quotient, magnitude(divisor)) != 0) {
         return std::nullopt;
     }
     return withSign(value.negative != (divisor < 0), std::move(quotient));

@@ -34,6 +34,15 @@ inline std::uint64_t largestMagnitude(std::span<const std::int32_t> values)
     return largest;
 }
 
+inline std::uint64_t largestMagnitude(std::span<const std::int64_t> values)
+{
+    std::uint64_t largest = 0;
+    for (const std::int64_t value : values) {
+        largest = std::max(largest, magnitude(value));
+    }
+    return largest;
+}
+
 // The exact value as a coefficient. Throws CoefficientOverflow when it does
 // not fit in 32 bits.
 std::int32_t toCoefficient(Int128 value);

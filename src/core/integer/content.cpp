@@ -1,6 +1,7 @@
 #include "core/integer/content.h"
 
 #include "core/integer/coefficient_range.h"
+#include "core/integer/wide_coefficients.h"
 
 #include <cassert>
 #include <numeric>
@@ -18,12 +19,12 @@ std::int64_t coefficientContent(const Polynomial& polynomial)
     return content;
 }
 
-std::vector<std::int64_t> widePrimitivePart(const Polynomial& polynomial)
+WideCoefficients widePrimitivePart(const Polynomial& polynomial)
 {
     const std::vector<std::int32_t>& coefficients = polynomial.coefficients();
     const std::int64_t content = coefficientContent(polynomial);
     const std::int64_t divisor = polynomial.leading() < 0 ? -content : content;
-    std::vector<std::int64_t> result(coefficients.size());
+    WideCoefficients result(coefficients.size());
     for (std::size_t i = 0; i < coefficients.size(); ++i) {
         result[i] = coefficients[i] / divisor;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/integer/wide_coefficients.h"
 #include "core/polynomial.h"
 
 #include <cstdint>
@@ -13,7 +14,7 @@ std::int64_t coefficientContent(const Polynomial& polynomial);
 // The coefficients divided by the content, negated when the leading one is
 // negative: same degree, content 1, positive leading coefficient. Requires a
 // nonzero polynomial. Always fits 64 bits.
-std::vector<std::int64_t> widePrimitivePart(const Polynomial& polynomial);
+WideCoefficients widePrimitivePart(const Polynomial& polynomial);
 
 // widePrimitivePart as a polynomial; every nonzero constant gives 1. Throws
 // CoefficientOverflow when a coefficient does not fit 32 bits (as for

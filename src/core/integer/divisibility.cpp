@@ -1,8 +1,14 @@
 #include "core/integer/divisibility.h"
 
+#include "core/arithmetic_error.h"
 #include "core/int128.h"
 #include "core/integer/big_integer.h"
+#include "core/integer/coefficient_range.h"
+#include "core/integer/product.h"
+#include "core/integer/tiny_gcd.h"
 #include "core/interruption.h"
+#include "core/modular/polynomial_mod_prime.h"
+#include "core/modular/residues.h"
 #include "core/modular/series_quotient.h"
 #include "core/primes/chinese_remainder.h"
 #include "core/primes/modular_arithmetic.h"
@@ -57,8 +63,7 @@ template <typename Term> bool fitsTerm(Int128 value)
 // Schoolbook division that cancels each leading term in turn: the dividend is
 // a multiple exactly when every quotient term is an integer and nothing is
 // left below the divisor's degree.
-template <typename Steps>
-Verdict divideWithin(std::span<const std::int64_t> dividend, std::span<const std::int64_t> divisor)
+template <typename Steps> Verdict divideWithin(WideView dividend, WideView divisor)
 {
     using Value = typename Steps::Value;
     using Term = typename Steps::Term;
@@ -94,8 +99,7 @@ Verdict divideWithin(std::span<const std::int64_t> dividend, std::span<const std
 // The same division on integers of any size, for a divisor whose cofactor is
 // too large for the images below. A cofactor term beyond `limitBits` bits
 // proves that the divisor does not divide.
-bool divideInBigIntegers(std::span<const std::int64_t> dividend,
-                         std::span<const std::int64_t> divisor, std::size_t limitBits)
+bool divideInBigIntegers(WideView dividend, WideView divisor, std::size_t limitBits)
 {
     // A value becomes a BigInteger only when the steps reach it, and goes
     // back to zero once cancelled: the steps hold about m + 1 of them at a
@@ -136,21 +140,6 @@ bool divideInBigIntegers(std::span<const std::int64_t> dividend,
 // multiply-adds, and the images below cost more up to about there.
 constexpr std::size_t kStepsWork = 1 << 14;
 
-UInt128 magnitude(std::int64_t value)
-{
-    return value < 0 ? UInt128{0} - static_cast<UInt128>(Int128{value})
-                     : static_cast<UInt128>(value);
-}
-
-UInt128 largestMagnitude(std::span<const std::int64_t> values)
-{
-    UInt128 largest = 0;
-    for (const std::int64_t value : values) {
-        largest = std::max(largest, magnitude(value));
-    }
-    return largest;
-}
-
 UInt128 saturatingProduct(UInt128 a, UInt128 b)
 {
     const UInt128 most = ~UInt128{0};
@@ -160,11 +149,9 @@ UInt128 saturatingProduct(UInt128 a, UInt128 b)
 // The cofactor A / G modulo q, when G divides A modulo q: the quotient, and
 // its product with G compared with A, term by term. Nothing otherwise, which
 // proves that G does not divide A over the integers (lc G is a unit mod q).
-std::optional<std::vector<std::uint64_t>> cofactorModSmallPrime(std::span<const std::int64_t> a,
-                                                                std::span<const std::int64_t> g,
-                                                                std::uint32_t q)
+std::optional<Residues> cofactorModSmallPrime(WideView a, WideView g, std::uint32_t q)
 {
-    const auto image = [q](std::span<const std::int64_t> values) {
+    const auto image = [q](WideView values) {
         std::vector<std::uint32_t> residues(values.size());
         for (std::size_t i = 0; i < values.size(); ++i) {
             throwIfInterruptedAtStep(i);
@@ -182,7 +169,7 @@ std::optional<std::vector<std::uint64_t>> cofactorModSmallPrime(std::span<const 
     if (productModSmallPrime(signedView(quotient), signedView(imageG), q) != imageA) {
         return std::nullopt;
     }
-    return std::vector<std::uint64_t>(quotient.begin(), quotient.end());
+    return Residues(quotient.begin(), quotient.end());
 }
 
 // The cofactor's residues modulo the product of the primes taken so far.
@@ -191,7 +178,7 @@ struct CofactorLift {
     std::vector<UInt128> residues;
 };
 
-void extendLift(CofactorLift& lift, const std::vector<std::uint64_t>& image, std::uint64_t q)
+void extendLift(CofactorLift& lift, const Residues& image, std::uint64_t q)
 {
     if (lift.residues.empty()) {
         lift.residues.assign(image.begin(), image.end());
@@ -208,15 +195,14 @@ void extendLift(CofactorLift& lift, const std::vector<std::uint64_t>& image, std
 // With C the cofactor's representative in the symmetric range, G·C ≡ A
 // modulo the primes' product M; when |A| + |G|·|C|·min(len G, len C) < M
 // coefficient by coefficient, the two sides are equal over the integers.
-bool liftProves(const CofactorLift& lift, std::span<const std::int64_t> a,
-                std::span<const std::int64_t> g)
+bool liftProves(const CofactorLift& lift, WideView a, WideView g)
 {
     UInt128 largestC = 0;
     for (std::size_t i = 0; i < lift.residues.size(); ++i) {
         throwIfInterruptedAtStep(i);
         const Int128 value = symmetricResidue(lift.residues[i], lift.modulus);
-        largestC = std::max(largestC, value < 0 ? UInt128{0} - static_cast<UInt128>(value)
-                                                : static_cast<UInt128>(value));
+        // |value| <= M / 2 < 2^127: its negation fits.
+        largestC = std::max(largestC, static_cast<UInt128>(value < 0 ? -value : value));
     }
     const UInt128 terms = std::min(g.size(), lift.residues.size());
     const UInt128 products =
@@ -267,7 +253,7 @@ std::vector<std::uint32_t> drawRandomPrimes()
 
 // Whether the lower bound on bits for a cofactor term holds: a factor of A
 // of degree d has every coefficient below 2^d·‖A‖₂ (Mignotte).
-std::size_t cofactorBitsLimit(std::span<const std::int64_t> a, std::size_t cofactorDegree)
+std::size_t cofactorBitsLimit(WideView a, std::size_t cofactorDegree)
 {
     long double squares = 0;
     for (const std::int64_t value : a) {
@@ -286,16 +272,14 @@ enum class Proof { afterEachPrime, afterLastPrime };
 // Extends lift by the cofactor's image modulo each of primes that does not
 // divide the divisor's leading coefficient.
 template <typename Primes>
-Lifted liftCofactor(CofactorLift& lift, const Primes& primes,
-                    std::span<const std::int64_t> dividend, std::span<const std::int64_t> divisor,
+Lifted liftCofactor(CofactorLift& lift, const Primes& primes, WideView dividend, WideView divisor,
                     Proof proof)
 {
     for (const std::uint32_t q : primes) {
         if (divisor.back() % q == 0) {
             continue;
         }
-        const std::optional<std::vector<std::uint64_t>> image =
-            cofactorModSmallPrime(dividend, divisor, q);
+        const std::optional<Residues> image = cofactorModSmallPrime(dividend, divisor, q);
         if (!image) {
             return Lifted::noCofactor;
         }
@@ -308,15 +292,10 @@ Lifted liftCofactor(CofactorLift& lift, const Primes& primes,
                                                                                  : Lifted::unproven;
 }
 
-} // namespace
-
-bool dividesOverIntegers(std::span<const std::int64_t> dividend,
-                         std::span<const std::int64_t> divisor)
+// The cofactor found over the integers (way 2 of divides): the steps in
+// words, the images modulo primes, the steps in big integers.
+bool dividesByCofactor(WideView dividend, WideView divisor)
 {
-    assert(!divisor.empty() && divisor.back() != 0);
-    if (dividend.empty()) {
-        return true;
-    }
     if (dividend.size() < divisor.size()) {
         return false;
     }
@@ -346,4 +325,85 @@ bool dividesOverIntegers(std::span<const std::int64_t> dividend,
         return drawn == Lifted::proven;
     }
     return divideInBigIntegers(dividend, divisor, cofactorBitsLimit(dividend, cofactorSize - 1));
+}
+
+// Way 1 of divides: the quotient modulo one prime, lifted and multiplied
+// back by a checked product, a cheap proof for the usual case. False does
+// not prove the contrary: it also comes when the quotient or an operand is
+// wider than 32 bits. Requires both nonzero.
+bool dividesByQuotientImage(WideView n, WideView g)
+{
+    assert(!g.empty() && g.back() != 0 && !n.empty() && n.back() != 0);
+    const auto fits = [](std::int64_t v) { return fitsCoefficient(v); };
+    if (n.size() < g.size() || !std::all_of(n.begin(), n.end(), fits) ||
+        !std::all_of(g.begin(), g.end(), fits)) {
+        return false;
+    }
+    GcdPrimeSequence primes;
+    std::uint64_t p = nextGcdPrime(primes);
+    while (g.back() % static_cast<std::int64_t>(p) == 0) {
+        p = nextGcdPrime(primes);
+    }
+    Residues remainder = reduceModPrime(n, p);
+    const Residues quotient = divideModPrime(remainder, reduceModPrime(g, p), p);
+    if (!remainder.empty() || quotient.size() + g.size() - 1 != n.size()) {
+        return false;
+    }
+    std::vector<std::int32_t> lifted(quotient.size());
+    for (std::size_t i = 0; i < quotient.size(); ++i) {
+        // p < 2^31, so the symmetric residue fits 32 bits.
+        lifted[i] = static_cast<std::int32_t>(symmetricResidue(quotient[i], p));
+    }
+    const Polynomial narrowG{std::vector<std::int32_t>(g.begin(), g.end())};
+    try {
+        const Polynomial product = multiplyChecked(narrowG, Polynomial{std::move(lifted)}, 1);
+        return std::equal(n.begin(), n.end(), product.coefficients().begin(),
+                          product.coefficients().end());
+    } catch (const CoefficientOverflow&) {
+        return false; // n fits 32 bits, so the product is not n
+    }
+}
+
+// Whether n = c·g for an integer c: the quotient of two polynomials of one
+// degree is a constant, so one pass decides it (the same one named again, say).
+bool dividesAsConstantMultiple(std::span<const std::int32_t> n, std::span<const std::int32_t> g)
+{
+    if (n.back() % g.back() != 0) {
+        return false;
+    }
+    const std::int64_t c = std::int64_t{n.back()} / g.back();
+    for (std::size_t i = 0; i < n.size(); ++i) {
+        if (n[i] != c * g[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool divides(WideView dividend, WideView divisor)
+{
+    assert(!divisor.empty() && divisor.back() != 0);
+    if (dividend.empty()) {
+        return true;
+    }
+    return dividesByQuotientImage(dividend, divisor) || dividesByCofactor(dividend, divisor);
+}
+
+bool dividesByCheapProof(std::span<const std::int32_t> dividend,
+                         std::span<const std::int32_t> divisor)
+{
+    assert(divisor.size() >= 2 && divisor.back() != 0 && !dividend.empty() && dividend.back() != 0);
+    if (dividend.size() < divisor.size()) {
+        return false;
+    }
+    if (dividend.size() == divisor.size()) {
+        return dividesAsConstantMultiple(dividend, divisor);
+    }
+    if (dividend.size() <= kTinyLength) {
+        return dividesTiny(dividend, divisor);
+    }
+    return dividesByQuotientImage(WideCoefficients(dividend.begin(), dividend.end()),
+                                  WideCoefficients(divisor.begin(), divisor.end()));
 }

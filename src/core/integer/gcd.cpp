@@ -2,9 +2,11 @@
 
 #include "core/integer/coefficient_range.h"
 #include "core/integer/content.h"
+#include "core/integer/divisibility.h"
 #include "core/integer/heuristic_gcd.h"
+#include "core/integer/multimodular_gcd.h"
 #include "core/integer/tiny_gcd.h"
-#include "core/modular/modular_gcd.h"
+#include "core/integer/wide_coefficients.h"
 
 #include <cassert>
 #include <optional>
@@ -30,49 +32,25 @@ Polynomial polynomialGcd(const Polynomial& first, const Polynomial& second)
             return std::move(*gcd);
         }
     }
-    const std::vector<std::int64_t> primitiveA = widePrimitivePart(first);
-    const std::vector<std::int64_t> primitiveB = widePrimitivePart(second);
+    const WideCoefficients primitiveA = widePrimitivePart(first);
+    const WideCoefficients primitiveB = widePrimitivePart(second);
     if (primitiveA == primitiveB) {
         return toPolynomial(primitiveA); // one polynomial named twice, say
     }
 #ifdef POLYCALC_HAVE_GMP
-    if (std::optional<std::vector<std::int64_t>> gcd = heuristicGcd(primitiveA, primitiveB)) {
+    if (std::optional<WideCoefficients> gcd = heuristicGcd(primitiveA, primitiveB)) {
         return toPolynomial(*gcd);
     }
 #endif
     return toPolynomial(primitiveGcd(primitiveA, primitiveB));
 }
 
-namespace {
-
-// Whether n = c·g for an integer c: the quotient of two polynomials of one
-// degree is a constant, so one pass decides it (the same one named again, say).
-bool isMultiple(std::span<const std::int32_t> n, std::span<const std::int32_t> g)
-{
-    if (n.back() % g.back() != 0) {
-        return false;
-    }
-    const std::int64_t c = std::int64_t{n.back()} / g.back();
-    for (std::size_t i = 0; i < n.size(); ++i) {
-        if (n[i] != c * g[i]) {
-            return false;
-        }
-    }
-    return true;
-}
-
-} // namespace
-
 Polynomial foldGcd(const Polynomial& gcd, const Polynomial& next)
 {
     const std::span<const std::int32_t> g = gcd.coefficients();
     const std::span<const std::int32_t> n = next.coefficients();
     if (g.size() >= 2 && n.size() >= g.size() && g.back() > 0 && coefficientContent(gcd) == 1 &&
-        (n.size() == g.size() ? isMultiple(n, g)
-         : n.size() <= kTinyLength
-             ? dividesTiny(n, g)
-             : dividesByQuotientImage(std::vector<std::int64_t>(n.begin(), n.end()),
-                                      std::vector<std::int64_t>(g.begin(), g.end())))) {
+        dividesByCheapProof(n, g)) {
         return gcd;
     }
     return polynomialGcd(gcd, next);

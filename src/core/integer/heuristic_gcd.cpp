@@ -6,6 +6,7 @@
 #include "core/integer/divisibility.h"
 #include "core/integer/gmp_integer.h"
 #include "core/integer/product.h"
+#include "core/integer/wide_coefficients.h"
 #include "core/interruption.h"
 
 #include <algorithm>
@@ -14,15 +15,6 @@
 #include <numeric>
 
 namespace {
-
-std::uint64_t height(std::span<const std::int64_t> values)
-{
-    std::uint64_t result = 0;
-    for (const std::int64_t value : values) {
-        result = std::max(result, static_cast<std::uint64_t>(value < 0 ? -value : value));
-    }
-    return result;
-}
 
 // limbs += value·2^bit, value < 2^63.
 void addAt(std::vector<std::uint64_t>& limbs, std::uint64_t value, std::size_t bit)
@@ -44,7 +36,7 @@ void addAt(std::vector<std::uint64_t>& limbs, std::uint64_t value, std::size_t b
 // interruption request, so that no stretch between looks grows long.
 
 // A(2^k): the positive and the negative coefficients packed apart, then subtracted.
-GmpInteger valueAt(std::span<const std::int64_t> a, unsigned k)
+GmpInteger valueAt(WideView a, unsigned k)
 {
     throwIfInterrupted();
     const std::size_t limbCount = (a.size() * k + 63) / 64 + 2;
@@ -61,14 +53,14 @@ GmpInteger valueAt(std::span<const std::int64_t> a, unsigned k)
 }
 
 // The digits g_i in (-2^k/2, 2^k/2] with sum g_i·2^(i·k) = |x|.
-std::vector<std::int64_t> balancedDigits(const GmpInteger& x, unsigned k)
+WideCoefficients balancedDigits(const GmpInteger& x, unsigned k)
 {
     throwIfInterrupted();
     const std::size_t bits = x.bitLength();
     std::vector<std::uint64_t> limbs((bits + 63) / 64 + 2, 0);
     x.magnitudeTo(limbs);
     const std::uint64_t base = std::uint64_t{1} << k;
-    std::vector<std::int64_t> digits;
+    WideCoefficients digits;
     std::uint64_t carry = 0;
     for (std::size_t bit = 0; bit < bits || carry != 0; bit += k) {
         const std::size_t w = bit / 64;
@@ -89,33 +81,29 @@ std::vector<std::int64_t> balancedDigits(const GmpInteger& x, unsigned k)
     return digits;
 }
 
-bool fit32(std::span<const std::int64_t> values)
+bool fit32(WideView values)
 {
     return std::all_of(values.begin(), values.end(),
                        [](std::int64_t v) { return fitsCoefficient(v); });
 }
 
-std::vector<std::int32_t> narrow(std::span<const std::int64_t> values)
+std::vector<std::int32_t> narrow(WideView values)
 {
     return {values.begin(), values.end()};
 }
 
-// Whether g divides a, given the value of a at 2^k: the cofactor is read off
-// the integer quotient and g times it is compared with a by one transform
-// product, much cheaper than a trial division. A cofactor too wide for its
-// digits fails the comparison although g may divide a, and the caller then
-// takes the modular path; a comparison that holds is a proof.
-bool dividesByCofactor(std::span<const std::int64_t> a, const GmpInteger& valueA,
-                       std::span<const std::int64_t> g, unsigned k)
+} // namespace
+
+bool dividesByQuotientOfValues(WideView a, const GmpInteger& valueA, WideView g, unsigned k)
 {
     if (!fit32(a) || !fit32(g)) {
-        return dividesOverIntegers(a, g);
+        return divides(a, g);
     }
     const std::optional<GmpInteger> quotient = exactQuotient(valueA, valueAt(g, k));
     if (!quotient || quotient->sign() == 0) {
         return false;
     }
-    std::vector<std::int64_t> cofactor = balancedDigits(*quotient, k);
+    WideCoefficients cofactor = balancedDigits(*quotient, k);
     if (quotient->sign() < 0) {
         for (std::int64_t& digit : cofactor) {
             digit = -digit;
@@ -135,20 +123,16 @@ bool dividesByCofactor(std::span<const std::int64_t> a, const GmpInteger& valueA
     }
 }
 
-} // namespace
-
 namespace {
 
 // One evaluation point 2^k: the proven gcd, or nothing when the integer gcd
 // carries a spurious factor (a prime dividing both values by chance) or the
 // digits cannot hold the gcd.
-std::optional<std::vector<std::int64_t>> gcdAtPowerOfTwo(std::span<const std::int64_t> a,
-                                                         std::span<const std::int64_t> b,
-                                                         std::uint64_t h, unsigned k)
+std::optional<WideCoefficients> gcdAtPowerOfTwo(WideView a, WideView b, std::uint64_t h, unsigned k)
 {
     const GmpInteger valueA = valueAt(a, k);
     const GmpInteger valueB = valueAt(b, k);
-    std::vector<std::int64_t> candidate = balancedDigits(gcd(valueA, valueB), k);
+    WideCoefficients candidate = balancedDigits(gcd(valueA, valueB), k);
     // Neither value is 0 (2^k exceeds every root's size), so neither is the gcd.
     assert(!candidate.empty());
     std::int64_t content = 0;
@@ -163,11 +147,11 @@ std::optional<std::vector<std::int64_t>> gcdAtPowerOfTwo(std::span<const std::in
         digit /= divisor;
     }
     if (candidate.size() == 1) {
-        return std::vector<std::int64_t>{1};
+        return WideCoefficients{1};
     }
     if (candidate.size() > std::min(a.size(), b.size()) ||
-        !dividesByCofactor(b, valueB, candidate, k) ||
-        !dividesByCofactor(a, valueA, candidate, k)) {
+        !dividesByQuotientOfValues(b, valueB, candidate, k) ||
+        !dividesByQuotientOfValues(a, valueA, candidate, k)) {
         return std::nullopt;
     }
     return candidate;
@@ -175,11 +159,10 @@ std::optional<std::vector<std::int64_t>> gcdAtPowerOfTwo(std::span<const std::in
 
 } // namespace
 
-std::optional<std::vector<std::int64_t>> heuristicGcd(std::span<const std::int64_t> a,
-                                                      std::span<const std::int64_t> b)
+std::optional<WideCoefficients> heuristicGcd(WideView a, WideView b)
 {
     assert(a.size() >= 2 && b.size() >= 2 && a.back() > 0 && b.back() > 0);
-    const std::uint64_t h = std::min(height(a), height(b));
+    const std::uint64_t h = std::min(largestMagnitude(a), largestMagnitude(b));
     // 2^k >= 4(h + 1): room for the digits of a small multiple of the gcd.
     // A chance common factor of the two values is rarer at a larger point,
     // so a failure is tried once more there.
@@ -189,7 +172,7 @@ std::optional<std::vector<std::int64_t>> heuristicGcd(std::span<const std::int64
             std::max(a.size(), b.size()) * k > kHeuristicGcdMaxLongerBits) {
             break;
         }
-        if (std::optional<std::vector<std::int64_t>> gcd = gcdAtPowerOfTwo(a, b, h, k)) {
+        if (std::optional<WideCoefficients> gcd = gcdAtPowerOfTwo(a, b, h, k)) {
             return gcd;
         }
     }

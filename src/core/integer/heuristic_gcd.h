@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/integer/wide_coefficients.h"
+
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -13,10 +15,9 @@
 // a primitive part that divides both is their gcd (any further factor K of
 // the gcd would have |K(2^k)| > c, yet K(2^k) divides c). Nothing when the
 // operands are too long or the candidate fails; the caller then takes the
-// modular path. Same requirements and result as primitiveGcd (modular_gcd.h).
+// modular path. Same requirements and result as primitiveGcd (multimodular_gcd.h).
 // Built with GMP only (POLYCALC_HAVE_GMP); without it every gcd is modular.
-std::optional<std::vector<std::int64_t>> heuristicGcd(std::span<const std::int64_t> a,
-                                                      std::span<const std::int64_t> b);
+std::optional<WideCoefficients> heuristicGcd(WideView a, WideView b);
 
 // Operands whose values at 2^k would take more bits than these (the shorter,
 // the longer) go the modular way. At the first bound the integer gcd takes

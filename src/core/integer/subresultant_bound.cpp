@@ -1,6 +1,7 @@
 #include "core/integer/subresultant_bound.h"
 
 #include "core/int128.h"
+#include "core/integer/wide_coefficients.h"
 
 #include <cassert>
 #include <cmath>
@@ -9,7 +10,7 @@ namespace {
 
 // log2 ‖values‖₂ from the exact sum of squares (below 2^83 for a million
 // coefficients of 32 bits), slightly enlarged to cover rounding.
-double log2Norm(std::span<const std::int64_t> values)
+double log2Norm(WideView values)
 {
     UInt128 sumOfSquares = 0;
     for (const std::int64_t value : values) {
@@ -20,7 +21,7 @@ double log2Norm(std::span<const std::int64_t> values)
 
 } // namespace
 
-double subresultantBoundBits(std::span<const std::int64_t> a, std::span<const std::int64_t> b)
+double subresultantBoundBits(WideView a, WideView b)
 {
     assert(!a.empty() && !b.empty());
     const double degreeA = static_cast<double>(a.size() - 1);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/integer/wide_coefficients.h"
+
 #include <cstdint>
 #include <span>
 
@@ -9,4 +11,4 @@
 // normalised and nonzero, with coefficients of at most 2^31 in size (as the
 // primitive parts of 32-bit polynomials have). A product of primes that exceeds it cannot divide a
 // nonzero one of them. The inputs are not changed.
-double subresultantBoundBits(std::span<const std::int64_t> a, std::span<const std::int64_t> b);
+double subresultantBoundBits(WideView a, WideView b);

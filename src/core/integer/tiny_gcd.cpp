@@ -2,7 +2,10 @@
 
 #include "core/int128.h"
 #include "core/integer/coefficient_range.h"
+#include "core/integer/divisibility.h"
+#include "core/integer/wide_coefficients.h"
 #include "core/interruption.h"
+#include "core/primes/modular_arithmetic.h"
 
 #include <algorithm>
 #include <array>
@@ -44,12 +47,12 @@ std::uint64_t inverse(std::uint64_t x)
     return result;
 }
 
-// Residues in a fixed room, lowest power first.
-struct Residues {
+// An image modulo kPrime on the stack, lowest power first.
+struct StackImage {
     std::array<std::uint64_t, kTinyLength> values;
     std::size_t length = 0; // up to the highest nonzero residue
 
-    explicit Residues(std::span<const std::int32_t> coefficients) : length(coefficients.size())
+    explicit StackImage(std::span<const std::int32_t> coefficients) : length(coefficients.size())
     {
         for (std::size_t i = 0; i < coefficients.size(); ++i) {
             const std::int64_t value = coefficients[i];
@@ -71,10 +74,10 @@ struct Residues {
 // u: a gcd of the images up to a unit. Each pass replaces the higher h by
 // lead(l)·h - lead(h)·X^shift·l, which keeps the gcd of the images (lead(l)
 // is a unit) and lowers h's degree, with no inverse.
-Residues& imageGcd(Residues& u, Residues& v)
+StackImage& imageGcd(StackImage& u, StackImage& v)
 {
-    Residues* high = &u;
-    Residues* low = &v;
+    StackImage* high = &u;
+    StackImage* low = &v;
     if (high->length < low->length) {
         std::swap(high, low);
     }
@@ -129,20 +132,15 @@ bool dividesBySteps(std::span<const std::int32_t> n, std::span<const Value> g)
                        [](Int128 value) { return value == 0; });
 }
 
-std::int64_t magnitude(std::int32_t value)
-{
-    return value < 0 ? -std::int64_t{value} : std::int64_t{value};
-}
-
 } // namespace
 
 std::optional<Polynomial> tinyGcd(std::span<const std::int32_t> a, std::span<const std::int32_t> b)
 {
     assert(a.size() >= 2 && b.size() >= 2 && a.size() <= kTinyLength && b.size() <= kTinyLength);
     throwIfInterrupted();
-    Residues u(a);
-    Residues v(b);
-    Residues& image = imageGcd(u, v);
+    StackImage u(a);
+    StackImage v(b);
+    StackImage& image = imageGcd(u, v);
     if (image.length == 1) {
         // A common factor G of degree >= 1 would keep its degree modulo the
         // prime (its leading coefficient divides those of a and b) and divide
@@ -170,21 +168,19 @@ std::optional<Polynomial> tinyGcd(std::span<const std::int32_t> a, std::span<con
         // multiple of G whenever its coefficients lie within half the prime.
         // Its primitive part is the candidate; dividing a and b proves it,
         // and its degree, no lower than G's, makes it G itself.
-        const std::uint64_t gamma =
-            static_cast<std::uint64_t>(std::gcd(magnitude(a.back()), magnitude(b.back())));
+        const std::uint64_t gamma = std::gcd(magnitude(a.back()), magnitude(b.back()));
         const std::uint64_t toMonic = multiply(inverse(image.values[image.length - 1]), gamma);
         std::int64_t content = 0;
         for (std::size_t i = 0; i < image.length; ++i) {
             const std::uint64_t r = multiply(image.values[i], toMonic);
-            candidate[i] = r > kPrime / 2 ? static_cast<std::int64_t>(r - kPrime)
-                                          : static_cast<std::int64_t>(r);
+            candidate[i] = symmetricResidue(r, kPrime);
             content = std::gcd(content, candidate[i]);
         }
         for (std::size_t i = 0; i < image.length; ++i) {
             candidate[i] /= content; // the lead, gamma / content, stays positive
         }
     }
-    const std::span<const std::int64_t> g(candidate.data(), image.length);
+    const WideView g(candidate.data(), image.length);
     if (!dividesBySteps(a, g) || !dividesBySteps(b, g)) {
         return std::nullopt;
     }

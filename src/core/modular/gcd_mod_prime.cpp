@@ -2,12 +2,12 @@
 
 #include "core/modular/half_gcd.h"
 #include "core/modular/polynomial_mod_prime.h"
+#include "core/modular/residues.h"
 
 #include <algorithm>
 #include <utility>
 
-std::vector<std::uint64_t> gcdModPrime(std::vector<std::uint64_t> a, std::vector<std::uint64_t> b,
-                                       std::uint64_t p)
+Residues gcdModPrime(Residues a, Residues b, std::uint64_t p)
 {
     if (std::max(a.size(), b.size()) > kGcdByEuclidMaxLength &&
         transformsReach(p, 2 * std::max(a.size(), b.size()))) {

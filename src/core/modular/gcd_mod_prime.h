@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/modular/residues.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -10,8 +12,7 @@
 // (half_gcd.h) for long operands when p allows transforms (word_primes.h),
 // Euclid's algorithm (polynomial_mod_prime.h) otherwise. It sits above both:
 // the half-gcd finishes by Euclid's algorithm, never the other way round.
-std::vector<std::uint64_t> gcdModPrime(std::vector<std::uint64_t> a, std::vector<std::uint64_t> b,
-                                       std::uint64_t p);
+Residues gcdModPrime(Residues a, Residues b, std::uint64_t p);
 
 // Gcds whose longer operand has at most this many coefficients run Euclid's
 // algorithm; the two tie there (measured in bench/README.md).

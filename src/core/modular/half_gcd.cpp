@@ -2,6 +2,7 @@
 
 #include "core/interruption.h"
 #include "core/modular/polynomial_mod_prime.h"
+#include "core/modular/residues.h"
 #include "core/primes/modular_arithmetic.h"
 #include "core/transforms/small_prime_ntt.h"
 
@@ -14,23 +15,21 @@
 
 namespace {
 
-using Poly = std::vector<std::uint64_t>;
-
-int degreeOf(const Poly& a)
+int degreeOf(const Residues& a)
 {
     return static_cast<int>(a.size()) - 1;
 }
 
-Poly product(const Poly& a, const Poly& b, std::uint64_t p)
+Residues product(const Residues& a, const Residues& b, std::uint64_t p)
 {
     return multiplyModPrime(a, b, p);
 }
 
 // a + b or a - b, as Combine (addMod or subMod) says.
 template <std::uint64_t (*Combine)(std::uint64_t, std::uint64_t, std::uint64_t)>
-Poly combined(const Poly& a, const Poly& b, std::uint64_t p)
+Residues combined(const Residues& a, const Residues& b, std::uint64_t p)
 {
-    Poly result(std::max(a.size(), b.size()), 0);
+    Residues result(std::max(a.size(), b.size()), 0);
     for (std::size_t i = 0; i < result.size(); ++i) {
         result[i] = Combine(i < a.size() ? a[i] : 0, i < b.size() ? b[i] : 0, p);
     }
@@ -38,30 +37,31 @@ Poly combined(const Poly& a, const Poly& b, std::uint64_t p)
     return result;
 }
 
-Poly sum(const Poly& a, const Poly& b, std::uint64_t p)
+Residues sum(const Residues& a, const Residues& b, std::uint64_t p)
 {
     return combined<addMod>(a, b, p);
 }
 
-Poly difference(const Poly& a, const Poly& b, std::uint64_t p)
+Residues difference(const Residues& a, const Residues& b, std::uint64_t p)
 {
     return combined<subMod>(a, b, p);
 }
 
 // a divided by X^k, rounded down.
-Poly shiftedDown(const Poly& a, std::size_t k)
+Residues shiftedDown(const Residues& a, std::size_t k)
 {
-    return k >= a.size() ? Poly{} : Poly(a.begin() + static_cast<std::ptrdiff_t>(k), a.end());
+    return k >= a.size() ? Residues{}
+                         : Residues(a.begin() + static_cast<std::ptrdiff_t>(k), a.end());
 }
 
 // A 2x2 matrix of polynomials acting on pairs (a, b) as column vectors.
 struct Matrix {
-    std::array<Poly, 4> entries; // row-major: [0] [1] / [2] [3]
+    std::array<Residues, 4> entries; // row-major: [0] [1] / [2] [3]
 };
 
 Matrix identity()
 {
-    return Matrix{{Poly{1}, Poly{}, Poly{}, Poly{1}}};
+    return Matrix{{Residues{1}, Residues{}, Residues{}, Residues{1}}};
 }
 
 // Below this transform length the products go one by one (multiplyModPrime
@@ -71,8 +71,8 @@ constexpr std::size_t kSharedTransformsMinLength = 256;
 // The images of the polynomials at transform length n: each operand of a
 // matrix product is transformed once, not once per product it enters. A zero
 // polynomial gets no image.
-std::vector<std::vector<std::uint32_t>> imagesOf(std::span<const Poly* const> polys, std::size_t n,
-                                                 std::uint64_t p)
+std::vector<std::vector<std::uint32_t>> imagesOf(std::span<const Residues* const> polys,
+                                                 std::size_t n, std::uint64_t p)
 {
     std::vector<std::vector<std::uint32_t>> images(polys.size());
     std::vector<std::uint32_t> narrow;
@@ -90,9 +90,9 @@ std::vector<std::vector<std::uint32_t>> imagesOf(std::span<const Poly* const> po
 // x·y + z·w from their images (an empty image stands for zero), all of one
 // transform length n: its first `size` coefficients, which must be all of
 // them when size < n.
-Poly sumOfProducts(const std::vector<std::uint32_t>& x, const std::vector<std::uint32_t>& y,
-                   const std::vector<std::uint32_t>& z, const std::vector<std::uint32_t>& w,
-                   std::size_t size, std::uint64_t p)
+Residues sumOfProducts(const std::vector<std::uint32_t>& x, const std::vector<std::uint32_t>& y,
+                       const std::vector<std::uint32_t>& z, const std::vector<std::uint32_t>& w,
+                       std::size_t size, std::uint64_t p)
 {
     const auto prime = static_cast<std::uint32_t>(p);
     const std::size_t n = std::max({x.size(), y.size(), z.size(), w.size()});
@@ -111,12 +111,12 @@ Poly sumOfProducts(const std::vector<std::uint32_t>& x, const std::vector<std::u
     }
     std::vector<std::uint32_t> coefficients(std::min(size, n));
     inverseImageModSmallPrime(sum, prime, coefficients);
-    Poly result(coefficients.begin(), coefficients.end());
+    Residues result(coefficients.begin(), coefficients.end());
     dropLeadingZeros(result);
     return result;
 }
 
-std::size_t sizeOfProduct(const Poly& a, const Poly& b)
+std::size_t sizeOfProduct(const Residues& a, const Residues& b)
 {
     return a.empty() || b.empty() ? 0 : a.size() + b.size() - 1;
 }
@@ -139,8 +139,8 @@ Matrix product(const Matrix& x, const Matrix& y, std::uint64_t p)
                        sum(product(e[2], f[0], p), product(e[3], f[2], p), p),
                        sum(product(e[2], f[1], p), product(e[3], f[3], p), p)}};
     }
-    const std::array<const Poly*, 8> operands{&e[0], &e[1], &e[2], &e[3],
-                                              &f[0], &f[1], &f[2], &f[3]};
+    const std::array<const Residues*, 8> operands{&e[0], &e[1], &e[2], &e[3],
+                                                  &f[0], &f[1], &f[2], &f[3]};
     const std::vector<std::vector<std::uint32_t>> images = imagesOf(operands, n, p);
     const auto& l = images;
     const auto* r = images.data() + 4;
@@ -153,18 +153,18 @@ Matrix product(const Matrix& x, const Matrix& y, std::uint64_t p)
 // (a, b) <- m·(a, b). m is made of Euclidean steps of (a, b), so the results
 // are remainders, no longer than the longer operand: transforms of that
 // length suffice, as the longer parts of the products cancel in each sum.
-void apply(const Matrix& m, Poly& a, Poly& b, std::uint64_t p)
+void apply(const Matrix& m, Residues& a, Residues& b, std::uint64_t p)
 {
     const auto& e = m.entries;
     const std::size_t size = std::max(a.size(), b.size());
     const std::size_t n = std::bit_ceil(std::max<std::size_t>(size, 1));
-    Poly first;
-    Poly second;
+    Residues first;
+    Residues second;
     if (n < kSharedTransformsMinLength) {
         first = sum(product(e[0], a, p), product(e[1], b, p), p);
         second = sum(product(e[2], a, p), product(e[3], b, p), p);
     } else {
-        const std::array<const Poly*, 6> operands{&e[0], &e[1], &e[2], &e[3], &a, &b};
+        const std::array<const Residues*, 6> operands{&e[0], &e[1], &e[2], &e[3], &a, &b};
         const std::vector<std::vector<std::uint32_t>> images = imagesOf(operands, n, p);
         first = sumOfProducts(images[0], images[4], images[1], images[5], size, p);
         second = sumOfProducts(images[2], images[4], images[3], images[5], size, p);
@@ -175,7 +175,7 @@ void apply(const Matrix& m, Poly& a, Poly& b, std::uint64_t p)
 
 // One Euclidean step (a, b) -> (b, a - q·b) as the matrix [[0, 1], [1, -q]],
 // applied to m from the left.
-Matrix euclideanStep(const Matrix& m, const Poly& q, std::uint64_t p)
+Matrix euclideanStep(const Matrix& m, const Residues& q, std::uint64_t p)
 {
     const auto& e = m.entries;
     return Matrix{{e[2], e[3], difference(e[0], product(q, e[2], p), p),
@@ -186,24 +186,24 @@ Matrix euclideanStep(const Matrix& m, const Poly& q, std::uint64_t p)
 // deg d for m = ceil(deg a / 2); the identity when deg b < m already.
 // Requires deg a > deg b. The recursive calls see only the top halves, whose
 // leading quotients agree with those of the whole operands.
-Matrix halfGcd(const Poly& a, const Poly& b, std::uint64_t p);
+Matrix halfGcd(const Residues& a, const Residues& b, std::uint64_t p);
 
 // The same matrix by plain Euclidean steps, for short operands, where the
 // recursion and its transforms cost more than the quadratic steps.
-Matrix halfGcdByEuclid(const Poly& a, const Poly& b, std::size_t m, std::uint64_t p)
+Matrix halfGcdByEuclid(const Residues& a, const Residues& b, std::size_t m, std::uint64_t p)
 {
     Matrix r = identity();
-    Poly c = a;
-    Poly d = b;
+    Residues c = a;
+    Residues d = b;
     while (degreeOf(d) >= static_cast<int>(m)) {
-        const Poly q = divideModPrime(c, d, p);
+        const Residues q = divideModPrime(c, d, p);
         r = euclideanStep(r, q, p);
         std::swap(c, d);
     }
     return r;
 }
 
-Matrix halfGcd(const Poly& a, const Poly& b, std::uint64_t p)
+Matrix halfGcd(const Residues& a, const Residues& b, std::uint64_t p)
 {
     assert(degreeOf(a) > degreeOf(b));
     throwIfInterrupted();
@@ -215,13 +215,13 @@ Matrix halfGcd(const Poly& a, const Poly& b, std::uint64_t p)
         return halfGcdByEuclid(a, b, m, p);
     }
     Matrix r = halfGcd(shiftedDown(a, m), shiftedDown(b, m), p);
-    Poly c = a;
-    Poly d = b;
+    Residues c = a;
+    Residues d = b;
     apply(r, c, d, p);
     if (degreeOf(d) < static_cast<int>(m)) {
         return r;
     }
-    const Poly q = divideModPrime(c, d, p);
+    const Residues q = divideModPrime(c, d, p);
     r = euclideanStep(r, q, p);
     std::swap(c, d); // (c, d) = (d, c mod d)
     if (degreeOf(d) < static_cast<int>(m)) {
@@ -234,8 +234,7 @@ Matrix halfGcd(const Poly& a, const Poly& b, std::uint64_t p)
 
 } // namespace
 
-std::vector<std::uint64_t> gcdByHalfGcd(std::vector<std::uint64_t> a, std::vector<std::uint64_t> b,
-                                        std::uint64_t p)
+Residues gcdByHalfGcd(Residues a, Residues b, std::uint64_t p)
 {
     dropLeadingZeros(a);
     dropLeadingZeros(b);

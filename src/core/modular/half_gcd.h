@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/modular/residues.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -11,8 +13,7 @@
 // It finishes by Euclid's algorithm (polynomial_mod_prime.h) once the
 // operands are short; gcdModPrime (gcd_mod_prime.h) chooses between the two.
 // Requires a and b reduced; the result is empty when both are zero.
-std::vector<std::uint64_t> gcdByHalfGcd(std::vector<std::uint64_t> a, std::vector<std::uint64_t> b,
-                                        std::uint64_t p);
+Residues gcdByHalfGcd(Residues a, Residues b, std::uint64_t p);
 
 // Within the half-gcd, operands of at most this many coefficients have their
 // matrix built by Euclidean steps instead of recursion, and gcdByHalfGcd

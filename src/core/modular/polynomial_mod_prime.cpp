@@ -1,6 +1,7 @@
 #include "core/modular/polynomial_mod_prime.h"
 
 #include "core/interruption.h"
+#include "core/modular/residues.h"
 #include "core/modular/series_quotient.h"
 #include "core/primes/modular_arithmetic.h"
 #include "core/primes/word_primes.h"
@@ -51,15 +52,11 @@ void subtractMultiple(std::uint64_t* row, const std::uint64_t* values, std::size
 constexpr std::size_t kNewtonDivisionMinLength = 192;
 
 // a·b mod X^n, normalised.
-std::vector<std::uint64_t> productBelow(std::span<const std::uint64_t> a,
-                                        std::span<const std::uint64_t> b, std::size_t n,
-                                        std::uint64_t p)
+Residues productBelow(ResidueView a, ResidueView b, std::size_t n, std::uint64_t p)
 {
-    const std::vector<std::uint64_t> low(
-        a.begin(), a.begin() + static_cast<std::ptrdiff_t>(std::min(n, a.size())));
-    const std::vector<std::uint64_t> high(
-        b.begin(), b.begin() + static_cast<std::ptrdiff_t>(std::min(n, b.size())));
-    std::vector<std::uint64_t> result = multiplyModPrime(low, high, p);
+    const Residues low(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(std::min(n, a.size())));
+    const Residues high(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(std::min(n, b.size())));
+    Residues result = multiplyModPrime(low, high, p);
     if (result.size() > n) {
         result.resize(n);
     }
@@ -69,21 +66,19 @@ std::vector<std::uint64_t> productBelow(std::span<const std::uint64_t> a,
 
 // Division through the reversed polynomials (series_quotient.h), then
 // R = A - B·Q below X^deg B.
-std::vector<std::uint64_t> divideByNewton(std::vector<std::uint64_t>& a,
-                                          const std::vector<std::uint64_t>& b, std::uint64_t p)
+Residues divideByNewton(Residues& a, const Residues& b, std::uint64_t p)
 {
     const std::size_t m = b.size() - 1;
     const std::size_t k = a.size() - m;
     // Only the top k coefficients of each operand take part.
     const std::size_t topBSize = std::min(k, b.size());
-    const std::vector<std::uint32_t> topA(a.end() - static_cast<std::ptrdiff_t>(k + topBSize - 1),
-                                          a.end());
-    const std::vector<std::uint32_t> topB(b.end() - static_cast<std::ptrdiff_t>(topBSize), b.end());
-    const std::vector<std::uint32_t> narrowQuotient =
+    const NarrowResidues topA(a.end() - static_cast<std::ptrdiff_t>(k + topBSize - 1), a.end());
+    const NarrowResidues topB(b.end() - static_cast<std::ptrdiff_t>(topBSize), b.end());
+    const NarrowResidues narrowQuotient =
         quotientModSmallPrime(topA, topB, static_cast<std::uint32_t>(p));
-    std::vector<std::uint64_t> quotient(narrowQuotient.begin(), narrowQuotient.end());
+    Residues quotient(narrowQuotient.begin(), narrowQuotient.end());
     dropLeadingZeros(quotient);
-    const std::vector<std::uint64_t> lowProduct = productBelow(b, quotient, m, p);
+    const Residues lowProduct = productBelow(b, quotient, m, p);
     a.resize(m);
     for (std::size_t i = 0; i < lowProduct.size(); ++i) {
         a[i] = subMod(a[i], lowProduct[i], p);
@@ -100,14 +95,14 @@ bool transformsReach(std::uint64_t p, std::size_t n)
            n <= (std::size_t{1} << kTransformPrimeShift);
 }
 
-void dropLeadingZeros(std::vector<std::uint64_t>& values)
+void dropLeadingZeros(Residues& values)
 {
     while (!values.empty() && values.back() == 0) {
         values.pop_back();
     }
 }
 
-void makeMonic(std::vector<std::uint64_t>& values, std::uint64_t p)
+void makeMonic(Residues& values, std::uint64_t p)
 {
     const FixedMultiplier inverse = fixedMultiplier(inverseMod(values.back(), p), p);
     for (std::uint64_t& value : values) {
@@ -115,19 +110,18 @@ void makeMonic(std::vector<std::uint64_t>& values, std::uint64_t p)
     }
 }
 
-std::vector<std::uint64_t> multiplyModPrime(const std::vector<std::uint64_t>& a,
-                                            const std::vector<std::uint64_t>& b, std::uint64_t p)
+Residues multiplyModPrime(const Residues& a, const Residues& b, std::uint64_t p)
 {
     if (a.empty() || b.empty()) {
         return {};
     }
     const std::size_t n = std::bit_ceil(a.size() + b.size() - 1);
     const std::size_t levels = static_cast<std::size_t>(std::countr_zero(n));
-    std::vector<std::uint64_t> result;
+    Residues result;
     if (transformsReach(p, n) && a.size() * b.size() > n * levels) {
-        const std::vector<std::uint32_t> narrowA(a.begin(), a.end());
-        const std::vector<std::uint32_t> narrowB(b.begin(), b.end());
-        const std::vector<std::uint32_t> product =
+        const NarrowResidues narrowA(a.begin(), a.end());
+        const NarrowResidues narrowB(b.begin(), b.end());
+        const NarrowResidues product =
             productModSmallPrime(narrowA, narrowB, static_cast<std::uint32_t>(p));
         result.assign(product.begin(), product.end());
     } else {
@@ -143,9 +137,7 @@ std::vector<std::uint64_t> multiplyModPrime(const std::vector<std::uint64_t>& a,
     return result;
 }
 
-std::vector<std::uint64_t> divideModPrimeBySchoolbook(std::vector<std::uint64_t>& a,
-                                                      const std::vector<std::uint64_t>& b,
-                                                      std::uint64_t p)
+Residues divideModPrimeBySchoolbook(Residues& a, const Residues& b, std::uint64_t p)
 {
     dropLeadingZeros(a);
     if (a.size() < b.size()) {
@@ -153,7 +145,7 @@ std::vector<std::uint64_t> divideModPrimeBySchoolbook(std::vector<std::uint64_t>
     }
     const std::size_t m = b.size() - 1;
     const std::uint64_t inverseLead = inverseMod(b.back(), p);
-    std::vector<std::uint64_t> quotient(a.size() - m, 0);
+    Residues quotient(a.size() - m, 0);
     for (std::size_t top = a.size(); top-- > m;) {
         throwIfInterrupted();
         if (a[top] == 0) {
@@ -170,8 +162,7 @@ std::vector<std::uint64_t> divideModPrimeBySchoolbook(std::vector<std::uint64_t>
     return quotient;
 }
 
-std::vector<std::uint64_t> divideModPrime(std::vector<std::uint64_t>& a,
-                                          const std::vector<std::uint64_t>& b, std::uint64_t p)
+Residues divideModPrime(Residues& a, const Residues& b, std::uint64_t p)
 {
     dropLeadingZeros(a);
     if (a.size() >= b.size() + kNewtonDivisionMinLength && b.size() > kNewtonDivisionMinLength &&
@@ -181,10 +172,9 @@ std::vector<std::uint64_t> divideModPrime(std::vector<std::uint64_t>& a,
     return divideModPrimeBySchoolbook(a, b, p);
 }
 
-std::vector<std::uint64_t> reduceModPrime(std::span<const std::int64_t> coefficients,
-                                          std::uint64_t p)
+Residues reduceModPrime(std::span<const std::int64_t> coefficients, std::uint64_t p)
 {
-    std::vector<std::uint64_t> image(coefficients.size());
+    Residues image(coefficients.size());
     const auto sp = static_cast<std::int64_t>(p);
     const bool narrow = p > (std::uint64_t{1} << 30) && p < (std::uint64_t{1} << 31);
     for (std::size_t i = 0; i < coefficients.size(); ++i) {
@@ -202,8 +192,7 @@ std::vector<std::uint64_t> reduceModPrime(std::span<const std::int64_t> coeffici
     return image;
 }
 
-std::vector<std::uint64_t> gcdByEuclid(std::vector<std::uint64_t> a, std::vector<std::uint64_t> b,
-                                       std::uint64_t p)
+Residues gcdByEuclid(Residues a, Residues b, std::uint64_t p)
 {
     dropLeadingZeros(a);
     dropLeadingZeros(b);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/modular/residues.h"
+
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -11,35 +13,29 @@
 bool transformsReach(std::uint64_t p, std::size_t n);
 
 // Drops the zero highest coefficients.
-void dropLeadingZeros(std::vector<std::uint64_t>& values);
+void dropLeadingZeros(Residues& values);
 
 // Scales a nonzero normalised polynomial to leading coefficient 1.
-void makeMonic(std::vector<std::uint64_t>& values, std::uint64_t p);
+void makeMonic(Residues& values, std::uint64_t p);
 
 // The image of an integer polynomial modulo p, normalised. The input is not changed.
-std::vector<std::uint64_t> reduceModPrime(std::span<const std::int64_t> coefficients,
-                                          std::uint64_t p);
+Residues reduceModPrime(std::span<const std::int64_t> coefficients, std::uint64_t p);
 
 // A·B modulo p, normalised: schoolbook for short operands, transforms
 // (small_prime_ntt.h) for long ones when p allows them (word_primes.h).
-std::vector<std::uint64_t> multiplyModPrime(const std::vector<std::uint64_t>& a,
-                                            const std::vector<std::uint64_t>& b, std::uint64_t p);
+Residues multiplyModPrime(const Residues& a, const Residues& b, std::uint64_t p);
 
 // The quotient of a by a nonzero normalised b modulo p; a is left holding the
 // remainder, normalised. A long quotient over a long divisor costs a few
 // products (Newton inversion of the reversed divisor), not the quadratic
 // schoolbook pass, so a large drop in degree is cheap, when p allows
 // transforms (word_primes.h). Throws Interrupted when asked to.
-std::vector<std::uint64_t> divideModPrime(std::vector<std::uint64_t>& a,
-                                          const std::vector<std::uint64_t>& b, std::uint64_t p);
+Residues divideModPrime(Residues& a, const Residues& b, std::uint64_t p);
 
 // The same by the schoolbook pass alone, at any size and for any prime.
-std::vector<std::uint64_t> divideModPrimeBySchoolbook(std::vector<std::uint64_t>& a,
-                                                      const std::vector<std::uint64_t>& b,
-                                                      std::uint64_t p);
+Residues divideModPrimeBySchoolbook(Residues& a, const Residues& b, std::uint64_t p);
 
 // The monic gcd of a and b modulo p (empty when both are zero) by Euclid's
 // algorithm, at any degree. Requires p prime and both operands reduced; they
 // may carry zero highest coefficients. The fast driver is gcd_mod_prime.h.
-std::vector<std::uint64_t> gcdByEuclid(std::vector<std::uint64_t> a, std::vector<std::uint64_t> b,
-                                       std::uint64_t p);
+Residues gcdByEuclid(Residues a, Residues b, std::uint64_t p);

@@ -2,6 +2,7 @@
 
 #include "core/int128.h"
 #include "core/interruption.h"
+#include "core/modular/residues.h"
 #include "core/primes/modular_arithmetic.h"
 #include "core/transforms/small_prime_ntt.h"
 
@@ -20,10 +21,9 @@ std::uint32_t negateMod(std::uint32_t a, std::uint64_t p)
 }
 
 // The first `length` terms of 1/f, term by term. Requires f[0] a unit.
-std::vector<std::uint32_t> plainInverse(std::span<const std::uint32_t> f, std::size_t length,
-                                        std::uint64_t p)
+NarrowResidues plainInverse(NarrowResidueView f, std::size_t length, std::uint64_t p)
 {
-    std::vector<std::uint32_t> g(length);
+    NarrowResidues g(length);
     const std::uint32_t inverseLead = static_cast<std::uint32_t>(inverseMod(f[0], p));
     g[0] = inverseLead;
     for (std::size_t i = 1; i < length; ++i) {
@@ -42,23 +42,23 @@ std::vector<std::uint32_t> plainInverse(std::span<const std::uint32_t> f, std::s
 // doubles the number of correct terms, and f·g - 1 vanishes below the old
 // precision h, so only its terms h..2h-1 are formed into the correction.
 template <typename Multiply>
-std::vector<std::uint32_t> inverseSeries(std::span<const std::uint32_t> f, std::size_t length,
-                                         std::uint64_t p, Multiply multiply)
+NarrowResidues inverseSeries(NarrowResidueView f, std::size_t length, std::uint64_t p,
+                             Multiply multiply)
 {
     std::size_t h = std::min(length, kPlainInverseLength);
-    std::vector<std::uint32_t> g = plainInverse(f, h, p);
+    NarrowResidues g = plainInverse(f, h, p);
     g.resize(length);
     while (h < length) {
         throwIfInterrupted();
         const std::size_t next = std::min(2 * h, length);
-        const std::span<const std::uint32_t> known(g.data(), h);
-        const std::vector<std::uint32_t> fg = multiply(f.first(std::min(next, f.size())), known);
+        const NarrowResidueView known(g.data(), h);
+        const NarrowResidues fg = multiply(f.first(std::min(next, f.size())), known);
         if (fg.size() <= h) {
             h = next; // f is a constant: g is already exact.
             continue;
         }
-        const std::span<const std::uint32_t> error(fg.data() + h, std::min(fg.size(), next) - h);
-        const std::vector<std::uint32_t> correction = multiply(known, error);
+        const NarrowResidueView error(fg.data() + h, std::min(fg.size(), next) - h);
+        const NarrowResidues correction = multiply(known, error);
         for (std::size_t i = 0; i < next - h && i < correction.size(); ++i) {
             g[h + i] = negateMod(correction[i], p);
         }
@@ -70,23 +70,22 @@ std::vector<std::uint32_t> inverseSeries(std::span<const std::uint32_t> f, std::
 // Reversed, A = Q·B + R reads rev A = rev Q · rev B + X^(k)·(...), with
 // k = deg A - deg B + 1 quotient terms: rev Q = rev A / rev B modulo X^k.
 template <typename Multiply>
-std::vector<std::uint32_t> seriesQuotient(std::span<const std::uint32_t> a,
-                                          std::span<const std::uint32_t> b, std::uint64_t p,
-                                          Multiply multiply)
+NarrowResidues seriesQuotient(NarrowResidueView a, NarrowResidueView b, std::uint64_t p,
+                              Multiply multiply)
 {
     assert(a.size() >= b.size() && !b.empty() && b.back() % p != 0);
     const std::size_t k = a.size() - b.size() + 1;
-    std::vector<std::uint32_t> reversedA(k);
-    std::vector<std::uint32_t> reversedB(std::min(k, b.size()));
+    NarrowResidues reversedA(k);
+    NarrowResidues reversedB(std::min(k, b.size()));
     for (std::size_t i = 0; i < k; ++i) {
         reversedA[i] = a[a.size() - 1 - i];
     }
     for (std::size_t i = 0; i < reversedB.size(); ++i) {
         reversedB[i] = b[b.size() - 1 - i];
     }
-    const std::vector<std::uint32_t> inverse = inverseSeries(reversedB, k, p, multiply);
-    const std::vector<std::uint32_t> reversedQ = multiply(reversedA, inverse);
-    std::vector<std::uint32_t> quotient(k);
+    const NarrowResidues inverse = inverseSeries(reversedB, k, p, multiply);
+    const NarrowResidues reversedQ = multiply(reversedA, inverse);
+    NarrowResidues quotient(k);
     for (std::size_t i = 0; i < k; ++i) {
         quotient[i] = reversedQ[k - 1 - i];
     }
@@ -95,11 +94,10 @@ std::vector<std::uint32_t> seriesQuotient(std::span<const std::uint32_t> a,
 
 } // namespace
 
-std::vector<std::uint32_t> quotientModSmallPrime(std::span<const std::uint32_t> a,
-                                                 std::span<const std::uint32_t> b, std::uint32_t p)
+NarrowResidues quotientModSmallPrime(NarrowResidueView a, NarrowResidueView b, std::uint32_t p)
 {
     // Residues below p < 2^31 read the same as signed 32-bit values.
-    const auto multiply = [p](std::span<const std::uint32_t> x, std::span<const std::uint32_t> y) {
+    const auto multiply = [p](NarrowResidueView x, NarrowResidueView y) {
         return productModSmallPrime(
             std::span(reinterpret_cast<const std::int32_t*>(x.data()), x.size()),
             std::span(reinterpret_cast<const std::int32_t*>(y.data()), y.size()), p);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/modular/residues.h"
+
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -16,5 +18,4 @@
 // p a prime below 2^31 with 2^21 dividing p - 1 (kSmallPrimes, and the gcd's
 // transform primes of word_primes.h), and 2·(deg A - deg B + 1) at most the
 // longest transform modulo p.
-std::vector<std::uint32_t> quotientModSmallPrime(std::span<const std::uint32_t> a,
-                                                 std::span<const std::uint32_t> b, std::uint32_t p);
+NarrowResidues quotientModSmallPrime(NarrowResidueView a, NarrowResidueView b, std::uint32_t p);

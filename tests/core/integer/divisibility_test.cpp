@@ -1,6 +1,7 @@
 #include "core/integer/divisibility.h"
 
-#include "core/transforms/small_prime_ntt.h"
+#include "core/integer/coefficient_range.h"
+#include "core/primes/small_primes.h"
 
 #include "polynomial_notation.h"
 #include "random_polynomials.h"
@@ -8,14 +9,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
 namespace {
 
-bool divides(const char* divisor, const char* dividend)
+bool dividesText(const char* divisor, const char* dividend)
 {
-    return dividesOverIntegers(wideCoefficients(dividend), wideCoefficients(divisor));
+    return divides(wideCoefficients(dividend), wideCoefficients(divisor));
 }
 
-TEST(DividesOverIntegers, MatchesTable)
+TEST(Divides, MatchesTable)
 {
     const struct {
         const char* divisor;
@@ -41,7 +48,8 @@ TEST(DividesOverIntegers, MatchesTable)
         {"X+2147483647", "-2147483648X+4611686018427387903", false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(divides(c.divisor, c.dividend), c.divides) << c.dividend << " by " << c.divisor;
+        EXPECT_EQ(dividesText(c.divisor, c.dividend), c.divides)
+            << c.dividend << " by " << c.divisor;
     }
 }
 
@@ -66,19 +74,19 @@ std::vector<std::int64_t> quotientBeyond64Bits()
     return product;
 }
 
-TEST(DividesOverIntegers, StaysRightWhenTheQuotientLeaves64Bits)
+TEST(Divides, StaysRightWhenTheQuotientLeaves64Bits)
 {
     std::vector<std::int64_t> dividend = quotientBeyond64Bits();
     const std::vector<std::int64_t> divisor{1, 1};
-    EXPECT_TRUE(dividesOverIntegers(dividend, divisor));
+    EXPECT_TRUE(divides(dividend, divisor));
     dividend[0] += 1;
-    EXPECT_FALSE(dividesOverIntegers(dividend, divisor));
+    EXPECT_FALSE(divides(dividend, divisor));
     dividend[0] -= 1;
     dividend[6] -= 2;
-    EXPECT_FALSE(dividesOverIntegers(dividend, divisor));
+    EXPECT_FALSE(divides(dividend, divisor));
 }
 
-TEST(DividesOverIntegers, AgreesWithExactQuotients)
+TEST(Divides, AgreesWithExactQuotients)
 {
     RandomPolynomials random(41);
     for (int i = 0; i < 3000; ++i) {
@@ -96,7 +104,7 @@ TEST(DividesOverIntegers, AgreesWithExactQuotients)
         const std::vector<std::int64_t> wideDivisor(divisor.coefficients().begin(),
                                                     divisor.coefficients().end());
         SCOPED_TRACE(notation(narrowDividend) + " by " + notation(wideDivisor));
-        EXPECT_EQ(dividesOverIntegers(narrowDividend, wideDivisor),
+        EXPECT_EQ(divides(narrowDividend, wideDivisor),
                   exactQuotient(dividend, widen(divisor.coefficients())).has_value());
     }
 }
@@ -113,7 +121,7 @@ std::vector<std::int64_t> narrow64(const WidePolynomial& values)
 
 // Long enough for the images: true divisors with small and with 2^40-sized
 // cofactor terms, and one coefficient changed by one, anywhere.
-TEST(DividesOverIntegers, AgreesOnLongOperands)
+TEST(Divides, AgreesOnLongOperands)
 {
     RandomPolynomials random(7);
     for (int i = 0; i < 40; ++i) {
@@ -135,7 +143,7 @@ TEST(DividesOverIntegers, AgreesOnLongOperands)
         }
         SCOPED_TRACE(testing::Message()
                      << "case " << i << ", deg G " << m << ", changed " << changed);
-        EXPECT_EQ(dividesOverIntegers(narrow64(dividend), narrow64(divisor)), !changed);
+        EXPECT_EQ(divides(narrow64(dividend), narrow64(divisor)), !changed);
     }
 }
 
@@ -143,7 +151,7 @@ TEST(DividesOverIntegers, AgreesOnLongOperands)
 // multiple of (X - 1)^k, whose cofactor's terms reach 2^55 at k = 12; scaled
 // by 2^60, more than the images can prove (|G|·|cofactor|·len is about
 // 2^128), so the proof ends in the BigInteger steps.
-TEST(DividesOverIntegers, ProvesADivisorWithAHugeCofactor)
+TEST(Divides, ProvesADivisorWithAHugeCofactor)
 {
     const int k = 12;
     WidePolynomial dividend{1};
@@ -158,24 +166,142 @@ TEST(DividesOverIntegers, ProvesADivisorWithAHugeCofactor)
     for (Int128& value : dividend) {
         value *= Int128{1} << 60;
     }
-    EXPECT_TRUE(dividesOverIntegers(narrow64(dividend), narrow64(divisor)));
+    EXPECT_TRUE(divides(narrow64(dividend), narrow64(divisor)));
     divisor = wideProduct(divisor, WidePolynomial{-1, 1}); // (X - 1)^(k+1) does not divide
-    EXPECT_FALSE(dividesOverIntegers(narrow64(dividend), narrow64(divisor)));
+    EXPECT_FALSE(divides(narrow64(dividend), narrow64(divisor)));
 }
 
 // A leading coefficient divisible by two of the three fixed primes leaves the
 // third alone, whose image cannot prove anything this large: the primes
 // drawn at random must settle it, both ways. A = G + q3 passes modulo q3
 // but is no multiple of G; G·(X + 1) is.
-TEST(DividesOverIntegers, SettlesWhatTheFixedPrimesCannot)
+TEST(Divides, SettlesWhatTheFixedPrimesCannot)
 {
     const std::int64_t lead = std::int64_t{kSmallPrimes[0]} * kSmallPrimes[1];
     const std::vector<std::int64_t> divisor{1, lead};
     const std::vector<std::int64_t> passesModuloTheThird{1 + std::int64_t{kSmallPrimes[2]}, lead};
     const std::vector<std::int64_t> multiple{1, lead + 1, lead};
     for (int round = 0; round < 8; ++round) {
-        EXPECT_FALSE(dividesOverIntegers(passesModuloTheThird, divisor));
-        EXPECT_TRUE(dividesOverIntegers(multiple, divisor));
+        EXPECT_FALSE(divides(passesModuloTheThird, divisor));
+        EXPECT_TRUE(divides(multiple, divisor));
+    }
+}
+
+// The dividend of each way's case, lowest power first: (X + 1)·Q, with Q's
+// terms alternating in sign and rising to 3·2^30 before falling, so that
+// every value fits 32 bits but the quotient does not.
+std::vector<std::int64_t> quotientBeyond32Bits()
+{
+    constexpr std::int64_t kStep = std::int64_t{1} << 30;
+    return {kStep, -kStep, kStep, kStep, -kStep, kStep};
+}
+
+std::vector<std::int64_t> powerMinusOne(int n)
+{
+    std::vector<std::int64_t> values(static_cast<std::size_t>(n) + 1, 0);
+    values.front() = -1;
+    values.back() = 1;
+    return values;
+}
+
+// One case or two for each way divides and dividesByCheapProof take, yes and
+// no, against the exact quotient. `cheap` is what the cheap proof shows.
+TEST(Divides, TakesEachWayRightly)
+{
+    const struct {
+        const char* way;
+        std::vector<std::int64_t> dividend;
+        std::vector<std::int64_t> divisor;
+        bool cheap;
+    } cases[] = {
+        {"one length, a constant multiple", wideCoefficients("2X+4"), wideCoefficients("X+2"),
+         true},
+        {"one length, not a multiple", wideCoefficients("2X+5"), wideCoefficients("X+2"), false},
+        {"tiny, steps on the stack", wideCoefficients("X^20-1"), wideCoefficients("X^5+1"), true},
+        {"tiny, no", wideCoefficients("X^20-1"), wideCoefficients("X^3+1"), false},
+        {"tiny, a quotient beyond 32 bits", quotientBeyond32Bits(), wideCoefficients("X+1"), true},
+        {"long, the quotient image", powerMinusOne(60), wideCoefficients("X^3-1"), true},
+        {"long, no image", powerMinusOne(60), wideCoefficients("X^7-1"), false},
+        {"long, the image of a quotient beyond 32 bits",
+         [] {
+             std::vector<std::int64_t> values = quotientBeyond32Bits();
+             values.insert(values.begin(), 30, 0);
+             return values;
+         }(),
+         wideCoefficients("X+1"), false},
+        {"beyond 32 bits, the cofactor's images", wideCoefficients("4611686018427387904X^2-1"),
+         wideCoefficients("2147483648X-1"), false},
+        {"beyond 32 bits, no", wideCoefficients("4611686018427387904X^2+1"),
+         wideCoefficients("2147483648X-1"), false},
+        {"beyond 64 bits in the quotient, big integers", quotientBeyond64Bits(),
+         wideCoefficients("X+1"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.way) + ": " + notation(c.dividend) + " by " +
+                     notation(c.divisor));
+        const bool exact = exactQuotient(widen(c.dividend), widen(c.divisor)).has_value();
+        EXPECT_EQ(divides(c.dividend, c.divisor), exact);
+        const auto fits = [](std::int64_t v) {
+            return v >= std::numeric_limits<std::int32_t>::min() &&
+                   v <= std::numeric_limits<std::int32_t>::max();
+        };
+        if (std::all_of(c.dividend.begin(), c.dividend.end(), fits) &&
+            std::all_of(c.divisor.begin(), c.divisor.end(), fits)) {
+            const std::vector<std::int32_t> dividend(c.dividend.begin(), c.dividend.end());
+            const std::vector<std::int32_t> divisor(c.divisor.begin(), c.divisor.end());
+            EXPECT_EQ(dividesByCheapProof(dividend, divisor), c.cheap);
+            EXPECT_TRUE(exact || !c.cheap);
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The cheap proof of divisibility must never claim a division that the exact
+// quotient refutes, and must succeed on exact multiples whose quotient fits
+// one prime's symmetric range, the divisor's leading coefficient included;
+// divides, behind it, must agree with the exact quotient.
+TEST(DividesByCheapProof, IsSoundAndAnswersTheUsualCase)
+{
+    RandomPolynomials random(606);
+    for (int i = 0; i < 400; ++i) {
+        const Polynomial g =
+            random.oneIn(3) ? random.polynomial(static_cast<int>(random.between(0, 4)))
+                            : random.smallPolynomial(static_cast<int>(random.between(0, 80)), 50);
+        const Polynomial q =
+            random.oneIn(3) ? random.polynomial(static_cast<int>(random.between(0, 4)))
+                            : random.smallPolynomial(static_cast<int>(random.between(0, 300)), 50);
+        const WidePolynomial product =
+            wideProduct(widen(g.coefficients()), widen(q.coefficients()));
+        if (product.empty() || !fitsCoefficients(product)) {
+            continue;
+        }
+        std::vector<std::int64_t> n(product.begin(), product.end());
+        const std::vector<std::int64_t> divisor(g.coefficients().begin(), g.coefficients().end());
+        const bool small =
+            std::all_of(q.coefficients().begin(), q.coefficients().end(),
+                        [](std::int32_t v) { return v >= -1000000000 && v <= 1000000000; });
+        SCOPED_TRACE(notation(n) + " by " + notation(g));
+        const auto check = [&](bool multiple) {
+            const bool exact = exactQuotient(widen(n), widen(divisor)).has_value();
+            EXPECT_EQ(divides(n, divisor), exact);
+            if (divisor.size() < 2 || !fitsCoefficient(n[0])) {
+                return;
+            }
+            const std::vector<std::int32_t> narrowN(n.begin(), n.end());
+            const bool fast = dividesByCheapProof(narrowN, g.coefficients());
+            if (multiple && small) {
+                EXPECT_TRUE(fast);
+            }
+            if (fast) {
+                EXPECT_TRUE(exact);
+            }
+        };
+        check(true);
+        n[0] += 1; // no longer a multiple unless g is ±1
+        check(false);
     }
 }
 

@@ -2,10 +2,9 @@
 
 #include "core/arithmetic_error.h"
 #include "core/integer/content.h"
-#include "core/integer/divisibility.h"
 #include "core/integer/heuristic_gcd.h"
 #include "core/integer/integer_division.h"
-#include "core/modular/modular_gcd.h"
+#include "core/integer/multimodular_gcd.h"
 #include "core/primes/word_primes.h"
 #include "polynomial_notation.h"
 #include "random_polynomials.h"
@@ -162,15 +161,6 @@ TEST(PolynomialGcd, TakesOperandsBuiltWithZeroHighestValues)
     const Polynomial second{{-2, 2, 0}};
     EXPECT_EQ(polynomialGcd(first, second), P("X-1"));
     EXPECT_EQ(polynomialGcd(Polynomial{{0, 0}}, second), P("X-1"));
-}
-
-TEST(PrimitiveGcd, ReturnsAGcdWiderThan32Bits)
-{
-    const std::vector<std::int64_t> g = wideCoefficients("2147483648X-1");
-    const std::vector<std::int64_t> a =
-        wideCoefficients("2147483648X^2+2147483647X-1"); // g·(X + 1)
-    EXPECT_EQ(primitiveGcd(g, g), g);
-    EXPECT_EQ(primitiveGcd(a, g), g);
 }
 
 // The reference loop: defines the gcd wherever it ends. Nothing when it runs
@@ -423,47 +413,6 @@ TEST(FoldGcd, GivesWhatPolynomialGcdGives)
         }
         EXPECT_EQ(foldGcd(running, *next), gcdOf(running, *next))
             << notation(running) << ", " << notation(*next);
-    }
-}
-
-} // namespace
-
-namespace {
-
-// The cheap proof of divisibility must never claim a division that the trial
-// division refutes, and must succeed on exact multiples whose quotient fits
-// one prime's symmetric range, the divisor's leading coefficient included.
-TEST(DividesByQuotientImage, IsSoundAndAnswersTheUsualCase)
-{
-    RandomPolynomials random(606);
-    for (int i = 0; i < 400; ++i) {
-        const Polynomial g =
-            random.oneIn(3) ? random.polynomial(static_cast<int>(random.between(0, 4)))
-                            : random.smallPolynomial(static_cast<int>(random.between(0, 80)), 50);
-        const Polynomial q =
-            random.oneIn(3) ? random.polynomial(static_cast<int>(random.between(0, 4)))
-                            : random.smallPolynomial(static_cast<int>(random.between(0, 300)), 50);
-        const std::optional<Polynomial> product = productIfItFits(g, q);
-        if (!product || product->isZero()) {
-            continue;
-        }
-        std::vector<std::int64_t> n(product->coefficients().begin(), product->coefficients().end());
-        const std::vector<std::int64_t> divisor(g.coefficients().begin(), g.coefficients().end());
-        const bool small =
-            std::all_of(q.coefficients().begin(), q.coefficients().end(),
-                        [](std::int32_t v) { return v >= -1000000000 && v <= 1000000000; });
-        SCOPED_TRACE(notation(*product) + " by " + notation(g));
-        const bool fast = dividesByQuotientImage(n, divisor);
-        if (small) {
-            EXPECT_TRUE(fast);
-        }
-        if (fast) {
-            EXPECT_TRUE(dividesOverIntegers(n, divisor));
-        }
-        n[0] += 1; // no longer a multiple unless g is ±1
-        if (dividesByQuotientImage(n, divisor)) {
-            EXPECT_TRUE(dividesOverIntegers(n, divisor));
-        }
     }
 }
 

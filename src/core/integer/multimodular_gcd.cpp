@@ -1,14 +1,14 @@
-#include "core/modular/modular_gcd.h"
+#include "core/integer/multimodular_gcd.h"
 
 #include "core/arithmetic_error.h"
 #include "core/int128.h"
-#include "core/integer/coefficient_range.h"
 #include "core/integer/divisibility.h"
-#include "core/integer/product.h"
 #include "core/integer/subresultant_bound.h"
+#include "core/integer/wide_coefficients.h"
 #include "core/interruption.h"
 #include "core/modular/gcd_mod_prime.h"
 #include "core/modular/polynomial_mod_prime.h"
+#include "core/modular/residues.h"
 #include "core/primes/chinese_remainder.h"
 #include "core/primes/modular_arithmetic.h"
 #include "core/primes/word_primes.h"
@@ -46,8 +46,7 @@ struct GcdImages {
     std::vector<UInt128> residues;
 };
 
-std::vector<UInt128> scaledImage(const std::vector<std::uint64_t>& monicGcd, std::int64_t gamma,
-                                 std::uint64_t p)
+std::vector<UInt128> scaledImage(const Residues& monicGcd, std::int64_t gamma, std::uint64_t p)
 {
     const FixedMultiplier scale = fixedMultiplier(reduceMod(gamma, p), p);
     std::vector<UInt128> image(monicGcd.size());
@@ -64,8 +63,8 @@ bool looksLifted(const GcdImages& images)
 {
     const UInt128 bound = images.modulus >> kSmallLiftMarginBits;
     for (const UInt128 residue : images.residues) {
-        const UInt128 size = residue > images.modulus / 2 ? images.modulus - residue : residue;
-        if (size > bound) {
+        const Int128 lifted = symmetricResidue(residue, images.modulus);
+        if (static_cast<UInt128>(lifted < 0 ? -lifted : lifted) > bound) {
             return false;
         }
     }
@@ -74,8 +73,7 @@ bool looksLifted(const GcdImages& images)
 
 // Takes in the monic gcd modulo p: a lower degree than seen so far restarts
 // the images, a higher one is discarded. Returns whether the residues changed.
-bool absorbImage(GcdImages& images, const std::vector<std::uint64_t>& monicGcd, std::int64_t gamma,
-                 std::uint64_t p)
+bool absorbImage(GcdImages& images, const Residues& monicGcd, std::int64_t gamma, std::uint64_t p)
 {
     const int degree = static_cast<int>(monicGcd.size()) - 1;
     if (images.primeCount == 0 || degree < images.degree) {
@@ -97,24 +95,20 @@ bool absorbImage(GcdImages& images, const std::vector<std::uint64_t>& monicGcd, 
     return true;
 }
 
-std::int64_t magnitude(std::int64_t value)
-{
-    return value < 0 ? -value : value;
-}
-
 // The candidate for G: the residues in symmetric range (S itself once the
 // modulus is large enough) divided by their common factor with γ, which is
 // lc S / lc G. Nothing when a coefficient would not fit 64 bits.
-std::optional<std::vector<std::int64_t>> liftCandidate(const GcdImages& images, std::int64_t gamma)
+std::optional<WideCoefficients> liftCandidate(const GcdImages& images, std::int64_t gamma)
 {
     std::vector<Int128> lifted(images.residues.size());
     std::int64_t common = gamma;
     for (std::size_t i = 0; i < lifted.size(); ++i) {
         throwIfInterruptedAtStep(i);
         lifted[i] = symmetricResidue(images.residues[i], images.modulus);
-        common = std::gcd(common, magnitude(static_cast<std::int64_t>(lifted[i] % gamma)));
+        // std::gcd takes the remainder's sign off.
+        common = std::gcd(common, static_cast<std::int64_t>(lifted[i] % gamma));
     }
-    std::vector<std::int64_t> candidate(lifted.size());
+    WideCoefficients candidate(lifted.size());
     for (std::size_t i = 0; i < lifted.size(); ++i) {
         throwIfInterruptedAtStep(i);
         const Int128 value = lifted[i] / common;
@@ -129,16 +123,11 @@ std::optional<std::vector<std::int64_t>> liftCandidate(const GcdImages& images, 
 
 // A candidate that divides both has degree >= deg G, so it is G itself: it
 // is primitive because it divides the primitive A.
-std::optional<std::vector<std::int64_t>> provenGcd(const GcdImages& images, std::int64_t gamma,
-                                                   std::span<const std::int64_t> a,
-                                                   std::span<const std::int64_t> b)
+std::optional<WideCoefficients> provenGcd(const GcdImages& images, std::int64_t gamma, WideView a,
+                                          WideView b)
 {
-    std::optional<std::vector<std::int64_t>> candidate = liftCandidate(images, gamma);
-    // The product check settles the usual case; the trial division decides the rest.
-    const auto divides = [&](std::span<const std::int64_t> n) {
-        return dividesByQuotientImage(n, *candidate) || dividesOverIntegers(n, *candidate);
-    };
-    if (candidate && divides(b) && divides(a)) {
+    std::optional<WideCoefficients> candidate = liftCandidate(images, gamma);
+    if (candidate && divides(b, *candidate) && divides(a, *candidate)) {
         return candidate;
     }
     return std::nullopt;
@@ -146,8 +135,7 @@ std::optional<std::vector<std::int64_t>> provenGcd(const GcdImages& images, std:
 
 } // namespace
 
-std::vector<std::int64_t> primitiveGcd(std::span<const std::int64_t> a,
-                                       std::span<const std::int64_t> b)
+WideCoefficients primitiveGcd(WideView a, WideView b)
 {
     assert(a.size() >= 2 && b.size() >= 2 && a.back() > 0 && b.back() > 0);
     const std::int64_t gamma = std::gcd(a.back(), b.back());
@@ -162,14 +150,13 @@ std::vector<std::int64_t> primitiveGcd(std::span<const std::int64_t> a,
             continue;
         }
         primeBits += kGcdPrimeBitsAtLeast;
-        const std::vector<std::uint64_t> monicGcd =
-            gcdModPrime(reduceModPrime(a, p), reduceModPrime(b, p), p);
+        const Residues monicGcd = gcdModPrime(reduceModPrime(a, p), reduceModPrime(b, p), p);
         if (monicGcd.size() == 1) {
             return {1}; // deg G <= 0: coprime.
         }
         if (absorbImage(images, monicGcd, gamma, p) &&
             (images.primeCount == kImagePrimes || looksLifted(images))) {
-            if (std::optional<std::vector<std::int64_t>> gcd = provenGcd(images, gamma, a, b)) {
+            if (std::optional<WideCoefficients> gcd = provenGcd(images, gamma, a, b)) {
                 return *gcd;
             }
         }
@@ -180,40 +167,5 @@ std::vector<std::int64_t> primitiveGcd(std::span<const std::int64_t> a,
         if (images.primeCount == kImagePrimes && primeBits > subresultantBits) {
             throw CoefficientOverflow{};
         }
-    }
-}
-
-bool dividesByQuotientImage(std::span<const std::int64_t> n, std::span<const std::int64_t> g)
-{
-    assert(!g.empty() && g.back() != 0 && !n.empty() && n.back() != 0);
-    const auto fits = [](std::int64_t v) { return fitsCoefficient(v); };
-    if (n.size() < g.size() || !std::all_of(n.begin(), n.end(), fits) ||
-        !std::all_of(g.begin(), g.end(), fits)) {
-        return false;
-    }
-    GcdPrimeSequence primes;
-    std::uint64_t p = nextGcdPrime(primes);
-    while (g.back() % static_cast<std::int64_t>(p) == 0) {
-        p = nextGcdPrime(primes);
-    }
-    std::vector<std::uint64_t> remainder = reduceModPrime(n, p);
-    const std::vector<std::uint64_t> quotient = divideModPrime(remainder, reduceModPrime(g, p), p);
-    if (!remainder.empty() || quotient.size() + g.size() - 1 != n.size()) {
-        return false;
-    }
-    std::vector<std::int32_t> lifted(quotient.size());
-    for (std::size_t i = 0; i < quotient.size(); ++i) {
-        // p < 2^31, so the symmetric residue fits 32 bits.
-        const auto residue = static_cast<std::int64_t>(quotient[i]);
-        lifted[i] = static_cast<std::int32_t>(
-            quotient[i] > p / 2 ? residue - static_cast<std::int64_t>(p) : residue);
-    }
-    const Polynomial narrowG{std::vector<std::int32_t>(g.begin(), g.end())};
-    try {
-        const Polynomial product = multiplyChecked(narrowG, Polynomial{std::move(lifted)}, 1);
-        return std::equal(n.begin(), n.end(), product.coefficients().begin(),
-                          product.coefficients().end());
-    } catch (const CoefficientOverflow&) {
-        return false; // n fits 32 bits, so the product is not n
     }
 }
