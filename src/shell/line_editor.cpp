@@ -37,6 +37,7 @@ std::size_t screenRowsLength(std::size_t lineLength, std::size_t room)
 #ifdef POLYCALC_HAVE_READLINE
 
 #include "core/interruption.h"
+#include "shell/command_table.h"
 #include "shell/console.h"
 #include "shell/interrupt_key.h"
 #include "shell/line_editor_memory.h"
@@ -218,8 +219,8 @@ char* nextCommandWord(const char* text, int state)
         next = 0;
     }
     const std::string_view prefix(text);
-    while (next < message::kCommands.size()) {
-        const std::string_view word = message::kCommands[next++].word;
+    while (next < kCommands.size()) {
+        const std::string_view word = kCommands[next++].word;
         if (word.starts_with(prefix)) {
             return strndup(word.data(), word.size());
         }

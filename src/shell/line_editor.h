@@ -20,7 +20,7 @@ bool lineEditorAvailable();
 bool lineEditorUsable();
 
 // Sets the line editor up, once, before the first line. Tab completes the
-// command words (message::kCommands) as the first word of a line at the
+// command words (kCommands, shell/command_table.h) as the first word of a line at the
 // command prompt.
 void startLineEditor();
 
