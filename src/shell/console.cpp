@@ -2,6 +2,7 @@
 
 #include "shell/interrupt_key.h"
 #include "shell/line_editor.h"
+#include "shell/tokenizer.h"
 #include "shell/work_timer.h"
 #include "shell/write_all.h"
 
@@ -21,12 +22,6 @@ void attendToWorkingConsole() noexcept
     if (workingConsole != nullptr) {
         workingConsole->attendWhileWorking();
     }
-}
-
-bool isBlank(std::string_view text)
-{
-    return std::all_of(text.begin(), text.end(),
-                       [](char c) { return isSeparator(static_cast<unsigned char>(c)); });
 }
 
 } // namespace
@@ -412,19 +407,4 @@ std::string_view Console::CursorLine::screenRows() const
 {
     const std::size_t rowsLength = screenRowsLength(length, tail.size());
     return std::string_view(tail).substr(tail.size() - rowsLength);
-}
-
-unsigned char skipToItemAcrossReads(Console& console)
-{
-    for (;;) {
-        if (!console.fill()) {
-            throw EndOfInput();
-        }
-        const std::string_view input = console.buffered();
-        const std::size_t blanks = separatorRun(input);
-        console.advance(blanks);
-        if (blanks < input.size()) {
-            return static_cast<unsigned char>(input[blanks]);
-        }
-    }
 }

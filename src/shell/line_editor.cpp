@@ -42,6 +42,7 @@ std::size_t screenRowsLength(std::size_t lineLength, std::size_t room)
 #include "shell/interrupt_key.h"
 #include "shell/line_editor_memory.h"
 #include "shell/messages.h"
+#include "shell/tokenizer.h"
 
 #include <algorithm>
 #include <array>
@@ -196,12 +197,6 @@ std::string promptRow;
 // (readline's, to be freed), nullptr at the end of input.
 bool lineComplete = false;
 char* completedLine = nullptr;
-
-bool isBlank(std::string_view text)
-{
-    return std::all_of(text.begin(), text.end(),
-                       [](char c) { return isSeparator(static_cast<unsigned char>(c)); });
-}
 
 // Called by readline, so it allocates nothing: the line is taken over once
 // readline has returned.

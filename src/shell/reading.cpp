@@ -1,5 +1,6 @@
 #include "shell/reading.h"
 #include "shell/messages.h"
+#include "shell/tokenizer.h"
 
 #include <algorithm>
 #include <charconv>
