@@ -59,6 +59,7 @@ void runHandler(CommandHandler handler, Console& console, PolynomialStore& store
 
 bool runOneCommand(Console& console, PolynomialStore& store)
 {
+    console.startQuestion(Console::Asking::commandWord);
     console.write(message::kCommandPrompt);
     const Command* command = nullptr;
     try {

@@ -83,11 +83,16 @@ void Console::flushCompleteLines()
     const auto complete =
         static_cast<std::size_t>(static_cast<const char*>(lastEnd) - output_.data()) + 1;
     const std::size_t rest = outputSize_ - complete;
+    const std::size_t question = questionAt_;
     outputSize_ = complete;
     flush();
     // The line begun after them, still room beyond what was written out.
     std::char_traits<char>::move(output_.data(), output_.data() + complete, rest);
     outputSize_ = rest;
+    // A question begun in it moves with it.
+    questionAt_ = question != CursorLine::kNoQuestion && question >= complete
+                      ? question - complete
+                      : CursorLine::kNoQuestion;
 }
 
 bool Console::resumeAfterEndOfTyping()
@@ -171,7 +176,7 @@ bool Console::refillFromLineEditor()
     // still pending, they are held back and the editor writes them, once
     // the terminal is ready for editing, so early keys are not echoed twice.
     CursorLine line = cursorLine_;
-    line.follow(pending());
+    line.follow(pending(), questionAt_);
     const std::string prompt(line.screenRows());
     const std::size_t rowsLength = prompt.size();
     const bool rowsPending = rowsLength <= outputSize_;
@@ -181,18 +186,19 @@ bool Console::refillFromLineEditor()
     outputSize_ = rowsPending ? outputSize_ - rowsLength : 0;
     flush();
     // Copied into the room already reserved, which following output relies on.
-    cursorLine_.length = line.length;
-    cursorLine_.tail.assign(line.tail);
+    cursorLine_.assign(line);
     // The editor sets its own mode from the terminal's.
     terminalMode_.forReading();
+    const Completion completion =
+        asking_ == Asking::commandWord ? Completion::commandWords : Completion::none;
     std::optional<std::string> typed;
     try {
-        typed =
-            readEditedLine(prompt, rowsPending ? PromptShown::no : PromptShown::yes, unshownEnd);
+        typed = readEditedLine(prompt, rowsPending ? PromptShown::no : PromptShown::yes,
+                               completion, unshownEnd);
         // An empty line at a prompt or question: it again, below it.
-        const std::string question(lastQuestion());
+        const std::string question(cursorLine_.question());
         while (typed && !question.empty() && isBlank(*typed)) {
-            typed = readEditedLine(question, PromptShown::no);
+            typed = readEditedLine(question, PromptShown::no, completion);
         }
     } catch (...) {
         // Interrupted, or out of memory: the prompt and what was typed stay
@@ -282,9 +288,10 @@ bool Console::refillKeyByKey()
     inputEnd_ = input_.size();
     if (line.ends_with('\n')) {
         // An empty line at a prompt or question: it again, below it.
-        const std::string question(lastQuestion());
+        const std::string question(cursorLine_.question());
         cursorLine_.end();
         if (!question.empty() && isBlank(line)) {
+            startQuestion(asking_);
             write(question);
         }
     } else {
@@ -359,52 +366,7 @@ void Console::flush()
         }
         done += static_cast<std::size_t>(put);
     }
-    cursorLine_.follow(pending());
+    cursorLine_.follow(pending(), questionAt_);
+    questionAt_ = CursorLine::kNoQuestion;
     outputSize_ = 0;
-}
-
-void Console::CursorLine::follow(std::string_view written)
-{
-    // memrchr: a long line written out in pieces is searched many times.
-    const void* lineEnd = written.empty() ? nullptr : memrchr(written.data(), '\n', written.size());
-    if (lineEnd != nullptr) {
-        end();
-        written.remove_prefix(
-            static_cast<std::size_t>(static_cast<const char*>(lineEnd) - written.data()) + 1);
-    }
-    length += written.size();
-    // Only the last kTailRoom bytes are kept, within the reserved room.
-    if (written.size() >= kTailRoom) {
-        tail.assign(written.substr(written.size() - kTailRoom));
-        return;
-    }
-    if (tail.size() + written.size() > kTailRoom) {
-        tail.erase(0, tail.size() + written.size() - kTailRoom);
-    }
-    tail.append(written);
-}
-
-std::string_view Console::lastQuestion() const
-{
-    // Every question ends with ": " and holds no other ": ", so answers
-    // typed ahead leave earlier questions before it on the line, each ended
-    // so. A question that wraps is taken whole, as far as the screen shows.
-    const std::string_view row = cursorLine_.screenRows();
-    if (row.size() < 3) {
-        return row;
-    }
-    const std::size_t previous = row.rfind(": ", row.size() - 3);
-    return previous == std::string_view::npos ? row : row.substr(previous + 2);
-}
-
-std::string_view Console::CursorLine::screenRow() const
-{
-    const std::size_t rowLength = std::min(screenRowLength(length), tail.size());
-    return std::string_view(tail).substr(tail.size() - rowLength);
-}
-
-std::string_view Console::CursorLine::screenRows() const
-{
-    const std::size_t rowsLength = screenRowsLength(length, tail.size());
-    return std::string_view(tail).substr(tail.size() - rowsLength);
 }

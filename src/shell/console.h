@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/interruption.h"
+#include "shell/cursor_line.h"
 #include "shell/progress_line.h"
 #include "shell/terminal_mode.h"
 #include "shell/typed_line.h"
@@ -107,6 +108,21 @@ class Console {
     // for the next one): the usual item is used where it is buffered.
     std::string& wordRoom() { return wordRoom_; }
 
+    // What the text written next asks for, until the next read.
+    enum class Asking {
+        commandWord, // the command prompt
+        reply,       // a command's prompt or question
+    };
+    // A prompt or question begins: what is written from here to the next
+    // read waits for the person's reply. At a terminal an empty line typed
+    // in reply shows it again, and at the command prompt the line editor
+    // completes command words.
+    void startQuestion(Asking asking = Asking::reply)
+    {
+        questionAt_ = outputSize_;
+        asking_ = asking;
+    }
+
     void write(std::string_view text)
     {
         if (text.size() > output_.size() - outputSize_) {
@@ -168,7 +184,7 @@ class Console {
     // Whether what was written (and, at a terminal, typed) ends with an end of line.
     bool atLineStart() const
     {
-        return outputSize_ == 0 ? cursorLine_.length == 0 : output_[outputSize_ - 1] == '\n';
+        return outputSize_ == 0 ? cursorLine_.atStart() : output_[outputSize_ - 1] == '\n';
     }
 
     // What has been written so far, when running over a byte string.
@@ -180,6 +196,7 @@ class Console {
         std::string taken(pending());
         output_ = std::string();
         outputSize_ = 0;
+        questionAt_ = CursorLine::kNoQuestion;
         return taken;
     }
 
@@ -234,27 +251,11 @@ class Console {
     std::size_t keysPos_ = 0;
     std::size_t keysEnd_ = 0;
     TypedLine typedLine_;
-    // The last prompt or question on the cursor's screen rows.
-    std::string_view lastQuestion() const;
-    // The line the cursor is on, as far as written out: its length and its
-    // last bytes, enough for the screen row the line editor shows.
-    struct CursorLine {
-        // Wider than any screen row, so the row the cursor is on is always known.
-        static constexpr std::size_t kTailRoom = 4096;
-        CursorLine() { tail.reserve(kTailRoom); }
-        std::size_t length = 0;
-        std::string tail; // never beyond kTailRoom, so following needs no fresh memory
-        void follow(std::string_view written);
-        void end() { length = 0, tail.clear(); }
-        // Whatever was typed on it stays there: it is not a line start.
-        void typedOn() { length = length > 0 ? length : 1; }
-        // Its part on the screen row the cursor is on: after its last wrap.
-        std::string_view screenRow() const;
-        // Its part on the screen rows it fills, as far as kept and as the
-        // screen's height allows: the cursor's row and whole rows above it.
-        std::string_view screenRows() const;
-    };
     CursorLine cursorLine_;
+    // Where in the pending output the last prompt or question began
+    // (CursorLine::kNoQuestion when not in it), and what it asks for.
+    std::size_t questionAt_ = CursorLine::kNoQuestion;
+    Asking asking_ = Asking::reply;
 };
 
 // Input ended where the dialogue needed more: the run ends.

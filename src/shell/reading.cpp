@@ -318,6 +318,7 @@ TypedNumber askNumber(Console& console, std::string_view prompt)
 {
     TypedNumber number;
     for (;;) {
+        console.startQuestion();
         console.write(prompt);
         if (readNumberInto(console, number)) {
             return number;
