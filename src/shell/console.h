@@ -48,11 +48,11 @@ class Console {
     // Reads the given bytes (copied); output accumulates in output().
     explicit Console(std::string_view input);
 
-    // The input is a person at a terminal: waits for input end with
-    // Interrupted on Ctrl-C and, with lineEditing, each line is read through
-    // the line editor, the pending prompt being what it shows. The end of
-    // input typed there (Ctrl-D) ends only what waited for it (see
-    // resumeAfterEndOfTyping). When the output is the same person's screen,
+    // The input is a person at a terminal (console_terminal.cpp): waits for
+    // input end with Interrupted on Ctrl-C and, with lineEditing, each line
+    // is read through the line editor, the pending prompt being what it
+    // shows. The end of input typed there (Ctrl-D) ends only what waited for
+    // it (see resumeAfterEndOfTyping). When the output is the same person's screen,
     // an empty line typed at a prompt or question shows it again, keys typed
     // while the program works are not echoed until they are read
     // (shell/terminal_mode.h), without the line editor the program reads
