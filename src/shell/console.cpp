@@ -148,7 +148,7 @@ void Console::writeNumber(std::int64_t value)
     write(std::string_view(digits, static_cast<std::size_t>(end - digits)));
 }
 
-void Console::writeBeyondRoom(std::string_view text)
+void Console::writeLong(std::string_view text)
 {
     if (outputFd_ < 0) {
         output_.resize(std::max(2 * output_.size(), outputSize_ + text.size()));
@@ -164,13 +164,13 @@ void Console::writeBeyondRoom(std::string_view text)
     }
 }
 
-void Console::writeLineBeyondRoom(std::string_view text)
+void Console::writeLongLine(std::string_view text)
 {
     write(text);
     endLine();
 }
 
-void Console::flushFullRoom()
+void Console::flushFullBuffer()
 {
     if (outputFd_ >= 0) {
         flush();

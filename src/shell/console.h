@@ -106,7 +106,7 @@ class Console {
     }
     // Where the reader gathers an item that spans reads (its room is kept
     // for the next one): the usual item is used where it is buffered.
-    std::string& wordRoom() { return wordRoom_; }
+    std::string& wordBuffer() { return wordBuffer_; }
 
     // What the text written next asks for, until the next read.
     enum class Asking {
@@ -126,7 +126,7 @@ class Console {
     void write(std::string_view text)
     {
         if (text.size() > output_.size() - outputSize_) {
-            writeBeyondRoom(text);
+            writeLong(text);
             return;
         }
         std::char_traits<char>::copy(output_.data() + outputSize_, text.data(), text.size());
@@ -136,7 +136,7 @@ class Console {
     void write(char c)
     {
         if (outputSize_ == output_.size()) {
-            writeBeyondRoom(std::string_view(&c, 1));
+            writeLong(std::string_view(&c, 1));
             return;
         }
         output_[outputSize_++] = c;
@@ -148,7 +148,7 @@ class Console {
     void writeLine(std::string_view text)
     {
         if (text.size() >= output_.size() - outputSize_) {
-            writeLineBeyondRoom(text);
+            writeLongLine(text);
             return;
         }
         std::char_traits<char>::copy(output_.data() + outputSize_, text.data(), text.size());
@@ -207,15 +207,15 @@ class Console {
     void flushIfFull()
     {
         if (outputSize_ == output_.size()) [[unlikely]] {
-            flushFullRoom();
+            flushFullBuffer();
         }
     }
-    void flushFullRoom();
+    void flushFullBuffer();
     void flushCompleteLines();
-    void writeLineBeyondRoom(std::string_view text);
+    void writeLongLine(std::string_view text);
     // Over file descriptors: fills the buffer, writes it out, and so on (it
     // never grows). In memory: makes more room.
-    void writeBeyondRoom(std::string_view text);
+    void writeLong(std::string_view text);
     bool refill();
     bool refillFromLineEditor();
     bool refillKeyByKey();
@@ -229,7 +229,7 @@ class Console {
     std::string input_;
     std::size_t inputPos_ = 0;
     std::size_t inputEnd_ = 0;
-    std::string wordRoom_;
+    std::string wordBuffer_;
     // The output not yet written out is output_[0, outputSize_); the rest of
     // output_ is room, so that writing is a copy, with no size kept twice.
     std::string output_;

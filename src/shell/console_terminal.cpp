@@ -62,8 +62,8 @@ bool Console::refillFromLineEditor()
         asking_ == Asking::commandWord ? Completion::commandWords : Completion::none;
     std::optional<std::string> typed;
     try {
-        typed = readEditedLine(prompt, rowsPending ? PromptShown::no : PromptShown::yes,
-                               completion, unshownEnd);
+        typed = readEditedLine(prompt, rowsPending ? PromptShown::no : PromptShown::yes, completion,
+                               unshownEnd);
         // An empty line at a prompt or question: it again, below it.
         const std::string question(cursorLine_.question());
         while (typed && !question.empty() && isBlank(*typed)) {

@@ -15,13 +15,13 @@ void CursorLine::follow(std::string_view written)
             static_cast<std::size_t>(static_cast<const char*>(lineEnd) - written.data()) + 1);
     }
     length_ += written.size();
-    // Only the last kTailRoom bytes are kept, within the reserved room.
-    if (written.size() >= kTailRoom) {
-        tail_.assign(written.substr(written.size() - kTailRoom));
+    // Only the last kTailLength bytes are kept, within the reserved room.
+    if (written.size() >= kTailLength) {
+        tail_.assign(written.substr(written.size() - kTailLength));
         return;
     }
-    if (tail_.size() + written.size() > kTailRoom) {
-        tail_.erase(0, tail_.size() + written.size() - kTailRoom);
+    if (tail_.size() + written.size() > kTailLength) {
+        tail_.erase(0, tail_.size() + written.size() - kTailLength);
     }
     tail_.append(written);
 }

@@ -11,11 +11,11 @@
 class CursorLine {
   public:
     // Wider than any screen row, so the row the cursor is on is always known.
-    static constexpr std::size_t kTailRoom = 4096;
+    static constexpr std::size_t kTailLength = 4096;
     // Where no prompt or question began.
     static constexpr std::size_t kNoQuestion = std::string_view::npos;
 
-    CursorLine() { tail_.reserve(kTailRoom); }
+    CursorLine() { tail_.reserve(kTailLength); }
 
     // Follows what was written: its line ends start new lines.
     void follow(std::string_view written);
@@ -52,6 +52,6 @@ class CursorLine {
 
   private:
     std::size_t length_ = 0;
-    std::string tail_; // never beyond kTailRoom, so following needs no fresh memory
+    std::string tail_; // never beyond kTailLength, so following needs no fresh memory
     std::size_t questionFrom_ = kNoQuestion;
 };

@@ -44,11 +44,11 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         QuestionCase{"none", {{"Quotient: +X"}}, ""},
         QuestionCase{"prompt after text", {{"Result: >", 8}}, ">"},
-        QuestionCase{"the later of two", {{"Number of the deleted polynomial: ", 0}, {kStore, 0}},
-                     kStore},
+        QuestionCase{
+            "the later of two", {{"Number of the deleted polynomial: ", 0}, {kStore, 0}}, kStore},
         QuestionCase{"asked again on the line", {{kStore + kStore, kStore.size()}}, kStore},
-        QuestionCase{"written out in pieces", {{"Store result +X", 0}, {"+1 ? (y)es/(n)o: "}},
-                     kStore},
+        QuestionCase{
+            "written out in pieces", {{"Store result +X", 0}, {"+1 ? (y)es/(n)o: "}}, kStore},
         QuestionCase{"ended by a line end", {{"Degree X: ", 0}, {"Coefficient: 5\n"}}, ""},
         QuestionCase{"begun after a line end", {{"Deletion cancelled\n>", 19}}, ">"},
         QuestionCase{"typed text after it stays", {{"Degree X: ", 0}, {"12"}}, "Degree X: 12"},
