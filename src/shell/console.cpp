@@ -25,8 +25,7 @@ void attendToWorkingConsole() noexcept
 } // namespace
 
 Console::Console(int inputFd, int outputFd)
-    : inputFd_(inputFd), outputFd_(outputFd), input_(kReadChunk, '\0'),
-      output_(kOutputHighWater, '\0')
+    : inputFd_(inputFd), outputFd_(outputFd), input_(kReadChunk, '\0'), output_(kOutputHighWater)
 {
 }
 
@@ -58,23 +57,11 @@ void Console::attendWhileWorking() noexcept
 
 void Console::flushCompleteLines()
 {
-    const void* lastEnd = outputSize_ == 0 ? nullptr : memrchr(output_.data(), '\n', outputSize_);
-    if (lastEnd == nullptr) {
-        return;
+    const std::string_view pending = output_.pending();
+    const void* lastEnd = pending.empty() ? nullptr : memrchr(pending.data(), '\n', pending.size());
+    if (lastEnd != nullptr) {
+        writeOut(static_cast<std::size_t>(static_cast<const char*>(lastEnd) - pending.data()) + 1);
     }
-    const auto complete =
-        static_cast<std::size_t>(static_cast<const char*>(lastEnd) - output_.data()) + 1;
-    const std::size_t rest = outputSize_ - complete;
-    const std::size_t question = questionAt_;
-    outputSize_ = complete;
-    flush();
-    // The line begun after them, still room beyond what was written out.
-    std::char_traits<char>::move(output_.data(), output_.data() + complete, rest);
-    outputSize_ = rest;
-    // A question begun in it moves with it.
-    questionAt_ = question != CursorLine::kNoQuestion && question >= complete
-                      ? question - complete
-                      : CursorLine::kNoQuestion;
 }
 
 bool Console::refill()
@@ -151,14 +138,13 @@ void Console::writeNumber(std::int64_t value)
 void Console::writeLong(std::string_view text)
 {
     if (outputFd_ < 0) {
-        output_.resize(std::max(2 * output_.size(), outputSize_ + text.size()));
+        output_.growFor(text.size());
         write(text);
         return;
     }
     while (!text.empty()) {
-        const std::size_t piece = std::min(text.size(), kOutputHighWater - outputSize_);
-        std::char_traits<char>::copy(output_.data() + outputSize_, text.data(), piece);
-        outputSize_ += piece;
+        const std::size_t piece = std::min(text.size(), output_.free());
+        output_.append(text.substr(0, piece));
         text.remove_prefix(piece);
         flushIfFull();
     }
@@ -180,33 +166,42 @@ void Console::flushFullBuffer()
 
 void Console::flush()
 {
+    writeOut(output_.size());
+}
+
+void Console::writeOut(std::size_t count)
+{
     if (outputFd_ < 0) {
         return;
     }
     if (writeFailed_) {
-        outputSize_ = 0;
+        output_.clear();
         throw OutputFailed();
     }
     if (progress_.shown()) {
         progress_.erase(outputFd_, cursorLine_.screenRow());
     }
-    if (outputSize_ > 0) {
+    if (count > 0) {
         progress_.noteWritten();
     }
+    const std::string_view written = output_.pending().substr(0, count);
     std::size_t done = 0;
-    while (done < outputSize_) {
-        const ssize_t put = ::write(outputFd_, output_.data() + done, outputSize_ - done);
+    while (done < written.size()) {
+        const ssize_t put = ::write(outputFd_, written.data() + done, written.size() - done);
         if (put < 0 && errno == EINTR) {
             continue;
         }
         if (put <= 0) {
-            outputSize_ = 0;
+            output_.clear();
             writeFailed_ = true;
             throw OutputFailed();
         }
         done += static_cast<std::size_t>(put);
     }
-    cursorLine_.follow(pending(), questionAt_);
-    questionAt_ = CursorLine::kNoQuestion;
-    outputSize_ = 0;
+    cursorLine_.follow(written, questionAt_);
+    // A question begun after what was written out stays pending with it.
+    questionAt_ = questionAt_ != CursorLine::kNoQuestion && questionAt_ > count
+                      ? questionAt_ - count
+                      : CursorLine::kNoQuestion;
+    output_.drop(count);
 }

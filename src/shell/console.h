@@ -2,6 +2,7 @@
 
 #include "core/interruption.h"
 #include "shell/cursor_line.h"
+#include "shell/output_buffer.h"
 #include "shell/progress_line.h"
 #include "shell/terminal_mode.h"
 #include "shell/typed_line.h"
@@ -119,27 +120,26 @@ class Console {
     // completes command words.
     void startQuestion(Asking asking = Asking::reply)
     {
-        questionAt_ = outputSize_;
+        questionAt_ = output_.size();
         asking_ = asking;
     }
 
     void write(std::string_view text)
     {
-        if (text.size() > output_.size() - outputSize_) {
+        if (text.size() > output_.free()) {
             writeLong(text);
             return;
         }
-        std::char_traits<char>::copy(output_.data() + outputSize_, text.data(), text.size());
-        outputSize_ += text.size();
+        output_.append(text);
         flushIfFull();
     }
     void write(char c)
     {
-        if (outputSize_ == output_.size()) {
+        if (output_.full()) {
             writeLong(std::string_view(&c, 1));
             return;
         }
-        output_[outputSize_++] = c;
+        output_.append(c);
         flushIfFull();
     }
     void writeNumber(std::int64_t value);
@@ -147,13 +147,12 @@ class Console {
     // Writes text followed by an end of line.
     void writeLine(std::string_view text)
     {
-        if (text.size() >= output_.size() - outputSize_) {
+        if (text.size() >= output_.free()) {
             writeLongLine(text);
             return;
         }
-        std::char_traits<char>::copy(output_.data() + outputSize_, text.data(), text.size());
-        outputSize_ += text.size();
-        output_[outputSize_++] = '\n';
+        output_.append(text);
+        output_.append('\n');
         flushIfFull();
     }
     void flush();
@@ -162,13 +161,10 @@ class Console {
     // output if there is that much (nullptr if not, and then write() is the
     // way), to be filled and handed over with outputWritten(end), before any
     // other output.
-    char* outputSpace(std::size_t count)
-    {
-        return count <= output_.size() - outputSize_ ? output_.data() + outputSize_ : nullptr;
-    }
+    char* outputSpace(std::size_t count) { return output_.space(count); }
     void outputWritten(const char* end)
     {
-        outputSize_ = static_cast<std::size_t>(end - output_.data());
+        output_.appended(end);
         flushIfFull();
     }
     // Before a computation on operands of operandTerms coefficients in all:
@@ -184,33 +180,33 @@ class Console {
     // Whether what was written (and, at a terminal, typed) ends with an end of line.
     bool atLineStart() const
     {
-        return outputSize_ == 0 ? cursorLine_.atStart() : output_[outputSize_ - 1] == '\n';
+        return output_.empty() ? cursorLine_.atStart() : output_.back() == '\n';
     }
 
     // What has been written so far, when running over a byte string.
-    std::string_view output() const { return pending(); }
+    std::string_view output() const { return output_.pending(); }
     // Hands over what has been written so far and forgets it, so that a long
     // in-memory run (a fuzzer, a benchmark) keeps only recent output.
     std::string takeOutput()
     {
-        std::string taken(pending());
-        output_ = std::string();
-        outputSize_ = 0;
+        std::string taken(output_.pending());
+        output_ = OutputBuffer();
         questionAt_ = CursorLine::kNoQuestion;
         return taken;
     }
 
   private:
-    std::string_view pending() const { return {output_.data(), outputSize_}; }
-    // Over file descriptors the room is exactly kOutputHighWater, so a full
-    // room is the one test the writes make.
+    // Over file descriptors the block is exactly kOutputHighWater, so a full
+    // block is the one test the writes make.
     void flushIfFull()
     {
-        if (outputSize_ == output_.size()) [[unlikely]] {
+        if (output_.full()) [[unlikely]] {
             flushFullBuffer();
         }
     }
     void flushFullBuffer();
+    // Writes out the first count pending bytes; the rest stays pending.
+    void writeOut(std::size_t count);
     void flushCompleteLines();
     void writeLongLine(std::string_view text);
     // Over file descriptors: fills the buffer, writes it out, and so on (it
@@ -230,10 +226,7 @@ class Console {
     std::size_t inputPos_ = 0;
     std::size_t inputEnd_ = 0;
     std::string wordBuffer_;
-    // The output not yet written out is output_[0, outputSize_); the rest of
-    // output_ is room, so that writing is a copy, with no size kept twice.
-    std::string output_;
-    std::size_t outputSize_ = 0;
+    OutputBuffer output_;
     bool terminal_ = false;
     bool lineEditing_ = false;
     bool workTimer_ = false;

@@ -45,15 +45,15 @@ bool Console::refillFromLineEditor()
     // still pending, they are held back and the editor writes them, once
     // the terminal is ready for editing, so early keys are not echoed twice.
     CursorLine line = cursorLine_;
-    line.follow(pending(), questionAt_);
+    line.follow(output_.pending(), questionAt_);
     const std::string prompt(line.screenRows());
     const std::size_t rowsLength = prompt.size();
-    const bool rowsPending = rowsLength <= outputSize_;
+    const bool rowsPending = rowsLength <= output_.size();
     // When their start is on the screen already, their pending end (all of
     // the pending output: it holds no line end) is held back all the same.
-    const std::string unshownEnd = rowsPending ? std::string() : std::string(pending());
-    outputSize_ = rowsPending ? outputSize_ - rowsLength : 0;
-    flush();
+    const std::string unshownEnd = rowsPending ? std::string() : std::string(output_.pending());
+    writeOut(rowsPending ? output_.size() - rowsLength : 0);
+    output_.clear();
     // Copied into the room already reserved, which following output relies on.
     cursorLine_.assign(line);
     // The editor sets its own mode from the terminal's.
