@@ -16,7 +16,7 @@ struct Command {
 // what carries it out. Help, the command reader, the dispatcher and Tab
 // completion all read it; a new command is a row here and its handler. The
 // words and descriptions are interface text, fixed byte for byte as every
-// text in messages.h ("divizor" and "a polynomials" are meant).
+// text in messages.h: "divizor" and "a polynomials" are meant.
 inline constexpr std::array<Command, 9> kCommands{{
     {"help", "show this menu", cmdHelp},
     {"list", "list all polynomials", cmdList},

@@ -6,10 +6,9 @@
 //
 // Every text here is part of the program's interface and fixed byte for byte:
 // scripts and the dialogue tests compare the output exactly. The odd
-// spellings ("divizor", "Delte", "Deleteion", "exst", "Allowd", "forumla",
-// "Polinom", "a polynomials", "Formula : ") and the trailing blanks are meant;
-// do not correct them. A new text goes here, next to the others of its
-// command.
+// spellings ("Delte", "Deleteion", "exst", "Allowd", "forumla", "Polinom",
+// "Formula : ") and the trailing blanks are meant; do not correct them. A
+// new text goes here, next to the others of its command.
 //
 // They are constexpr string_views, so writing one costs no allocation and no
 // strlen.
