@@ -37,11 +37,6 @@ void checkStore(const PolynomialStore& store)
             fail("degree above the limit", i);
         }
     }
-    if (store.capacity() % PolynomialStore::kGrowthStep != 0) {
-        std::fprintf(stderr, "capacity %d is not a multiple of the growth step\n",
-                     store.capacity());
-        std::abort();
-    }
 }
 
 } // namespace

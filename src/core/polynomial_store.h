@@ -6,18 +6,22 @@
 #include <deque>
 
 // The user's numbered list of polynomials. Users count from 1: number n is
-// entries[n - 1]. Every entry is normalised and nonzero. Room (capacity)
-// grows in fixed steps of 10 slots and never shrinks. The entries are kept
-// in a deque, so that neither growing nor removing an early entry of a long
-// list moves every other entry.
-struct PolynomialStore {
-    std::deque<Polynomial> entries;
-    int slots = kGrowthStep; // the capacity
+// the entry at index n - 1, and removing an entry renumbers the later ones.
+// Every entry is normalised and nonzero; only the operations below change
+// the entries, so that holds. The entries are kept in a deque: appending
+// never moves the entries already stored, and removing an early entry of a
+// long list moves only those on its shorter side.
+class PolynomialStore {
+  public:
+    int count() const { return static_cast<int>(entries_.size()); }
 
-    int count() const { return static_cast<int>(entries.size()); }
-    int capacity() const { return slots; }
+    friend const Polynomial& storeAt(const PolynomialStore& store, int index);
+    friend int storeAppend(PolynomialStore& store, Polynomial polynomial);
+    friend void storeRemoveAt(PolynomialStore& store, int index);
+    friend void storeReplaceAt(PolynomialStore& store, int index, Polynomial polynomial);
 
-    static constexpr int kGrowthStep = 10;
+  private:
+    std::deque<Polynomial> entries_;
 };
 
 // The entry at a 0-based index; requires 0 <= index < count(). Inline: every
@@ -25,11 +29,8 @@ struct PolynomialStore {
 inline const Polynomial& storeAt(const PolynomialStore& store, int index)
 {
     assert(index >= 0 && index < store.count());
-    return store.entries[static_cast<std::size_t>(index)];
+    return store.entries_[static_cast<std::size_t>(index)];
 }
-
-// Adds kGrowthStep slots when every slot is taken; otherwise does nothing.
-void storeGrowIfFull(PolynomialStore& store);
 
 // Appends a normalised nonzero polynomial; returns its user number (the new count).
 int storeAppend(PolynomialStore& store, Polynomial polynomial);

@@ -5,13 +5,12 @@
 
 void cmdAdd(Console& console, PolynomialStore& store)
 {
-    // Room is made before the dialogue, and kept even if nothing is stored.
-    storeGrowIfFull(store);
     const std::int64_t declaredDegree =
         askNumberWithin(console, message::kDegreePrompt, -1, kMaxDegree, message::kDegreeInvalid);
     std::vector<std::int32_t> coefficients(static_cast<std::size_t>(declaredDegree + 1));
     enterCoefficients(console, coefficients);
     Polynomial polynomial = Polynomial{std::move(coefficients)};
+    // All coefficients 0 stores nothing: a stored polynomial is never zero.
     if (!polynomial.isZero()) {
         storeAppend(store, std::move(polynomial));
     }

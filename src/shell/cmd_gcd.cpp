@@ -42,6 +42,7 @@ void cmdGcd(Console& console, PolynomialStore& store)
     const Polynomial* gcd = nullptr;
     Polynomial folded;
     for (;;) {
+        console.startQuestion();
         console.write(message::kGcdPrompt);
         const Word word = readWord(console);
         if (word.hasEquals) {

@@ -1,4 +1,4 @@
-#include "shell/commands.h"
+#include "shell/command_table.h"
 #include "shell/messages.h"
 
 #include <array>
@@ -10,7 +10,7 @@ namespace {
 constexpr std::size_t helpTextLength()
 {
     std::size_t length = message::kHelpHeading.size();
-    for (const Command& command : message::kCommands) {
+    for (const Command& command : kCommands) {
         length += 1 + message::kHelpWordColumns + command.description.size() + 1;
     }
     return length;
@@ -25,7 +25,7 @@ constexpr std::array<char, helpTextLength()> kHelpText = [] {
         }
     };
     append(message::kHelpHeading);
-    for (const Command& command : message::kCommands) {
+    for (const Command& command : kCommands) {
         append(" ");
         append(command.word);
         for (std::size_t pad = command.word.size(); pad < message::kHelpWordColumns; ++pad) {
@@ -39,7 +39,7 @@ constexpr std::array<char, helpTextLength()> kHelpText = [] {
 
 // Every word fits its column with a blank to spare.
 static_assert([] {
-    for (const Command& command : message::kCommands) {
+    for (const Command& command : kCommands) {
         if (command.word.size() >= message::kHelpWordColumns) {
             return false;
         }

@@ -10,6 +10,7 @@ void enterCoefficients(Console& console, std::vector<std::int32_t>& coefficients
     const auto maxPower = static_cast<std::int64_t>(coefficients.size()) - 1;
     console.writeLine(message::kEntryStart);
     for (;;) {
+        console.startQuestion();
         console.write(message::kPowerPrompt);
         const Word word = readWord(console);
         if (word.hasEquals) {

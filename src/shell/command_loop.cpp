@@ -2,7 +2,7 @@
 
 #include "core/arithmetic_error.h"
 #include "core/interruption.h"
-#include "shell/commands.h"
+#include "shell/command_table.h"
 #include "shell/messages.h"
 #include "shell/printing.h"
 #include "shell/reading.h"
@@ -11,20 +11,6 @@
 #include <optional>
 
 namespace {
-
-// Every command word has 2 to 4 letters: longer and shorter words are
-// refused at once, without a look at the table.
-constexpr std::size_t kShortestWord = 2;
-constexpr std::size_t kLongestWord = 4;
-
-static_assert([] {
-    for (const Command& command : message::kCommands) {
-        if (command.word.size() < kShortestWord || command.word.size() > kLongestWord) {
-            return false;
-        }
-    }
-    return true;
-}());
 
 // Writes only into the console's reserved buffer, so it needs no fresh memory.
 void reportNoMemory(Console& console)
@@ -52,19 +38,6 @@ void abandon(Console& console, Abandoned what)
 
 } // namespace
 
-const Command* parseCommand(std::string_view word)
-{
-    if (word.size() < kShortestWord || word.size() > kLongestWord) {
-        return nullptr;
-    }
-    for (const Command& command : message::kCommands) {
-        if (word == command.word) {
-            return &command;
-        }
-    }
-    return nullptr;
-}
-
 // A command that cannot finish exactly ends with one message; since results
 // are stored only once complete, the store is as it was before the command.
 void runHandler(CommandHandler handler, Console& console, PolynomialStore& store)
@@ -86,6 +59,7 @@ void runHandler(CommandHandler handler, Console& console, PolynomialStore& store
 
 bool runOneCommand(Console& console, PolynomialStore& store)
 {
+    console.startQuestion(Console::Asking::commandWord);
     console.write(message::kCommandPrompt);
     const Command* command = nullptr;
     try {

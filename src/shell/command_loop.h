@@ -4,12 +4,6 @@
 #include "shell/commands.h"
 #include "shell/console.h"
 
-#include <string_view>
-
-// The row of the command table for a command word, or nullptr when none has
-// it; only the whole word, in lower case, matches.
-const Command* parseCommand(std::string_view word);
-
 // Carries out the command's handler. A computation that cannot be done
 // exactly (any ArithmeticError) ends the command with one message on a line
 // of its own, and the session goes on with the store as before.

@@ -3,7 +3,6 @@
 #include "shell/interrupt_key.h"
 #include "shell/line_editor.h"
 #include "shell/work_timer.h"
-#include "shell/write_all.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -23,37 +22,14 @@ void attendToWorkingConsole() noexcept
     }
 }
 
-bool isBlank(std::string_view text)
-{
-    return std::all_of(text.begin(), text.end(),
-                       [](char c) { return isSeparator(static_cast<unsigned char>(c)); });
-}
-
 } // namespace
 
 Console::Console(int inputFd, int outputFd)
-    : inputFd_(inputFd), outputFd_(outputFd), input_(kReadChunk, '\0'),
-      output_(kOutputHighWater, '\0')
+    : inputFd_(inputFd), outputFd_(outputFd), input_(kReadChunk, '\0'), output_(kOutputHighWater)
 {
 }
 
 Console::Console(std::string_view input) : input_(input), inputEnd_(input.size()) {}
-
-void Console::useTerminal(bool lineEditing)
-{
-    terminal_ = true;
-    lineEditing_ = lineEditing;
-    screen_ = outputFd_ >= 0 && isatty(outputFd_) == 1;
-    if (screen_) {
-        progress_.enable();
-        if (!lineEditing_) {
-            typedLine_ = TypedLine(TypedLine::keysOf(inputFd_), kReadChunk);
-            keys_.assign(kReadChunk, '\0');
-        }
-        terminalMode_.take(inputFd_, lineEditing_ ? TerminalMode::Reading::byLineEditor
-                                                  : TerminalMode::Reading::keyByKey);
-    }
-}
 
 void Console::flushWhileWorking()
 {
@@ -81,28 +57,11 @@ void Console::attendWhileWorking() noexcept
 
 void Console::flushCompleteLines()
 {
-    const void* lastEnd = outputSize_ == 0 ? nullptr : memrchr(output_.data(), '\n', outputSize_);
-    if (lastEnd == nullptr) {
-        return;
+    const std::string_view pending = output_.pending();
+    const void* lastEnd = pending.empty() ? nullptr : memrchr(pending.data(), '\n', pending.size());
+    if (lastEnd != nullptr) {
+        writeOut(static_cast<std::size_t>(static_cast<const char*>(lastEnd) - pending.data()) + 1);
     }
-    const auto complete =
-        static_cast<std::size_t>(static_cast<const char*>(lastEnd) - output_.data()) + 1;
-    const std::size_t rest = outputSize_ - complete;
-    outputSize_ = complete;
-    flush();
-    // The line begun after them, still room beyond what was written out.
-    std::char_traits<char>::move(output_.data(), output_.data() + complete, rest);
-    outputSize_ = rest;
-}
-
-bool Console::resumeAfterEndOfTyping()
-{
-    if (!typingEnded_) {
-        return false;
-    }
-    typingEnded_ = false;
-    discardInput();
-    return true;
 }
 
 bool Console::refill()
@@ -169,136 +128,6 @@ bool Console::refill()
     }
 }
 
-bool Console::refillFromLineEditor()
-{
-    // The line editor shows the cursor's screen rows as its prompt, so that
-    // it can show them all again when the window is resized. While they are
-    // still pending, they are held back and the editor writes them, once
-    // the terminal is ready for editing, so early keys are not echoed twice.
-    CursorLine line = cursorLine_;
-    line.follow(pending());
-    const std::string prompt(line.screenRows());
-    const std::size_t rowsLength = prompt.size();
-    const bool rowsPending = rowsLength <= outputSize_;
-    // When their start is on the screen already, their pending end (all of
-    // the pending output: it holds no line end) is held back all the same.
-    const std::string unshownEnd = rowsPending ? std::string() : std::string(pending());
-    outputSize_ = rowsPending ? outputSize_ - rowsLength : 0;
-    flush();
-    // Copied into the room already reserved, which following output relies on.
-    cursorLine_.length = line.length;
-    cursorLine_.tail.assign(line.tail);
-    // The editor sets its own mode from the terminal's.
-    terminalMode_.forReading();
-    std::optional<std::string> typed;
-    try {
-        typed =
-            readEditedLine(prompt, rowsPending ? PromptShown::no : PromptShown::yes, unshownEnd);
-        // An empty line at a prompt or question: it again, below it.
-        const std::string question(lastQuestion());
-        while (typed && !question.empty() && isBlank(*typed)) {
-            typed = readEditedLine(question, PromptShown::no);
-        }
-    } catch (...) {
-        // Interrupted, or out of memory: the prompt and what was typed stay
-        // on the screen.
-        cursorLine_.typedOn();
-        throw;
-    }
-    if (!typed) {
-        // Ctrl-D on an empty line: the terminal can still be read after it.
-        typingEnded_ = true;
-        inputPos_ = inputEnd_ = 0;
-        return false;
-    }
-    // The line editor echoed the line and its end.
-    cursorLine_.end();
-    // One stream of items as ever: the line, then the end the person typed.
-    input_ = std::move(*typed);
-    input_.push_back('\n');
-    inputPos_ = 0;
-    inputEnd_ = input_.size();
-    return true;
-}
-
-bool Console::readKeys()
-{
-    for (;;) {
-        try {
-            while (!waitForInput(inputFd_)) {
-                showTypedLineAgain();
-            }
-        } catch (const Interrupted&) {
-            // What was typed stays on the screen, forgotten.
-            typedLine_.clear();
-            cursorLine_.typedOn();
-            throw;
-        }
-        const ssize_t got = ::read(inputFd_, keys_.data(), keys_.size());
-        if (got > 0) {
-            keysPos_ = 0;
-            keysEnd_ = static_cast<std::size_t>(got);
-            return true;
-        }
-        if (got == 0 || errno != EINTR) {
-            return false;
-        }
-    }
-}
-
-void Console::showTypedLineAgain()
-{
-    if (!terminalMode_.continuedAfterStop()) {
-        return;
-    }
-    // After fg the cursor is on a fresh line (as the shell left it): the
-    // line being typed is shown again there.
-    std::string shown(cursorLine_.screenRows());
-    typedLine_.show(shown);
-    writeAll(outputFd_, shown);
-}
-
-bool Console::refillKeyByKey()
-{
-    std::string echo;
-    TypedLine::Taken taken = TypedLine::Taken::more;
-    while (taken == TypedLine::Taken::more) {
-        if (keysPos_ == keysEnd_ && !readKeys()) {
-            // The terminal is gone (hung up): the dialogue ends.
-            inputFd_ = -1;
-            inputPos_ = inputEnd_ = 0;
-            return false;
-        }
-        while (keysPos_ < keysEnd_ && taken == TypedLine::Taken::more) {
-            taken = typedLine_.take(static_cast<unsigned char>(keys_[keysPos_++]), echo);
-        }
-        writeAll(outputFd_, echo);
-        echo.clear();
-    }
-    if (taken == TypedLine::Taken::inputEnd) {
-        // Ctrl-D on an empty line: the terminal can still be read after it.
-        typingEnded_ = true;
-        inputPos_ = inputEnd_ = 0;
-        return false;
-    }
-    const std::string& line = typedLine_.text();
-    input_.assign(line);
-    inputPos_ = 0;
-    inputEnd_ = input_.size();
-    if (line.ends_with('\n')) {
-        // An empty line at a prompt or question: it again, below it.
-        const std::string question(lastQuestion());
-        cursorLine_.end();
-        if (!question.empty() && isBlank(line)) {
-            write(question);
-        }
-    } else {
-        cursorLine_.follow(line);
-    }
-    typedLine_.clear();
-    return true;
-}
-
 void Console::writeNumber(std::int64_t value)
 {
     char digits[24];
@@ -306,29 +135,28 @@ void Console::writeNumber(std::int64_t value)
     write(std::string_view(digits, static_cast<std::size_t>(end - digits)));
 }
 
-void Console::writeBeyondRoom(std::string_view text)
+void Console::writeLong(std::string_view text)
 {
     if (outputFd_ < 0) {
-        output_.resize(std::max(2 * output_.size(), outputSize_ + text.size()));
+        output_.growFor(text.size());
         write(text);
         return;
     }
     while (!text.empty()) {
-        const std::size_t piece = std::min(text.size(), kOutputHighWater - outputSize_);
-        std::char_traits<char>::copy(output_.data() + outputSize_, text.data(), piece);
-        outputSize_ += piece;
+        const std::size_t piece = std::min(text.size(), output_.free());
+        output_.append(text.substr(0, piece));
         text.remove_prefix(piece);
         flushIfFull();
     }
 }
 
-void Console::writeLineBeyondRoom(std::string_view text)
+void Console::writeLongLine(std::string_view text)
 {
     write(text);
     endLine();
 }
 
-void Console::flushFullRoom()
+void Console::flushFullBuffer()
 {
     if (outputFd_ >= 0) {
         flush();
@@ -338,93 +166,42 @@ void Console::flushFullRoom()
 
 void Console::flush()
 {
+    writeOut(output_.size());
+}
+
+void Console::writeOut(std::size_t count)
+{
     if (outputFd_ < 0) {
         return;
     }
     if (writeFailed_) {
-        outputSize_ = 0;
+        output_.clear();
         throw OutputFailed();
     }
     if (progress_.shown()) {
         progress_.erase(outputFd_, cursorLine_.screenRow());
     }
-    if (outputSize_ > 0) {
+    if (count > 0) {
         progress_.noteWritten();
     }
+    const std::string_view written = output_.pending().substr(0, count);
     std::size_t done = 0;
-    while (done < outputSize_) {
-        const ssize_t put = ::write(outputFd_, output_.data() + done, outputSize_ - done);
+    while (done < written.size()) {
+        const ssize_t put = ::write(outputFd_, written.data() + done, written.size() - done);
         if (put < 0 && errno == EINTR) {
             continue;
         }
         if (put <= 0) {
-            outputSize_ = 0;
+            output_.clear();
             writeFailed_ = true;
             throw OutputFailed();
         }
         done += static_cast<std::size_t>(put);
     }
-    cursorLine_.follow(pending());
-    outputSize_ = 0;
-}
-
-void Console::CursorLine::follow(std::string_view written)
-{
-    // memrchr: a long line written out in pieces is searched many times.
-    const void* lineEnd = written.empty() ? nullptr : memrchr(written.data(), '\n', written.size());
-    if (lineEnd != nullptr) {
-        end();
-        written.remove_prefix(
-            static_cast<std::size_t>(static_cast<const char*>(lineEnd) - written.data()) + 1);
-    }
-    length += written.size();
-    // Only the last kTailRoom bytes are kept, within the reserved room.
-    if (written.size() >= kTailRoom) {
-        tail.assign(written.substr(written.size() - kTailRoom));
-        return;
-    }
-    if (tail.size() + written.size() > kTailRoom) {
-        tail.erase(0, tail.size() + written.size() - kTailRoom);
-    }
-    tail.append(written);
-}
-
-std::string_view Console::lastQuestion() const
-{
-    // Every question ends with ": " and holds no other ": ", so answers
-    // typed ahead leave earlier questions before it on the line, each ended
-    // so. A question that wraps is taken whole, as far as the screen shows.
-    const std::string_view row = cursorLine_.screenRows();
-    if (row.size() < 3) {
-        return row;
-    }
-    const std::size_t previous = row.rfind(": ", row.size() - 3);
-    return previous == std::string_view::npos ? row : row.substr(previous + 2);
-}
-
-std::string_view Console::CursorLine::screenRow() const
-{
-    const std::size_t rowLength = std::min(screenRowLength(length), tail.size());
-    return std::string_view(tail).substr(tail.size() - rowLength);
-}
-
-std::string_view Console::CursorLine::screenRows() const
-{
-    const std::size_t rowsLength = screenRowsLength(length, tail.size());
-    return std::string_view(tail).substr(tail.size() - rowsLength);
-}
-
-unsigned char skipToItemAcrossReads(Console& console)
-{
-    for (;;) {
-        if (!console.fill()) {
-            throw EndOfInput();
-        }
-        const std::string_view input = console.buffered();
-        const std::size_t blanks = separatorRun(input);
-        console.advance(blanks);
-        if (blanks < input.size()) {
-            return static_cast<unsigned char>(input[blanks]);
-        }
-    }
+    cursorLine_.follow(written, questionAt_);
+    // A question begun after what was written out stays pending with it.
+    questionAt_ = questionAt_ != CursorLine::kNoQuestion && questionAt_ > count
+                      ? questionAt_ - count
+                      : CursorLine::kNoQuestion;
+    output_.drop(count);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/interruption.h"
+#include "shell/cursor_line.h"
+#include "shell/output_buffer.h"
 #include "shell/progress_line.h"
 #include "shell/terminal_mode.h"
 #include "shell/typed_line.h"
@@ -47,11 +49,11 @@ class Console {
     // Reads the given bytes (copied); output accumulates in output().
     explicit Console(std::string_view input);
 
-    // The input is a person at a terminal: waits for input end with
-    // Interrupted on Ctrl-C and, with lineEditing, each line is read through
-    // the line editor, the pending prompt being what it shows. The end of
-    // input typed there (Ctrl-D) ends only what waited for it (see
-    // resumeAfterEndOfTyping). When the output is the same person's screen,
+    // The input is a person at a terminal (console_terminal.cpp): waits for
+    // input end with Interrupted on Ctrl-C and, with lineEditing, each line
+    // is read through the line editor, the pending prompt being what it
+    // shows. The end of input typed there (Ctrl-D) ends only what waited for
+    // it (see resumeAfterEndOfTyping). When the output is the same person's screen,
     // an empty line typed at a prompt or question shows it again, keys typed
     // while the program works are not echoed until they are read
     // (shell/terminal_mode.h), without the line editor the program reads
@@ -105,25 +107,39 @@ class Console {
     }
     // Where the reader gathers an item that spans reads (its room is kept
     // for the next one): the usual item is used where it is buffered.
-    std::string& wordRoom() { return wordRoom_; }
+    std::string& wordBuffer() { return wordBuffer_; }
+
+    // What the text written next asks for, until the next read.
+    enum class Asking {
+        commandWord, // the command prompt
+        reply,       // a command's prompt or question
+    };
+    // A prompt or question begins: what is written from here to the next
+    // read waits for the person's reply. At a terminal an empty line typed
+    // in reply shows it again, and at the command prompt the line editor
+    // completes command words.
+    void startQuestion(Asking asking = Asking::reply)
+    {
+        questionAt_ = output_.size();
+        asking_ = asking;
+    }
 
     void write(std::string_view text)
     {
-        if (text.size() > output_.size() - outputSize_) {
-            writeBeyondRoom(text);
+        if (text.size() > output_.free()) {
+            writeLong(text);
             return;
         }
-        std::char_traits<char>::copy(output_.data() + outputSize_, text.data(), text.size());
-        outputSize_ += text.size();
+        output_.append(text);
         flushIfFull();
     }
     void write(char c)
     {
-        if (outputSize_ == output_.size()) {
-            writeBeyondRoom(std::string_view(&c, 1));
+        if (output_.full()) {
+            writeLong(std::string_view(&c, 1));
             return;
         }
-        output_[outputSize_++] = c;
+        output_.append(c);
         flushIfFull();
     }
     void writeNumber(std::int64_t value);
@@ -131,13 +147,12 @@ class Console {
     // Writes text followed by an end of line.
     void writeLine(std::string_view text)
     {
-        if (text.size() >= output_.size() - outputSize_) {
-            writeLineBeyondRoom(text);
+        if (text.size() >= output_.free()) {
+            writeLongLine(text);
             return;
         }
-        std::char_traits<char>::copy(output_.data() + outputSize_, text.data(), text.size());
-        outputSize_ += text.size();
-        output_[outputSize_++] = '\n';
+        output_.append(text);
+        output_.append('\n');
         flushIfFull();
     }
     void flush();
@@ -146,13 +161,10 @@ class Console {
     // output if there is that much (nullptr if not, and then write() is the
     // way), to be filled and handed over with outputWritten(end), before any
     // other output.
-    char* outputSpace(std::size_t count)
-    {
-        return count <= output_.size() - outputSize_ ? output_.data() + outputSize_ : nullptr;
-    }
+    char* outputSpace(std::size_t count) { return output_.space(count); }
     void outputWritten(const char* end)
     {
-        outputSize_ = static_cast<std::size_t>(end - output_.data());
+        output_.appended(end);
         flushIfFull();
     }
     // Before a computation on operands of operandTerms coefficients in all:
@@ -168,37 +180,38 @@ class Console {
     // Whether what was written (and, at a terminal, typed) ends with an end of line.
     bool atLineStart() const
     {
-        return outputSize_ == 0 ? cursorLine_.length == 0 : output_[outputSize_ - 1] == '\n';
+        return output_.empty() ? cursorLine_.atStart() : output_.back() == '\n';
     }
 
     // What has been written so far, when running over a byte string.
-    std::string_view output() const { return pending(); }
+    std::string_view output() const { return output_.pending(); }
     // Hands over what has been written so far and forgets it, so that a long
     // in-memory run (a fuzzer, a benchmark) keeps only recent output.
     std::string takeOutput()
     {
-        std::string taken(pending());
-        output_ = std::string();
-        outputSize_ = 0;
+        std::string taken(output_.pending());
+        output_ = OutputBuffer();
+        questionAt_ = CursorLine::kNoQuestion;
         return taken;
     }
 
   private:
-    std::string_view pending() const { return {output_.data(), outputSize_}; }
-    // Over file descriptors the room is exactly kOutputHighWater, so a full
-    // room is the one test the writes make.
+    // Over file descriptors the block is exactly kOutputHighWater, so a full
+    // block is the one test the writes make.
     void flushIfFull()
     {
-        if (outputSize_ == output_.size()) [[unlikely]] {
-            flushFullRoom();
+        if (output_.full()) [[unlikely]] {
+            flushFullBuffer();
         }
     }
-    void flushFullRoom();
+    void flushFullBuffer();
+    // Writes out the first count pending bytes; the rest stays pending.
+    void writeOut(std::size_t count);
     void flushCompleteLines();
-    void writeLineBeyondRoom(std::string_view text);
+    void writeLongLine(std::string_view text);
     // Over file descriptors: fills the buffer, writes it out, and so on (it
     // never grows). In memory: makes more room.
-    void writeBeyondRoom(std::string_view text);
+    void writeLong(std::string_view text);
     bool refill();
     bool refillFromLineEditor();
     bool refillKeyByKey();
@@ -212,11 +225,8 @@ class Console {
     std::string input_;
     std::size_t inputPos_ = 0;
     std::size_t inputEnd_ = 0;
-    std::string wordRoom_;
-    // The output not yet written out is output_[0, outputSize_); the rest of
-    // output_ is room, so that writing is a copy, with no size kept twice.
-    std::string output_;
-    std::size_t outputSize_ = 0;
+    std::string wordBuffer_;
+    OutputBuffer output_;
     bool terminal_ = false;
     bool lineEditing_ = false;
     bool workTimer_ = false;
@@ -234,27 +244,11 @@ class Console {
     std::size_t keysPos_ = 0;
     std::size_t keysEnd_ = 0;
     TypedLine typedLine_;
-    // The last prompt or question on the cursor's screen rows.
-    std::string_view lastQuestion() const;
-    // The line the cursor is on, as far as written out: its length and its
-    // last bytes, enough for the screen row the line editor shows.
-    struct CursorLine {
-        // Wider than any screen row, so the row the cursor is on is always known.
-        static constexpr std::size_t kTailRoom = 4096;
-        CursorLine() { tail.reserve(kTailRoom); }
-        std::size_t length = 0;
-        std::string tail; // never beyond kTailRoom, so following needs no fresh memory
-        void follow(std::string_view written);
-        void end() { length = 0, tail.clear(); }
-        // Whatever was typed on it stays there: it is not a line start.
-        void typedOn() { length = length > 0 ? length : 1; }
-        // Its part on the screen row the cursor is on: after its last wrap.
-        std::string_view screenRow() const;
-        // Its part on the screen rows it fills, as far as kept and as the
-        // screen's height allows: the cursor's row and whole rows above it.
-        std::string_view screenRows() const;
-    };
     CursorLine cursorLine_;
+    // Where in the pending output the last prompt or question began
+    // (CursorLine::kNoQuestion when not in it), and what it asks for.
+    std::size_t questionAt_ = CursorLine::kNoQuestion;
+    Asking asking_ = Asking::reply;
 };
 
 // Input ended where the dialogue needed more: the run ends.
@@ -266,45 +260,3 @@ struct EndOfInput : std::runtime_error {
 struct OutputFailed : std::runtime_error {
     OutputFailed() : std::runtime_error("output failed") {}
 };
-
-// Whitespace separates items: blanks, tabs, line ends (carriage returns too).
-inline bool isSeparator(unsigned char c)
-{
-    // One test of a bit mask: the scans of the input run this for every byte.
-    constexpr std::uint64_t kSeparators = (1ULL << ' ') | (1ULL << '\t') | (1ULL << '\n') |
-                                          (1ULL << '\r') | (1ULL << '\v') | (1ULL << '\f');
-    return c <= ' ' && ((kSeparators >> c) & 1U) != 0;
-}
-
-// The length of the run of separators, or of other bytes, that text begins with.
-inline std::size_t separatorRun(std::string_view text)
-{
-    std::size_t n = 0;
-    while (n < text.size() && isSeparator(static_cast<unsigned char>(text[n]))) {
-        ++n;
-    }
-    return n;
-}
-inline std::size_t itemRun(std::string_view text)
-{
-    std::size_t n = 0;
-    while (n < text.size() && !isSeparator(static_cast<unsigned char>(text[n]))) {
-        ++n;
-    }
-    return n;
-}
-
-// Skips separators and returns the first byte of the next item, without
-// taking it; throws EndOfInput if the input ends first.
-unsigned char skipToItemAcrossReads(Console& console);
-inline unsigned char skipToItem(Console& console)
-{
-    // The usual case, inline: the next item is already buffered.
-    const std::string_view input = console.buffered();
-    const std::size_t blanks = separatorRun(input);
-    if (blanks < input.size() && !interruptionRequested()) {
-        console.advance(blanks);
-        return static_cast<unsigned char>(input[blanks]);
-    }
-    return skipToItemAcrossReads(console);
-}

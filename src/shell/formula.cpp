@@ -4,7 +4,20 @@
 
 namespace {
 
-enum CharClass { kOther = 0, kDigit = 2, kOperator = 3 };
+// What a character of a formula is to the reader; any other character is
+// skipped, even inside a number ("1)2" names polynomial 12).
+enum class FormulaChar { other, digit, operation };
+
+FormulaChar formulaCharClass(char c)
+{
+    if (c >= '0' && c <= '9') {
+        return FormulaChar::digit;
+    }
+    if (c == '+' || c == '-' || c == '*') {
+        return FormulaChar::operation;
+    }
+    return FormulaChar::other;
+}
 
 std::int32_t signOf(const TypedNumber& number)
 {
@@ -40,17 +53,6 @@ void evaluateTerm(FormulaReader& reader, const PolynomialStore& store, TypedNumb
 
 } // namespace
 
-int formulaCharClass(char c)
-{
-    if (c >= '0' && c <= '9') {
-        return kDigit;
-    }
-    if (c == '+' || c == '-' || c == '*') {
-        return kOperator;
-    }
-    return kOther;
-}
-
 bool FormulaReader::next(TypedNumber& number, char& joiner)
 {
     bool inNumber = false;
@@ -61,14 +63,14 @@ bool FormulaReader::next(TypedNumber& number, char& joiner)
     for (; position_ < text_.size(); ++position_) {
         const char c = text_[position_];
         switch (formulaCharClass(c)) {
-        case kDigit:
+        case FormulaChar::digit:
             if (!inNumber) {
                 inNumber = true;
                 negative = minusSeen;
             }
             digits_.push_back(c);
             break;
-        case kOperator:
+        case FormulaChar::operation:
             if (inNumber) {
                 ++position_;
                 joiner = c;
@@ -79,7 +81,7 @@ bool FormulaReader::next(TypedNumber& number, char& joiner)
                 minusSeen = c == '-';
             }
             break;
-        default: break;
+        case FormulaChar::other: break;
         }
     }
     if (inNumber) {

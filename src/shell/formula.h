@@ -7,14 +7,11 @@
 #include <string>
 #include <string_view>
 
-// 2 for a digit, 3 for '+', '-' and '*', 0 for any other character, which the
-// reader skips (even inside a number: "1)2" names polynomial 12).
-int formulaCharClass(char c);
-
 // A formula as typed: signed polynomial numbers joined by '+', '-' and '*',
 // read a number at a time straight from the text, so that no list of them
 // is ever built. The last sign before a number is its sign; an operator
-// counts only right after a number.
+// counts only right after a number; any other character is skipped, even
+// inside a number ("1)2" names polynomial 12).
 class FormulaReader {
   public:
     explicit FormulaReader(std::string_view text) : text_(text) {}

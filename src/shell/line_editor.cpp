@@ -37,10 +37,11 @@ std::size_t screenRowsLength(std::size_t lineLength, std::size_t room)
 #ifdef POLYCALC_HAVE_READLINE
 
 #include "core/interruption.h"
+#include "shell/command_table.h"
 #include "shell/console.h"
 #include "shell/interrupt_key.h"
 #include "shell/line_editor_memory.h"
-#include "shell/messages.h"
+#include "shell/tokenizer.h"
 
 #include <algorithm>
 #include <array>
@@ -190,17 +191,13 @@ namespace {
 
 // The screen rows readline shows as its prompt for the line being read.
 std::string promptRow;
+// What Tab completes in the line being read.
+Completion completion = Completion::none;
 
 // What readline's callback handed over for the line being read: the line
 // (readline's, to be freed), nullptr at the end of input.
 bool lineComplete = false;
 char* completedLine = nullptr;
-
-bool isBlank(std::string_view text)
-{
-    return std::all_of(text.begin(), text.end(),
-                       [](char c) { return isSeparator(static_cast<unsigned char>(c)); });
-}
 
 // Called by readline, so it allocates nothing: the line is taken over once
 // readline has returned.
@@ -218,8 +215,8 @@ char* nextCommandWord(const char* text, int state)
         next = 0;
     }
     const std::string_view prefix(text);
-    while (next < message::kCommands.size()) {
-        const std::string_view word = message::kCommands[next++].word;
+    while (next < kCommands.size()) {
+        const std::string_view word = kCommands[next++].word;
         if (word.starts_with(prefix)) {
             return strndup(word.data(), word.size());
         }
@@ -231,10 +228,9 @@ char** completeCommandWord(const char* text, int start, int)
 {
     // Never file names, readline's default.
     rl_attempted_completion_over = 1;
-    const bool commandPrompt = promptRow.ends_with(message::kCommandPrompt);
     const bool firstWord =
         isBlank(std::string_view(rl_line_buffer, static_cast<std::size_t>(start)));
-    if (!commandPrompt || !firstWord) {
+    if (completion != Completion::commandWords || !firstWord) {
         return nullptr;
     }
     return rl_completion_matches(text, nextCommandWord);
@@ -430,9 +426,10 @@ void startLineEditor()
 }
 
 std::optional<std::string> readEditedLine(std::string_view prompt, PromptShown shown,
-                                          std::string_view unshownEnd)
+                                          Completion completes, std::string_view unshownEnd)
 {
     promptRow = prompt;
+    completion = completes;
     rl_already_prompted = shown == PromptShown::yes;
     lineComplete = false;
     completedLine = nullptr;
@@ -491,7 +488,8 @@ bool lineEditorUsable()
 
 void startLineEditor() {}
 
-std::optional<std::string> readEditedLine(std::string_view, PromptShown, std::string_view)
+std::optional<std::string> readEditedLine(std::string_view, PromptShown, Completion,
+                                          std::string_view)
 {
     return std::nullopt;
 }

@@ -20,8 +20,8 @@ bool lineEditorAvailable();
 bool lineEditorUsable();
 
 // Sets the line editor up, once, before the first line. Tab completes the
-// command words (message::kCommands) as the first word of a line at the
-// command prompt.
+// command words (kCommands, shell/command_table.h) where readEditedLine is
+// asked to.
 void startLineEditor();
 
 // How many bytes of a line of the given length are on the screen row the
@@ -35,6 +35,9 @@ std::size_t screenRowLength(std::size_t lineLength);
 std::size_t screenRowsLength(std::size_t lineLength, std::size_t room);
 
 enum class PromptShown { no, yes };
+// What Tab completes in the line: command words, as its first word, at the
+// command prompt; nothing elsewhere.
+enum class Completion { none, commandWords };
 
 // Reads one line while the person edits it, showing promptRow (the text
 // before the cursor on its screen rows) as the prompt: written by the editor
@@ -45,4 +48,4 @@ enum class PromptShown { no, yes };
 // line). Throws Interrupted, the line abandoned and left on the screen, when
 // an interruption is requested (Ctrl-C).
 std::optional<std::string> readEditedLine(std::string_view promptRow, PromptShown shown,
-                                          std::string_view unshownEnd = {});
+                                          Completion completion, std::string_view unshownEnd = {});

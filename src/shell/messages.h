@@ -1,20 +1,19 @@
 #pragma once
 
-// Interface text: everything the shell shows a person, in one place.
+// Interface text: everything the shell shows a person, in one place, but for
+// the command words and their lines in the help text, which are rows of the
+// command table (command_table.h).
 //
 // Every text here is part of the program's interface and fixed byte for byte:
 // scripts and the dialogue tests compare the output exactly. The odd
-// spellings ("divizor", "Delte", "Deleteion", "exst", "Allowd", "forumla",
-// "Polinom", "a polynomials", "Formula : ") and the trailing blanks are meant;
-// do not correct them. A new text goes here, next to the others of its
-// command.
+// spellings ("Delte", "Deleteion", "exst", "Allowd", "forumla", "Polinom",
+// "Formula : ") and the trailing blanks are meant; do not correct them. A
+// new text goes here, next to the others of its command.
 //
 // They are constexpr string_views, so writing one costs no allocation and no
 // strlen.
 
-#include "shell/commands.h"
-
-#include <array>
+#include <cstddef>
 #include <string_view>
 
 namespace message {
@@ -23,27 +22,13 @@ namespace message {
 
 inline constexpr char kCommandPrompt = '>';
 
-// The help text is this heading, then one line per command in table order:
-// a blank, the word padded to kHelpWordColumns, its description.
+// The help text is this heading, then one line per command in the order of
+// the command table: a blank, the word padded to kHelpWordColumns, its
+// description.
 inline constexpr std::string_view kHelpHeading =
     "This program can do operations with polynomials with integer values\n"
     "Command   Description\n";
 inline constexpr std::size_t kHelpWordColumns = 9;
-
-// The one table of commands: what is typed, its line in the help text, and
-// what carries it out. Help, the command reader, the dispatcher and Tab
-// completion all read it; a new command is a row here and its handler.
-inline constexpr std::array<Command, 9> kCommands{{
-    {"help", "show this menu", cmdHelp},
-    {"list", "list all polynomials", cmdList},
-    {"add", "add a polynomial", cmdAdd},
-    {"del", "delete a polynomials", cmdDelete},
-    {"edit", "edit a polynomials", cmdEdit},
-    {"op", "do operations with polynomials", cmdFormula},
-    {"div", "do integer division of two polynomials", cmdDivide},
-    {"gcd", "find greatest common divizor of some polynomials", cmdGcd},
-    {"exit", "exit", nullptr},
-}};
 
 inline constexpr std::string_view kInvalidCommand = "Invalid command";
 
@@ -121,7 +106,7 @@ inline constexpr std::string_view kFormulaExplanation =
     "         (-Polynomial 1) * (-Polynomial 2) will be the forumla -1*-2\n"
     "         (Polynomial 1+Polynomial 2)*(Polynomial 3) will be the formula 1*3+2*3\n";
 inline constexpr std::string_view kFormulaPrompt = "Formula : ";
-// States the longest formula cmd_formula.cpp takes.
+// States the longest formula cmd_op.cpp takes.
 inline constexpr std::string_view kFormulaTooLong =
     "The formula is too long (at most 999 characters)";
 inline constexpr std::string_view kFormulaMissingBefore = "The polynomial ";

@@ -7,12 +7,12 @@
 
 namespace {
 
-// Room for any int64 in decimal: a sign and 19 digits.
-constexpr std::size_t kDecimalRoom = 20;
-// Room for one printed term: its sign, a magnitude, "X^" and a power.
-constexpr std::size_t kTermRoom = 1 + kDecimalRoom + 2 + kDecimalRoom;
+// The longest int64 in decimal: a sign and 19 digits.
+constexpr std::size_t kMaxDecimalLength = 20;
+// The longest printed term: its sign, a magnitude, "X^" and a power.
+constexpr std::size_t kMaxTermLength = 1 + kMaxDecimalLength + 2 + kMaxDecimalLength;
 
-// Writes value in decimal at `at` (kDecimalRoom bytes free); returns the end.
+// Writes value in decimal at `at` (kMaxDecimalLength bytes free); returns the end.
 char* writeDecimal(char* at, std::int64_t value)
 {
     // Most coefficients and powers printed have one or two digits: no
@@ -26,10 +26,10 @@ char* writeDecimal(char* at, std::int64_t value)
         at[1] = static_cast<char>('0' + value % 10);
         return at + 2;
     }
-    return std::to_chars(at, at + kDecimalRoom, value).ptr;
+    return std::to_chars(at, at + kMaxDecimalLength, value).ptr;
 }
 
-// Writes the term c*X^power ("+3X^2", "-X", "+5") at `at` (kTermRoom bytes
+// Writes the term c*X^power ("+3X^2", "-X", "+5") at `at` (kMaxTermLength bytes
 // free); returns the end. c is not zero.
 char* writeTerm(char* at, std::int64_t c, int power)
 {
@@ -48,23 +48,23 @@ char* writeTerm(char* at, std::int64_t c, int power)
     return at;
 }
 
-// The printed form is made in pieces of at most kPieceRoom bytes: printing
+// The printed form is made in pieces of at most kPieceLength bytes: printing
 // needs no memory of its own, however long the polynomial, and costs far
 // less than a call per character.
-constexpr std::size_t kPieceRoom = 8 * kTermRoom;
+constexpr std::size_t kPieceLength = 8 * kMaxTermLength;
 
-// Writes the terms from `power` down at `at` (kPieceRoom bytes free), as many
+// Writes the terms from `power` down at `at` (kPieceLength bytes free), as many
 // as surely fit; returns the end, and in `power` the power to go on from.
 char* writePiece(char* at, const Polynomial& polynomial, int& power)
 {
-    char* const end = at + kPieceRoom;
+    char* const end = at + kPieceLength;
     for (; power >= 0; --power) {
         // Widened first: the magnitude of -2147483648 has no 32-bit form.
         const std::int64_t c = polynomial.coefficients()[static_cast<std::size_t>(power)];
         if (c == 0) {
             continue;
         }
-        if (static_cast<std::size_t>(end - at) < kTermRoom) {
+        if (static_cast<std::size_t>(end - at) < kMaxTermLength) {
             break;
         }
         at = writeTerm(at, c, power);
@@ -75,7 +75,7 @@ char* writePiece(char* at, const Polynomial& polynomial, int& power)
 // Hands the printed form to `put` a piece at a time.
 template <typename Put> void printInPieces(const Polynomial& polynomial, Put&& put)
 {
-    char piece[kPieceRoom];
+    char piece[kPieceLength];
     int power = polynomial.degree();
     do {
         put(std::string_view(
@@ -103,10 +103,10 @@ void printPolynomial(Console& console, const Polynomial& polynomial)
     // piece; through a piece of our own where it has not.
     int power = polynomial.degree();
     while (power >= 0) {
-        if (char* const room = console.outputSpace(kPieceRoom)) {
-            console.outputWritten(writePiece(room, polynomial, power));
+        if (char* const space = console.outputSpace(kPieceLength)) {
+            console.outputWritten(writePiece(space, polynomial, power));
         } else {
-            char piece[kPieceRoom];
+            char piece[kPieceLength];
             console.write(std::string_view(
                 piece, static_cast<std::size_t>(writePiece(piece, polynomial, power) - piece)));
         }
@@ -116,7 +116,7 @@ void printPolynomial(Console& console, const Polynomial& polynomial)
 void listPolynomials(Console& console, const PolynomialStore& store)
 {
     for (int i = 0; i < store.count(); ++i) {
-        char number[kDecimalRoom];
+        char number[kMaxDecimalLength];
         console.write(message::kListedBefore);
         console.write(std::string_view(
             number, static_cast<std::size_t>(writeDecimal(number, i + 1) - number)));

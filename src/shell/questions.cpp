@@ -12,6 +12,7 @@ namespace {
 template <typename WriteLeadIn> bool askUntilAnswered(Console& console, WriteLeadIn writeLeadIn)
 {
     for (;;) {
+        console.startQuestion();
         writeLeadIn();
         console.write(message::kYesNoChoices);
         const char answer = readAnswer(console);

@@ -1,5 +1,6 @@
 #include "shell/reading.h"
 #include "shell/messages.h"
+#include "shell/tokenizer.h"
 
 #include <algorithm>
 #include <charconv>
@@ -75,7 +76,7 @@ void discardItem(Console& console)
 
 // Builds a number in place from its digits as they come, a run at a time
 // (a run ends where the buffered input does): leading zeros are dropped, so
-// a long run of them costs no memory, at most kWordRoom digits are kept, and
+// a long run of them costs no memory, at most kKeptWordLength digits are kept, and
 // the value is worked out on the way while it is sure to fit.
 class DigitGatherer {
   public:
@@ -99,8 +100,8 @@ class DigitGatherer {
                 magnitude_ = magnitude_ * 10 + static_cast<std::uint64_t>(d - '0');
             }
         }
-        if (significant_ < kWordRoom) {
-            number_.longText.append(digits.substr(0, kWordRoom - significant_));
+        if (significant_ < kKeptWordLength) {
+            number_.longText.append(digits.substr(0, kKeptWordLength - significant_));
         }
         significant_ += digits.size();
     }
@@ -110,7 +111,7 @@ class DigitGatherer {
     // digits, so that no message shows a different number as if typed.
     void finish(bool cut)
     {
-        cut = cut || significant_ > kWordRoom;
+        cut = cut || significant_ > kKeptWordLength;
         if (significant_ == 0) {
             // No digits but zeros: 0, unsigned.
             number_.value = 0;
@@ -157,8 +158,8 @@ namespace {
 
 void keepPiece(Word& word, std::string& text, std::string_view piece)
 {
-    if (word.length <= kWordRoom) {
-        const std::size_t kept = std::min(piece.size(), kWordRoom - word.length);
+    if (word.length <= kKeptWordLength) {
+        const std::size_t kept = std::min(piece.size(), kKeptWordLength - word.length);
         text.append(piece.data(), kept);
         if (kept < piece.size()) {
             // The first byte dropped.
@@ -174,7 +175,7 @@ void keepPiece(Word& word, std::string& text, std::string_view piece)
 [[gnu::noinline]] Word readWordAcrossReads(Console& console)
 {
     Word word;
-    std::string& text = console.wordRoom();
+    std::string& text = console.wordBuffer();
     text.clear();
     for (;;) {
         const std::string_view input = console.buffered();
@@ -204,7 +205,7 @@ Word readWord(Console& console)
         }
         hasEquals = hasEquals || c == '=';
     }
-    if (length < input.size() && length <= kWordRoom) {
+    if (length < input.size() && length <= kKeptWordLength) {
         console.advance(length);
         return Word{std::string_view(input.data(), length), length, hasEquals, false};
     }
@@ -317,6 +318,7 @@ TypedNumber askNumber(Console& console, std::string_view prompt)
 {
     TypedNumber number;
     for (;;) {
+        console.startQuestion();
         console.write(prompt);
         if (readNumberInto(console, number)) {
             return number;

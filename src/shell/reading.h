@@ -10,19 +10,19 @@
 
 // Words are judged whole however long they are, but only this much of one is
 // kept, so a gigabyte without a blank never has to be held in memory.
-inline constexpr std::size_t kWordRoom = std::size_t{1} << 20;
+inline constexpr std::size_t kKeptWordLength = std::size_t{1} << 20;
 
 // A word as read. Its text is valid until the next read from the console:
 // a word already buffered is not copied, and one that spans reads is
-// gathered in room the console keeps (Console::wordRoom()).
+// gathered in a buffer the console keeps (Console::wordBuffer()).
 struct Word {
-    std::string_view text;    // the first kWordRoom characters of the word
+    std::string_view text;    // the first kKeptWordLength characters of the word
     std::size_t length = 0;   // the length of the whole word
     bool hasEquals = false;   // whether '=' occurs anywhere in the whole word
     bool cutInDigits = false; // whether text ends with a digit that a dropped digit follows
 };
 
-// An integer exactly as typed, whatever its number of digits (up to kWordRoom
+// An integer exactly as typed, whatever its number of digits (up to kKeptWordLength
 // of them are kept; beyond that, its text ends in "..." so that no message
 // shows a different number as if it had been typed).
 struct TypedNumber {

@@ -18,28 +18,26 @@ PolynomialStore storeOfConstants(int count)
     return store;
 }
 
-TEST(PolynomialStoreTest, StartsEmptyWithRoomForTen)
+TEST(PolynomialStoreTest, StartsEmpty)
 {
     const PolynomialStore store;
     EXPECT_EQ(store.count(), 0);
-    EXPECT_EQ(store.capacity(), 10);
 }
 
-TEST(PolynomialStoreTest, AppendReturnsTheNewNumberAndGrowsInStepsOfTen)
+TEST(PolynomialStoreTest, AppendReturnsTheNewNumberAndKeepsEarlierEntries)
 {
     PolynomialStore store;
     for (int n = 1; n <= 31; ++n) {
         EXPECT_EQ(storeAppend(store, constant(n)), n);
-        EXPECT_EQ(store.capacity(), 10 * ((n + 9) / 10)) << "after " << n << " appends";
+        EXPECT_EQ(store.count(), n);
     }
     for (int i = 0; i < 31; ++i) {
-        EXPECT_EQ(storeAt(store, i), constant(i + 1))
-            << "entries keep their numbers through growth";
+        EXPECT_EQ(storeAt(store, i), constant(i + 1)) << "entries keep their numbers";
     }
 }
 
-// A hundred thousand appends move the entries a few dozen times, not ten
-// thousand times (which made such a store take seconds to fill).
+// Appending never moves the entries already stored: growing by moving them
+// all every few appends made a store of a hundred thousand take seconds to fill.
 TEST(PolynomialStoreTest, ManyAppendsMoveTheEntriesRarely)
 {
     PolynomialStore store;
@@ -52,25 +50,12 @@ TEST(PolynomialStoreTest, ManyAppendsMoveTheEntriesRarely)
             ++moves;
         }
     }
-    EXPECT_EQ(store.capacity(), 100000);
-    EXPECT_LE(moves, 20);
+    EXPECT_EQ(store.count(), 100000);
+    EXPECT_EQ(moves, 1);
     EXPECT_EQ(storeAt(store, 99999), constant(100000));
 }
 
-TEST(PolynomialStoreTest, GrowIfFullAddsOneStepOnlyWhenFull)
-{
-    PolynomialStore store = storeOfConstants(9);
-    storeGrowIfFull(store);
-    EXPECT_EQ(store.capacity(), 10);
-    storeAppend(store, constant(10));
-    storeGrowIfFull(store);
-    EXPECT_EQ(store.capacity(), 20);
-    storeGrowIfFull(store);
-    EXPECT_EQ(store.capacity(), 20);
-    EXPECT_EQ(store.count(), 10);
-}
-
-TEST(PolynomialStoreTest, RemovingRenumbersLaterEntriesAndKeepsCapacity)
+TEST(PolynomialStoreTest, RemovingRenumbersLaterEntries)
 {
     PolynomialStore store = storeOfConstants(3);
     storeRemoveAt(store, 0);
@@ -80,7 +65,6 @@ TEST(PolynomialStoreTest, RemovingRenumbersLaterEntriesAndKeepsCapacity)
     storeRemoveAt(store, 1);
     ASSERT_EQ(store.count(), 1);
     EXPECT_EQ(storeAt(store, 0), constant(2));
-    EXPECT_EQ(store.capacity(), 10);
 }
 
 TEST(PolynomialStoreTest, ReplacingKeepsNumberAndOtherEntries)

@@ -2,7 +2,7 @@
 """Checks that what the manual page and the README show is what polycalc does.
 
 Usage: doc_test.py examples FILE PROGRAM
-       doc_test.py messages MANUAL MESSAGES_H GROFF
+       doc_test.py messages MANUAL GROFF HEADER...
 
 examples: runs every example in FILE, a README (Markdown) or a manual page
 (roff), and compares what polycalc writes with what the example shows, byte
@@ -19,7 +19,7 @@ for byte. An example is a block of the file:
 In a manual page the blocks are those between .EX and .EE; in a README, the
 fenced blocks that begin with "$ ".
 
-messages: every text in MESSAGES_H (each string literal, adjacent ones
+messages: every text in the HEADERs (each string literal, adjacent ones
 joined) appears in the manual page as GROFF renders it, blanks aside.
 """
 
@@ -167,9 +167,11 @@ def examples(path, program):
     print("%d examples of %s written as shown" % (len(blocks), os.path.basename(path)))
 
 
-def messages(manual, header, groff):
-    with open(header, encoding="utf-8") as f:
-        source = re.sub(r"//[^\n]*|^#[^\n]*", "", f.read(), flags=re.MULTILINE)
+def messages(manual, groff, headers):
+    source = ""
+    for header in headers:
+        with open(header, encoding="utf-8") as f:
+            source += re.sub(r"//[^\n]*|^#[^\n]*", "", f.read(), flags=re.MULTILINE)
     literals = []
     for run in re.finditer(r'"(?:[^"\\\n]|\\.)*"(?:\s*"(?:[^"\\\n]|\\.)*")*', source):
         parts = re.findall(r'"((?:[^"\\\n]|\\.)*)"', run.group(0))
@@ -180,7 +182,7 @@ def messages(manual, header, groff):
     missing = [text for text in literals if " ".join(text.split()) not in page]
     if missing:
         raise Failure("not in the manual page:\n" + "\n".join(repr(text) for text in missing))
-    print("all %d texts of %s in the manual page" % (len(literals), os.path.basename(header)))
+    print("all %d texts of %s in the manual page" % (len(literals), ", ".join(map(os.path.basename, headers))))
 
 
 def main():
@@ -188,7 +190,7 @@ def main():
         if sys.argv[1] == "examples":
             examples(sys.argv[2], sys.argv[3])
         elif sys.argv[1] == "messages":
-            messages(sys.argv[2], sys.argv[3], sys.argv[4])
+            messages(sys.argv[2], sys.argv[3], sys.argv[4:])
         else:
             raise Failure("unknown check " + sys.argv[1])
     except Failure as failure:

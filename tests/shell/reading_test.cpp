@@ -87,13 +87,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ReadWordTest, JudgesTheWholeWordButKeepsOnlyItsStart)
 {
-    std::string input(kWordRoom + 100, 'a');
-    input[kWordRoom + 50] = '=';
+    std::string input(kKeptWordLength + 100, 'a');
+    input[kKeptWordLength + 50] = '=';
     input += " next";
     Console console(input);
     const Word word = readWord(console);
-    EXPECT_EQ(word.length, kWordRoom + 100);
-    EXPECT_EQ(word.text.size(), kWordRoom);
+    EXPECT_EQ(word.length, kKeptWordLength + 100);
+    EXPECT_EQ(word.text.size(), kKeptWordLength);
     EXPECT_TRUE(word.hasEquals) << "an '=' beyond the kept part still counts";
     EXPECT_EQ(readWord(console).text, "next");
 }
@@ -102,7 +102,7 @@ TEST(ReadWordTest, JudgesTheWholeWordButKeepsOnlyItsStart)
 // number: the kept digits are followed by "...".
 TEST(ReadNumberTest, DigitsBeyondTheRoomAreMarked)
 {
-    const std::string kept(kWordRoom, '7');
+    const std::string kept(kKeptWordLength, '7');
     Console console("-" + kept + "7 " + kept + " 000" + kept);
     const auto cut = readNumber(console);
     EXPECT_EQ(cut->text(), "-" + kept + "...");
@@ -113,7 +113,7 @@ TEST(ReadNumberTest, DigitsBeyondTheRoomAreMarked)
 
 TEST(WordToNumberTest, DigitsBeyondTheRoomAreMarked)
 {
-    const std::string kept(kWordRoom, '3');
+    const std::string kept(kKeptWordLength, '3');
     Console console(kept + "3 " + kept + "x " + "-" + kept.substr(1) + "33 " + kept);
     EXPECT_EQ(wordToNumber(readWord(console)).text(), kept + "...");
     EXPECT_EQ(wordToNumber(readWord(console)).text(), kept)

@@ -14,6 +14,7 @@ constexpr std::size_t kMaxFormulaLength = 999;
 void cmdFormula(Console& console, PolynomialStore& store)
 {
     console.write(message::kFormulaExplanation);
+    console.startQuestion();
     console.write(message::kFormulaPrompt);
     const Word word = readWord(console);
     if (word.length > kMaxFormulaLength) {
