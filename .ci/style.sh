@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The mechanical style: the includes of src/ running down its folders
-# (.ci/layers.py), every C++ file as .clang-format lays it out, every text
-# file as .editorconfig asks, and no clang-tidy finding: src/ against
-# .clang-tidy, tests/, bench/ and fuzz/ against the lighter tests/.clang-tidy.
+# (.ci/layers.py), the README's table of build options as
+# cmake/options.cmake declares them (.ci/options.py), every C++ file as
+# .clang-format lays it out, every text file as .editorconfig asks, and no
+# clang-tidy finding: src/ against .clang-tidy, tests/, bench/ and fuzz/
+# against the lighter tests/.clang-tidy.
 # Any difference fails the run. Needs python3, clang, clang-format,
 # clang-tidy and Google Benchmark (for the benchmarks' compile commands).
 # Run alone from anywhere: bash .ci/style.sh
@@ -10,6 +12,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 python3 .ci/layers.py
+python3 .ci/options.py
 
 # From the folders of sources, so that it works without git and never reads a build directory.
 mapfile -t cxx < <(find src tests bench fuzz -name '*.cpp' -o -name '*.h' | sort)
