@@ -15,8 +15,9 @@ option(POLYCALC_HARDEN "Build with the usual hardening flags (fortify, stack pro
 option(POLYCALC_STATIC_CXX_RUNTIME "Link libstdc++ and libgcc into polycalc" OFF)
 set(POLYCALC_MAINTAINER "polycalc developers <polycalc@localhost>" CACHE STRING
   "The Debian package's maintainer, as: Name <address> (a packager sets it)")
-# CTest's own switch, declared here so that it is listed with the rest.
-option(BUILD_TESTING "Build the tests" ON)
+# CTest's own switch (with its own words), declared here to be listed with
+# the rest.
+option(BUILD_TESTING "Build the testing tree." ON)
 # A command that the unit tests and every run of polycalc in the dialogue and
 # hostile-input tests go through, as a list: e.g. valgrind and its options.
 set(POLYCALC_TEST_WRAPPER "" CACHE STRING "Command (a ;-list) to run the tests' programs under")
