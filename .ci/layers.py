@@ -63,12 +63,14 @@ def find_cycle(graph):
     return None
 
 
-def main():
-    root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__).parent.parent).resolve()
-    src = root / "src"
-    faults = []
+def rank(folder):
+    return LAYERS.index(folder) if folder in LAYERS else len(LAYERS)
+
+
+def read_includes(root, src, files):
+    """The folder graph's edges with their counts, and the faults of single includes."""
     edges = collections.Counter()
-    files = sorted(p for p in src.rglob("*") if p.suffix in (".h", ".cpp"))
+    faults = []
     for path in files:
         folder = folder_of(path, src)
         shown = path.relative_to(root)
@@ -79,24 +81,32 @@ def main():
             match = INCLUDE.match(line)
             if not match:
                 continue
+            name = match.group(1)
             where = f"{shown}:{number}"
-            target = resolve(match.group(1), path, src)
+            target = resolve(name, path, src)
             if target is None or src not in target.parents:
-                faults.append(f"{where}: {match.group(1)} is not a file under src/")
+                faults.append(f"{where}: {name} is not a file under src/")
                 continue
             to = folder_of(target, src)
             edges[(folder, to)] += 1
             if to not in LAYERS:
-                faults.append(f"{where}: {match.group(1)} is in folder {to}, which is not in the order")
+                faults.append(f"{where}: {name} is in folder {to}, which is not in the order")
             elif folder.startswith("core/") and not to.startswith("core/"):
-                faults.append(f"{where}: the core includes {to} ({match.group(1)})")
-            elif LAYERS.index(to) < LAYERS.index(folder):
-                faults.append(f"{where}: {folder} includes {to}, which is above it ({match.group(1)})")
+                faults.append(f"{where}: the core includes {to} ({name})")
+            elif rank(to) < rank(folder):
+                faults.append(f"{where}: {folder} includes {to}, which is above it ({name})")
+    return edges, faults
 
-    graph = collections.defaultdict(set)
+
+def main():
+    root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__).parent.parent).resolve()
+    src = root / "src"
+    files = sorted(p for p in src.rglob("*") if p.suffix in (".h", ".cpp"))
+    edges, faults = read_includes(root, src, files)
+
     print(f"Folder graph of src/ ({len(files)} files), top to bottom: {' -> '.join(LAYERS)}")
-    for (source, target), count in sorted(edges.items(), key=lambda e: (LAYERS.index(e[0][0])
-                                                                         if e[0][0] in LAYERS else 99, e[0])):
+    graph = collections.defaultdict(set)
+    for (source, target), count in sorted(edges.items(), key=lambda edge: (rank(edge[0][0]), rank(edge[0][1]))):
         graph[source].add(target)
         graph.setdefault(target, set())
         print(f"  {source:>16} -> {target:<16} {count:4}")
