@@ -55,7 +55,7 @@ Polynomial dense(std::size_t n, std::int64_t low, std::int64_t high)
     return Polynomial{std::move(values)};
 }
 
-Polynomial monic(Polynomial p)
+Polynomial monic(const Polynomial& p)
 {
     std::vector<std::int32_t> values = p.coefficients();
     values.back() = 1;
@@ -148,7 +148,7 @@ struct Case {
 };
 
 // Repeats call for as long as it is not interrupted.
-std::function<void()> repeated(std::function<void()> call)
+std::function<void()> repeated(const std::function<void()>& call)
 {
     return [call] {
         for (;;) {

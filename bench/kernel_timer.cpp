@@ -61,7 +61,7 @@ template <typename Call> double millisecondsPerCall(Call call)
     const auto now = [] {
         timespec t{};
         clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-        return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
     };
     const double start = now();
     int calls = 0;

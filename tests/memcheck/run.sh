@@ -17,4 +17,4 @@ wrapper="valgrind;--quiet;--error-exitcode=99;--leak-check=full"
 wrapper+=";--show-leak-kinds=definite,indirect,possible;--errors-for-leak-kinds=definite,indirect,possible"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DPOLYCALC_TEST_WRAPPER=$wrapper"
 cmake --build "$build" -j2
-ctest --test-dir "$build" --output-on-failure -j2 -E "StopsARunningComputationPromptly|^latency\.|^package\."
+ctest --test-dir "$build" --output-on-failure -j2 -LE '^(latency|package)$'

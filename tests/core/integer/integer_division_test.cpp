@@ -364,7 +364,7 @@ TEST(IntegerDivide, AgreesWithTheStepsOnCraftedFamilies)
             }
             if (shape == Shape::sparseDivisor) {
                 made.quotient.assign(static_cast<std::size_t>(k), 1);
-                made.divisor.assign(static_cast<std::size_t>(m + 1), 0);
+                made.divisor.assign(static_cast<std::size_t>(m) + 1, 0);
                 made.divisor.front() = 1;
                 made.divisor.back() = ending == Ending::stopAtLast ? 2 : 1;
             }

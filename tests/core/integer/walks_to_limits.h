@@ -67,7 +67,7 @@ struct Operands {
 // nonzero highest term.
 inline Operands craftedOperands(RandomPolynomials& random, Shape shape, int m, int k)
 {
-    const auto count = static_cast<std::size_t>(m + 1);
+    const auto count = static_cast<std::size_t>(m) + 1;
     Operands made{random.smallPolynomial(k - 1, 3).coefficients(),
                   std::vector<std::int32_t>(count)};
     made.quotient.back() = made.quotient.back() == 0 ? 1 : made.quotient.back();

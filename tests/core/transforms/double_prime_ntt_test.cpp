@@ -30,6 +30,7 @@ std::vector<double> schoolbookModDoublePrime(const Polynomial& a, const Polynomi
         }
     }
     std::vector<double> residues;
+    residues.reserve(sums.size());
     for (const Int128 sum : sums) {
         residues.push_back(symmetricResidue(sum));
     }

@@ -23,7 +23,7 @@ std::vector<std::uint32_t> schoolbookModPrime(const Polynomial& a, const Polynom
     std::vector<UInt128> sums(a.coefficients().size() + b.coefficients().size() - 1);
     for (std::size_t i = 0; i < a.coefficients().size(); ++i) {
         for (std::size_t j = 0; j < b.coefficients().size(); ++j) {
-            sums[i + j] += reduce(a.coefficients()[i]) * reduce(b.coefficients()[j]);
+            sums[i + j] += UInt128{reduce(a.coefficients()[i])} * reduce(b.coefficients()[j]);
         }
     }
     std::vector<std::uint32_t> product(sums.size());
