@@ -45,15 +45,16 @@ void inverseLevelScalar(const SmallMontgomery& f, std::uint32_t* x, std::size_t 
     }
 }
 
-void scaleScalar(const SmallMontgomery& f, std::uint32_t* x, const std::uint32_t* y, std::size_t n)
+void multiplyPointsScalar(const SmallMontgomery& f, std::uint32_t* x, const std::uint32_t* y,
+                          std::size_t n)
 {
     for (std::size_t i = 0; i < n; ++i) {
         x[i] = f.multiply(x[i], y[i]);
     }
 }
 
-void scaleByConstantScalar(const SmallMontgomery& f, std::uint32_t* to, const std::uint32_t* x,
-                           std::uint32_t c, std::size_t n)
+void multiplyByConstantScalar(const SmallMontgomery& f, std::uint32_t* to, const std::uint32_t* x,
+                              std::uint32_t c, std::size_t n)
 {
     for (std::size_t i = 0; i < n; ++i) {
         to[i] = f.multiply(x[i], c);
@@ -69,7 +70,6 @@ constexpr bool kLanesBuilt = true;
 // The same arithmetic on eight lanes. A sum or difference below 2p is reduced
 // by taking the unsigned minimum of it and of it minus p (which wraps to a
 // large value when it would be negative).
-
 [[gnu::target("avx2")]] inline __m256i reduceLanes(__m256i x, __m256i p)
 {
     return _mm256_min_epu32(x, _mm256_sub_epi32(x, p));
@@ -150,8 +150,8 @@ constexpr bool kLanesBuilt = true;
     }
 }
 
-[[gnu::target("avx2")]] void scaleLanes(const SmallMontgomery& f, std::uint32_t* x,
-                                        const std::uint32_t* y, std::size_t n)
+[[gnu::target("avx2")]] void multiplyPointsLanes(const SmallMontgomery& f, std::uint32_t* x,
+                                                 const std::uint32_t* y, std::size_t n)
 {
     const __m256i p = _mm256_set1_epi32(static_cast<int>(f.p));
     const __m256i inverse = _mm256_set1_epi32(static_cast<int>(f.inverse));
@@ -162,12 +162,12 @@ constexpr bool kLanesBuilt = true;
                           _mm256_loadu_si256(reinterpret_cast<const __m256i*>(y + i)), p, inverse);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(x + i), product);
     }
-    scaleScalar(f, x + i, y + i, n - i);
+    multiplyPointsScalar(f, x + i, y + i, n - i);
 }
 
-[[gnu::target("avx2")]] void scaleByConstantLanes(const SmallMontgomery& f, std::uint32_t* to,
-                                                  const std::uint32_t* x, std::uint32_t c,
-                                                  std::size_t n)
+[[gnu::target("avx2")]] void multiplyByConstantLanes(const SmallMontgomery& f, std::uint32_t* to,
+                                                     const std::uint32_t* x, std::uint32_t c,
+                                                     std::size_t n)
 {
     const __m256i p = _mm256_set1_epi32(static_cast<int>(f.p));
     const __m256i inverse = _mm256_set1_epi32(static_cast<int>(f.inverse));
@@ -178,7 +178,7 @@ constexpr bool kLanesBuilt = true;
             _mm256_loadu_si256(reinterpret_cast<const __m256i*>(x + i)), factor, p, inverse);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i), product);
     }
-    scaleByConstantScalar(f, to + i, x + i, c, n - i);
+    multiplyByConstantScalar(f, to + i, x + i, c, n - i);
 }
 
 [[gnu::target("avx2")]] inline __m256i load(const std::uint32_t* at)
@@ -449,8 +449,8 @@ void forwardTailLanes(auto&&...);
 void inverseTailLanes(auto&&...);
 void forwardLevelLanes(auto&&...);
 void inverseLevelLanes(auto&&...);
-void scaleLanes(auto&&...);
-void scaleByConstantLanes(auto&&...);
+void multiplyPointsLanes(auto&&...);
+void multiplyByConstantLanes(auto&&...);
 void foldLanes(auto&&...);
 void twistDifferencesLanes(auto&&...);
 void halveSumsLanes(auto&&...);
@@ -574,11 +574,11 @@ void multiplyPoints(const SmallPrimePasses& t, std::uint32_t* x, const std::uint
 {
     if constexpr (kLanesBuilt) {
         if (t.lanes) {
-            scaleLanes(t.f, x, y, n);
+            multiplyPointsLanes(t.f, x, y, n);
             return;
         }
     }
-    scaleScalar(t.f, x, y, n);
+    multiplyPointsScalar(t.f, x, y, n);
 }
 
 void multiplyByConstant(const SmallPrimePasses& t, std::uint32_t* to, const std::uint32_t* x,
@@ -586,11 +586,11 @@ void multiplyByConstant(const SmallPrimePasses& t, std::uint32_t* to, const std:
 {
     if constexpr (kLanesBuilt) {
         if (t.lanes) {
-            scaleByConstantLanes(t.f, to, x, c, n);
+            multiplyByConstantLanes(t.f, to, x, c, n);
             return;
         }
     }
-    scaleByConstantScalar(t.f, to, x, c, n);
+    multiplyByConstantScalar(t.f, to, x, c, n);
 }
 
 void foldUpperHalf(const SmallPrimePasses& t, std::uint32_t* x, std::size_t half, std::size_t count)
