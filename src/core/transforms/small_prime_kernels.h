@@ -57,8 +57,8 @@ void multiplyPoints(const SmallPrimePasses& t, std::uint32_t* x, const std::uint
 void multiplyByConstant(const SmallPrimePasses& t, std::uint32_t* to, const std::uint32_t* x,
                         std::uint32_t c, std::size_t n);
 
-// For the truncated transforms, on lanes from bounds that are multiples of 8:
-// x[j] = x[j] + x[j + half] for j < count;
+// For the truncated transforms (the bounds of the last three multiples of 8
+// on the lanes): x[j] = x[j] + x[j + half] for j < count;
 void foldUpperHalf(const SmallPrimePasses& t, std::uint32_t* x, std::size_t half,
                    std::size_t count);
 // x[j + half] = (x[j] - x[j + half])·w[half + j] for j in [begin, end);
