@@ -595,15 +595,16 @@ void multiplyByConstant(const SmallPrimePasses& t, std::uint32_t* to, const std:
 
 void foldUpperHalf(const SmallPrimePasses& t, std::uint32_t* x, std::size_t half, std::size_t count)
 {
+    const SmallMontgomery& f = t.f;
     std::size_t j = 0;
     if constexpr (kLanesBuilt) {
         if (t.lanes) {
             j = count / kLanes * kLanes;
-            foldLanes(t.f, x, half, 0, j);
+            foldLanes(f, x, half, 0, j);
         }
     }
     for (; j < count; ++j) {
-        x[j] = t.f.add(x[j], x[j + half]);
+        x[j] = f.add(x[j], x[j + half]);
     }
 }
 
@@ -654,14 +655,16 @@ void doubleLess(const SmallPrimePasses& t, std::uint32_t* x, std::size_t half, s
 void reduceValues(const SmallPrimePasses& t, const std::int32_t* values, std::size_t count,
                   std::uint32_t* image)
 {
+    // p by value: a store to image could otherwise change it for the loop.
+    const std::uint32_t p = t.f.p;
     std::size_t i = 0;
     if constexpr (kLanesBuilt) {
-        if (t.lanes && t.f.p > (std::uint32_t{1} << 30)) {
-            residuesLanes(values, image, count, t.f.p);
+        if (t.lanes && p > (std::uint32_t{1} << 30)) {
+            residuesLanes(values, image, count, p);
             i = count;
         }
     }
     for (; i < count; ++i) {
-        image[i] = reduceMod32(values[i], t.f.p);
+        image[i] = reduceMod32(values[i], p);
     }
 }
