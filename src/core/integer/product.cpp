@@ -382,13 +382,13 @@ std::vector<std::int32_t> onePrimeProduct(std::span<const std::int32_t> a,
     } else {
         const std::span<const std::int32_t> x = method.digitsOfFirst ? a : b;
         const std::span<const std::int32_t> y = method.digitsOfFirst ? b : a;
-        const std::size_t room = smallPrimeTransformRoom(size);
+        const std::size_t room = smallPrimeTransformLength(size);
         thread_local std::vector<std::uint32_t> kept;
         ScratchSpace space(kept, 2 * room);
         const std::span<std::uint32_t> images[] = {std::span(space.data(), room),
                                                    std::span(space.data() + room, room)};
         splitIntoDigitResidues(x, method.shift, images[0].data(), images[1].data());
-        productsModSmallPrimeInRooms(images, x.size(), y, kSmallPrimes[0]);
+        productsModSmallPrimeInPlace(images, x.size(), y, kSmallPrimes[0]);
         fits = combineImages(images[0].data(), images[1].data(), method.shift, offsets, scale,
                              coefficients);
     }

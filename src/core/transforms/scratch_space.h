@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-// Working room for the transforms of a product. Rooms up to kKeptScratch
+// Scratch space for the transforms of a product. Blocks up to kKeptScratch
 // values come from a vector the caller keeps across calls, since fresh pages
 // cost their faults on every product; larger ones are allocated for the call
 // and freed with it, so that no large block stays held between commands.

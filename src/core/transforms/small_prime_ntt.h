@@ -30,16 +30,17 @@ void productModSmallPrimeInto(std::span<const std::int32_t> a, std::span<const s
                               Butterflies butterflies = Butterflies::vectorWhenAvailable);
 
 // Several products A_i·B modulo p with B transformed once (the digits of one
-// operand times the other, say). Each room holds on entry the residues of one
-// A_i, in [0, p), in its first `length` values, and on return A_i·B, in
-// [0, p), in its first length + B.size() - 1; each must have room for
-// smallPrimeTransformRoom(length + B.size() - 1) values, since the transforms
-// run in it.
-void productsModSmallPrimeInRooms(std::span<const std::span<std::uint32_t>> rooms,
+// operand times the other, say), each in its own buffer. Each buffer holds on
+// entry the residues of one A_i, in [0, p), in its first `length` values, and
+// on return A_i·B, in [0, p), in its first length + B.size() - 1; the
+// transforms run in it, so each must hold
+// smallPrimeTransformLength(length + B.size() - 1) values.
+void productsModSmallPrimeInPlace(std::span<const std::span<std::uint32_t>> buffers,
                                   std::size_t length, std::span<const std::int32_t> shared,
                                   std::uint32_t p,
                                   Butterflies butterflies = Butterflies::vectorWhenAvailable);
-std::size_t smallPrimeTransformRoom(std::size_t productSize);
+// The length of the transforms of a product of productSize values.
+std::size_t smallPrimeTransformLength(std::size_t productSize);
 
 // The same for operands given as residues, each in [0, p).
 std::vector<std::uint32_t>

@@ -245,10 +245,10 @@ TEST(ImagesModSmallPrime, SumProductsModuloXToTheNMinusOne)
     }
 }
 
-// Several operands of one size times a shared one, each in its own room:
+// Several operands of one size times a shared one, each in its own buffer:
 // against the schoolbook product, on both paths, at sizes where the shared
 // transform is truncated or whole and where the operands fill at most half
-// of it, with rooms holding stale values beyond the operands.
+// of it, with buffers holding stale values beyond the operands.
 TEST(ProductModSmallPrime, SeveralProductsShareOneTransform)
 {
     struct Sizes {
@@ -270,17 +270,17 @@ TEST(ProductModSmallPrime, SeveralProductsShareOneTransform)
                                            random.polynomial(size.operands - 1)};
             const std::size_t productSize =
                 static_cast<std::size_t>(size.operands + size.shared - 1);
-            const std::size_t room = smallPrimeTransformRoom(productSize);
-            ASSERT_GE(room, productSize);
-            std::vector<std::uint32_t> rooms(2 * room, p - 1);
-            const std::span<std::uint32_t> spans[] = {std::span(rooms.data(), room),
-                                                      std::span(rooms.data() + room, room)};
+            const std::size_t length = smallPrimeTransformLength(productSize);
+            ASSERT_GE(length, productSize);
+            std::vector<std::uint32_t> buffers(2 * length, p - 1);
+            const std::span<std::uint32_t> spans[] = {std::span(buffers.data(), length),
+                                                      std::span(buffers.data() + length, length)};
             for (int i = 0; i < 2; ++i) {
                 const std::vector<std::uint32_t> residues = productModSmallPrime(
                     operands[i].coefficients(), std::vector<std::int32_t>{1}, p);
                 std::copy(residues.begin(), residues.end(), spans[i].begin());
             }
-            productsModSmallPrimeInRooms(spans, operands[0].coefficients().size(),
+            productsModSmallPrimeInPlace(spans, operands[0].coefficients().size(),
                                          shared.coefficients(), p, butterflies);
             for (int i = 0; i < 2; ++i) {
                 const std::vector<std::uint32_t> expected =

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "core/transforms/small_prime_field.h"
+
+#include <cstddef>
+#include <cstdint>
+
+// The passes of the transforms modulo a small prime (small_prime_ntt.h), on
+// eight 32-bit lanes with AVX2 when `lanes` is set, scalar otherwise. Every
+// pass takes values in [0, p) and leaves them so. A level h of a transform of
+// n points pairs x[j] with x[j + h] in each block of 2h and takes the
+// twiddles w[h + j] (small_prime_twiddles.h). The forward transform runs
+// decimation in frequency and leaves its output in bit-reversed order (with
+// blocks of 64 transposed on the lanes); the inverse runs decimation in time
+// from that order, so no permutation is needed. Operands enter as plain
+// residues: twiddles in Montgomery form keep them plain, the pointwise
+// product divides by R once, and the final scaling multiplies by R/n.
+
+// What the passes of one transform share: the field, whether the lanes run,
+// and the two twiddle tables.
+struct SmallPrimePasses {
+    const SmallMontgomery& f;
+    bool lanes;
+    const std::uint32_t* forward;
+    const std::uint32_t* inverse;
+};
+
+// The values in one vector, and the blocks of 64 that the lanes transpose
+// (a transform of fewer points has no such block).
+inline constexpr std::size_t kSmallPrimeLanes = 8;
+inline constexpr std::size_t kSmallPrimeTailBlock = kSmallPrimeLanes * kSmallPrimeLanes;
+
+// Whether this processor runs the lane kernels (and the build has them).
+bool smallPrimeLanesAvailable();
+
+// The whole transform of n points, level by level (for n small enough to
+// stay in the cache); the inverse leaves n times the coefficients.
+void forwardByLevels(const SmallPrimePasses& t, std::uint32_t* x, std::size_t n);
+void inverseByLevels(const SmallPrimePasses& t, std::uint32_t* x, std::size_t n);
+
+// One level h over the n points.
+void forwardLevel(const SmallPrimePasses& t, std::uint32_t* x, std::size_t n, std::size_t h);
+void inverseLevel(const SmallPrimePasses& t, std::uint32_t* x, std::size_t n, std::size_t h);
+
+// Two levels in one pass: h then h/2 (forward), h/2 then h (inverse); on the
+// lanes h/2 must be at least 8.
+void forwardLevelPair(const SmallPrimePasses& t, std::uint32_t* x, std::size_t n, std::size_t h);
+void inverseLevelPair(const SmallPrimePasses& t, std::uint32_t* x, std::size_t n, std::size_t h);
+// The top two levels (h = n/2, n/4) of a transform whose upper half is zero:
+// x[n/2, n) is written, never read. On the lanes n/4 must be at least 8.
+void forwardLevelPairFromLowerHalf(const SmallPrimePasses& t, std::uint32_t* x, std::size_t n);
+
+// x[i] = x[i]·y[i] / R mod p for i < n.
+void multiplyPoints(const SmallPrimePasses& t, std::uint32_t* x, const std::uint32_t* y,
+                    std::size_t n);
+// to[i] = x[i]·c / R mod p for i < n (to may be x).
+void multiplyByConstant(const SmallPrimePasses& t, std::uint32_t* to, const std::uint32_t* x,
+                        std::uint32_t c, std::size_t n);
+
+// For the truncated transforms (the bounds of the last three multiples of 8
+// on the lanes): x[j] = x[j] + x[j + half] for j < count;
+void foldUpperHalf(const SmallPrimePasses& t, std::uint32_t* x, std::size_t half,
+                   std::size_t count);
+// x[j + half] = (x[j] - x[j + half])·w[half + j] for j in [begin, end);
+void twistDifferences(const SmallPrimePasses& t, std::uint32_t* x, std::size_t half,
+                      std::size_t begin, std::size_t end);
+// x[j] = (x[j] + x[j + half]) / 2 for j in [begin, end);
+void halveSums(const SmallPrimePasses& t, std::uint32_t* x, std::size_t half, std::size_t begin,
+               std::size_t end);
+// x[j] = 2·x[j] - x[j + half] for j < end.
+void doubleLess(const SmallPrimePasses& t, std::uint32_t* x, std::size_t half, std::size_t end);
+
+// image[i] = values[i] mod p, in [0, p), for i < count.
+void reduceValues(const SmallPrimePasses& t, const std::int32_t* values, std::size_t count,
+                  std::uint32_t* image);
