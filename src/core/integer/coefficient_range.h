@@ -29,17 +29,18 @@ constexpr bool exceedsLargestFactor(Value value)
 }
 
 // value·scale as a coefficient, for a nonzero scale that does not exceed
-// kLargestFactor: sets `overflow` when the product leaves 32 bits, and
-// leaves it alone otherwise (the value returned is then meaningless). A
+// kLargestFactor: sets `overflow` (to 1) when the product leaves 32 bits,
+// and leaves it alone otherwise (the value returned is then meaningless). A
 // value beyond kLargestFactor overflows whatever the scale, so only values
 // within it are multiplied, exactly, in 64 bits. Free of branches, for
-// loops on vector lanes.
-template <typename Value>
-inline std::int32_t scaledCoefficient(Value value, std::int64_t scale, bool& overflow)
+// loops on vector lanes, where a flag as wide as the values keeps them
+// there.
+template <typename Value, typename Flag>
+inline std::int32_t scaledCoefficient(Value value, std::int64_t scale, Flag& overflow)
 {
     const bool beyond = exceedsLargestFactor(value);
     const std::int64_t scaled = (beyond ? 0 : static_cast<std::int64_t>(value)) * scale;
-    overflow |= beyond || scaled >= kLargestFactor || scaled < -kLargestFactor;
+    overflow |= static_cast<Flag>(beyond || scaled >= kLargestFactor || scaled < -kLargestFactor);
     return static_cast<std::int32_t>(scaled);
 }
 

@@ -45,11 +45,11 @@ POLYCALC_VECTORISED bool combineImages(const std::uint32_t* low, const std::uint
         }
         return overflow == 0;
     }
-    bool overflow = false;
+    std::uint64_t overflow = 0;
     for (std::size_t k = 0; k < size; ++k) {
         coefficients[k] = scaledCoefficient(valueAt(k), scale, overflow);
     }
-    return !overflow;
+    return overflow == 0;
 }
 
 // part[k] = prefix[min(k + 1, lengthY)] - prefix[max(k + 1 - lengthX, 0)]
