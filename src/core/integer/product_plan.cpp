@@ -156,15 +156,16 @@ ImageWay imageWayFor(const Magnitudes& ofA, std::size_t lengthA, const Magnitude
 }
 
 TransformPlan transformPlanFor(std::span<const std::int32_t> a, std::span<const std::int32_t> b,
-                               std::int64_t scale)
+                               std::int64_t scale, DoublePrimeUse use)
 {
     const Magnitudes ofA = magnitudesOf(a);
     const Magnitudes ofB = magnitudesOf(b);
     const UInt128 bound = productBound(ofA, ofB);
     TransformPlan plan{};
     plan.primes = smallPrimesFor(bound);
-    const bool byDoublePrime =
-        plan.primes.count >= 2 && bound <= kDoublePrimeBound && doublePrimeTransformsOnLanes();
+    const bool byDoublePrime = plan.primes.count >= 2 && bound <= kDoublePrimeBound &&
+                               use == DoublePrimeUse::WhereOnLanes &&
+                               doublePrimeTransformsOnLanes();
     plan.way = byDoublePrime ? TransformWay::DoublePrime : TransformWay::SmallPrimes;
     if (exceedsLargestFactor(scale)) {
         return plan;

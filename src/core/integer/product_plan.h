@@ -86,6 +86,11 @@ struct TransformPlan {
     Centring centring;
 };
 
+// Where the double prime may be taken: where its transforms run on lanes
+// (the product's own choice), or nowhere, which lets tests reach the ways
+// beneath it on any machine.
+enum class DoublePrimeUse { WhereOnLanes, Never };
+
 // The cheapest way for A·B·scale, scale nonzero: one small prime where it
 // suffices, or where the norm bound allows it; else one image modulo the
 // double prime, which costs about three small-prime transforms and less
@@ -94,4 +99,5 @@ struct TransformPlan {
 // the bound asks for. The rewritings and the norm bound need
 // |scale| <= 2^31.
 TransformPlan transformPlanFor(std::span<const std::int32_t> a, std::span<const std::int32_t> b,
-                               std::int64_t scale);
+                               std::int64_t scale,
+                               DoublePrimeUse use = DoublePrimeUse::WhereOnLanes);

@@ -206,7 +206,7 @@ TEST(MultiplyChecked, OnePrimeWaysAgreeWithSchoolbook)
 // can tell the sign; where it cannot, the coefficient is summed directly (or,
 // past a few such, another way is taken). Signed values times their own
 // reversal put the sum of squares, the bound itself, at the middle.
-TEST(MultiplyExact, NormBoundAgreesWithSchoolbook)
+TEST(MultiplyChecked, NormBoundAgreesWithSchoolbook)
 {
     struct Case {
         const char* shape;
