@@ -22,8 +22,7 @@ inline bool fitsCoefficient(Int128 value)
 // bits, and two values within it multiply exactly in 64 bits.
 inline constexpr std::int64_t kLargestFactor = std::int64_t{1} << 31;
 
-template <typename Value>
-constexpr bool exceedsLargestFactor(Value value)
+template <typename Value> constexpr bool exceedsLargestFactor(Value value)
 {
     return value > kLargestFactor || value < -kLargestFactor;
 }

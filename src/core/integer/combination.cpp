@@ -31,7 +31,7 @@ Polynomial linearCombination(std::span<const std::int32_t> a, std::span<const st
 }
 
 Polynomial productOfMultiples(const Polynomial& a, const Polynomial& b, std::int64_t factorA,
-                         std::int64_t factorB)
+                              std::int64_t factorB)
 {
     if (a.isZero() || b.isZero() || factorA == 0 || factorB == 0) {
         return Polynomial{};

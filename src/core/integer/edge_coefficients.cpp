@@ -17,7 +17,7 @@ constexpr std::size_t kShortestLooked = 256;
 // exact (each product is below 2^62 in magnitude, and there are at most
 // min(|x|, |y|) of them).
 Int128 exactProductCoefficient(std::span<const std::int32_t> x, std::span<const std::int32_t> y,
-                     std::size_t k)
+                               std::size_t k)
 {
     const std::size_t first = k >= y.size() ? k - y.size() + 1 : 0;
     const std::size_t last = std::min(k, x.size() - 1);

@@ -40,7 +40,8 @@ POLYCALC_VECTORISED bool combineImages(const std::uint32_t* low, const std::uint
         const std::int64_t flip = scale < 0 ? -1 : 0;
         for (std::size_t k = 0; k < size; ++k) {
             const std::int64_t value = (valueAt(k) ^ flip) - flip;
-            overflow |= static_cast<std::uint64_t>(value > kMaxCoefficient || value < kMinCoefficient);
+            overflow |=
+                static_cast<std::uint64_t>(value > kMaxCoefficient || value < kMinCoefficient);
             coefficients[k] = static_cast<std::int32_t>(value);
         }
         return overflow == 0;
@@ -201,8 +202,8 @@ std::vector<std::int32_t> onePrimeProduct(std::span<const std::int32_t> a,
 }
 
 std::vector<std::int32_t> centredProduct(std::span<const std::int32_t> a,
-                                         std::span<const std::int32_t> b,
-                                         const Centring& centring, std::int64_t scale)
+                                         std::span<const std::int32_t> b, const Centring& centring,
+                                         std::int64_t scale)
 {
     const std::span<const std::int32_t> x = centring.ofFirst ? a : b;
     const std::span<const std::int32_t> y = centring.ofFirst ? b : a;

@@ -22,8 +22,8 @@ std::vector<std::int32_t> onePrimeProduct(std::span<const std::int32_t> a,
 
 // One operand less the middle of its range, as `centring` says.
 std::vector<std::int32_t> centredProduct(std::span<const std::int32_t> a,
-                                         std::span<const std::int32_t> b,
-                                         const Centring& centring, std::int64_t scale);
+                                         std::span<const std::int32_t> b, const Centring& centring,
+                                         std::int64_t scale);
 
 // By one image read within `bound` on every |coefficient| of A·B (below
 // the first small prime), the coefficients it leaves open summed directly:

@@ -18,7 +18,7 @@
 namespace {
 
 // Images modulo the first small primes, one per prime, of equal lengths.
-using SmallPrimeImages = const std::uint32_t* [std::size(kSmallPrimes)];
+using SmallPrimeImages = const std::uint32_t * [std::size(kSmallPrimes)];
 
 // A·B·scale from its image modulo the double prime. Requires the bound on
 // every |coefficient| of A·B within kDoublePrimeBound.
@@ -70,7 +70,8 @@ bool scaleFromTwoPrimes(const SmallPrimeImages& images, std::int64_t scale,
     bool overflow = false;
     for (std::size_t k = 0; k < coefficients.size(); ++k) {
         throwIfInterruptedAtStep(k);
-        const auto c = static_cast<std::uint64_t>(extendResidue(second, images[0][k], images[1][k]));
+        const auto c =
+            static_cast<std::uint64_t>(extendResidue(second, images[0][k], images[1][k]));
         coefficients[k] = scaledCoefficient(symmetricResidue(c, m), scale, overflow);
     }
     return !overflow;
@@ -118,8 +119,7 @@ bool recoverScaled(const SmallPrimeImages& images, const SmallPrimeModulus& prim
                                                   coefficients.size(), scale < 0);
         }
         return scaleFromTwoPrimes(images, scale, coefficients);
-    default:
-        return scaleFromPrimes(images, primes, scale, coefficients);
+    default: return scaleFromPrimes(images, primes, scale, coefficients);
     }
 }
 
@@ -161,14 +161,10 @@ std::vector<std::int32_t> transformProduct(std::span<const std::int32_t> a,
         }
     }
     switch (plan.way) {
-    case TransformWay::DoublePrime:
-        return productByDoublePrime(a, b, scale);
-    case TransformWay::Digits:
-        return onePrimeProduct(a, b, plan.images, scale);
-    case TransformWay::Centred:
-        return centredProduct(a, b, plan.centring, scale);
-    case TransformWay::SmallPrimes:
-        break;
+    case TransformWay::DoublePrime: return productByDoublePrime(a, b, scale);
+    case TransformWay::Digits: return onePrimeProduct(a, b, plan.images, scale);
+    case TransformWay::Centred: return centredProduct(a, b, plan.centring, scale);
+    case TransformWay::SmallPrimes: break;
     }
     return productBySmallPrimes(a, b, plan.primes, scale);
 }

@@ -40,10 +40,10 @@ struct Case {
     std::function<Values(RandomPolynomials&)> a;
     std::function<Values(RandomPolynomials&)> b;
     TransformWay way;
-    std::size_t primes;       // what the bound asks for
-    bool normBound;           // tried before `way`
-    TransformWay wayOnLanes;  // with the double prime where it runs on lanes
-    std::int64_t scale = 1;   // and -1 and 3 times it
+    std::size_t primes;      // what the bound asks for
+    bool normBound;          // tried before `way`
+    TransformWay wayOnLanes; // with the double prime where it runs on lanes
+    std::int64_t scale = 1;  // and -1 and 3 times it
 };
 
 std::function<Values(RandomPolynomials&)> uniform(std::size_t length, std::int64_t low,
@@ -97,18 +97,18 @@ TEST(TransformPlan, EachWayAgreesWithSchoolbook)
          SmallPrimes},
         {"limits by -1..1", uniform(400, kMin, kMax), uniform(30, -1, 1), Digits, 2, false,
          DoublePrime},
-        {"near 2^30 by 0/1 sums", uniform(4000, near30, near30 + 1000), zeroOneSums(4001),
-         Centred, 2, false, DoublePrime},
-        {"near -2^31 by 0/1 sums", uniform(2000, kMin, kMin + 5000), zeroOneSums(2000), Centred,
+        {"near 2^30 by 0/1 sums", uniform(4000, near30, near30 + 1000), zeroOneSums(4001), Centred,
          2, false, DoublePrime},
+        {"near -2^31 by 0/1 sums", uniform(2000, kMin, kMin + 5000), zeroOneSums(2000), Centred, 2,
+         false, DoublePrime},
         {"near 2^24 by alternating 64s", uniform(5000, near24, near24 + (1 << 16)),
          alternating(8000, 64), Centred, 2, false, DoublePrime},
         {"-1000..1000", uniform(3000, -1000, 1000), uniform(2500, -1000, 1000), Digits, 2, true,
          DoublePrime},
-        {"constant by constant", uniform(1000, 1200, 1200), uniform(1000, -1200, -1200), Centred,
-         2, true, DoublePrime},
-        {"limits by 2^20", uniform(500, kMin, kMax), uniform(500, -(1 << 20), 1 << 20),
-         SmallPrimes, 2, false, SmallPrimes},
+        {"constant by constant", uniform(1000, 1200, 1200), uniform(1000, -1200, -1200), Centred, 2,
+         true, DoublePrime},
+        {"limits by 2^20", uniform(500, kMin, kMax), uniform(500, -(1 << 20), 1 << 20), SmallPrimes,
+         2, false, SmallPrimes},
         {"limits by limits", uniform(50, kMin, kMax), uniform(60, kMin, kMax), SmallPrimes, 3,
          false, SmallPrimes},
         {"-1000..1000, scale beyond 2^31", uniform(3000, -1000, 1000), uniform(2500, -1, 1),

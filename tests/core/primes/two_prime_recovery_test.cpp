@@ -35,8 +35,8 @@ bool fits(std::int64_t value)
 std::vector<std::int64_t> edgeValues()
 {
     std::vector<std::int64_t> values;
-    for (const std::int64_t centre : {std::int64_t{0}, kMin, kMax, p0, -p0, 2 * p0, -2 * p0,
-                                      p0 / 2, -p0 / 2, kMax - p0, kMin + 2 * p0, 3 * p0, -3 * p0}) {
+    for (const std::int64_t centre : {std::int64_t{0}, kMin, kMax, p0, -p0, 2 * p0, -2 * p0, p0 / 2,
+                                      -p0 / 2, kMax - p0, kMin + 2 * p0, 3 * p0, -3 * p0}) {
         for (std::int64_t d = -2; d <= 2; ++d) {
             values.push_back(centre + d);
         }
@@ -67,8 +67,8 @@ TEST(TwoPrimeRecovery, ReadsBackEveryValueThatFitsAndRefusesTheRest)
             second.push_back(residue(value, p1));
         }
         std::vector<std::int32_t> coefficients(fitting.size());
-        ASSERT_TRUE(recoverFromFirstTwoSmallPrimes(first.data(), second.data(),
-                                                   coefficients.data(), fitting.size(), negate));
+        ASSERT_TRUE(recoverFromFirstTwoSmallPrimes(first.data(), second.data(), coefficients.data(),
+                                                   fitting.size(), negate));
         for (std::size_t k = 0; k < fitting.size(); ++k) {
             EXPECT_EQ(coefficients[k], read(fitting[k])) << "value " << fitting[k];
         }
