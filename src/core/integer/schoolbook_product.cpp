@@ -39,22 +39,19 @@ std::vector<Accumulator> sumsOfProducts(std::span<const std::int32_t> a,
     return sums;
 }
 
-// value·scale as a coefficient, for any nonzero scale: a zero value gives
-// zero, and a nonzero one times a scale beyond kLargestFactor overflows.
+// value·scale as a coefficient, for any nonzero scale: a nonzero value
+// beyond kLargestFactor, or times a scale beyond it, overflows; otherwise
+// the product is exact in 128 bits. Small enough to inline into the
+// schoolbook product's last pass, where a call per coefficient would show.
 std::int32_t toScaledCoefficient(Int128 value, std::int64_t scale)
 {
     if (value == 0) {
         return 0;
     }
-    if (exceedsLargestFactor(scale)) {
+    if (exceedsLargestFactor(value) || exceedsLargestFactor(scale)) {
         throw CoefficientOverflow{};
     }
-    bool overflow = false;
-    const std::int32_t coefficient = scaledCoefficient(value, scale, overflow);
-    if (overflow) {
-        throw CoefficientOverflow{};
-    }
-    return coefficient;
+    return toCoefficient(value * scale);
 }
 
 template <typename Accumulator>
