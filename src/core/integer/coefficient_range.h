@@ -17,6 +17,32 @@ inline bool fitsCoefficient(Int128 value)
     return value >= kMinCoefficient && value <= kMaxCoefficient;
 }
 
+// The largest magnitude of a factor of a product that fits 32 bits
+// (-2^31 = -2^31·1): a nonzero integer times a value beyond it leaves 32
+// bits, and two values within it multiply exactly in 64 bits.
+inline constexpr std::int64_t kLargestFactor = std::int64_t{1} << 31;
+
+template <typename Value> constexpr bool exceedsLargestFactor(Value value)
+{
+    return value > kLargestFactor || value < -kLargestFactor;
+}
+
+// value·scale as a coefficient, for a nonzero scale that does not exceed
+// kLargestFactor: sets `overflow` (to 1) when the product leaves 32 bits,
+// and leaves it alone otherwise (the value returned is then meaningless). A
+// value beyond kLargestFactor overflows whatever the scale, so only values
+// within it are multiplied, exactly, in 64 bits. Free of branches, for
+// loops on vector lanes, where a flag as wide as the values keeps them
+// there.
+template <typename Value, typename Flag>
+inline std::int32_t scaledCoefficient(Value value, std::int64_t scale, Flag& overflow)
+{
+    const bool beyond = exceedsLargestFactor(value);
+    const std::int64_t scaled = (beyond ? 0 : static_cast<std::int64_t>(value)) * scale;
+    overflow |= static_cast<Flag>(beyond || scaled >= kLargestFactor || scaled < -kLargestFactor);
+    return static_cast<std::int32_t>(scaled);
+}
+
 // |value|, exact for every 64-bit value (|INT64_MIN| included).
 inline std::uint64_t magnitude(std::int64_t value)
 {

@@ -10,7 +10,8 @@
 
 namespace {
 
-std::int32_t coefficientAt(std::span<const std::int32_t> values, std::size_t index)
+// values[index], or 0 beyond the last value.
+std::int32_t valueOrZero(std::span<const std::int32_t> values, std::size_t index)
 {
     return index < values.size() ? values[index] : 0;
 }
@@ -23,14 +24,14 @@ Polynomial linearCombination(std::span<const std::int32_t> a, std::span<const st
     std::vector<std::int32_t> coefficients(size);
     for (std::size_t i = 0; i < size; ++i) {
         const Int128 value =
-            Int128{factorA} * coefficientAt(a, i) + Int128{factorB} * coefficientAt(b, i);
+            Int128{factorA} * valueOrZero(a, i) + Int128{factorB} * valueOrZero(b, i);
         coefficients[i] = toCoefficient(value);
     }
     return Polynomial{std::move(coefficients)};
 }
 
-Polynomial scaledProduct(const Polynomial& a, const Polynomial& b, std::int64_t factorA,
-                         std::int64_t factorB)
+Polynomial productOfMultiples(const Polynomial& a, const Polynomial& b, std::int64_t factorA,
+                              std::int64_t factorB)
 {
     if (a.isZero() || b.isZero() || factorA == 0 || factorB == 0) {
         return Polynomial{};
@@ -44,7 +45,7 @@ Polynomial combinePolynomials(const Polynomial& a, const Polynomial& b, std::int
                               std::int32_t factorB, Combination op)
 {
     if (op == Combination::Product) {
-        return scaledProduct(a, b, factorA, factorB);
+        return productOfMultiples(a, b, factorA, factorB);
     }
     const std::int64_t signedFactorB =
         op == Combination::Difference ? -std::int64_t{factorB} : std::int64_t{factorB};

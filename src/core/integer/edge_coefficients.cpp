@@ -16,8 +16,8 @@ constexpr std::size_t kShortestLooked = 256;
 // Σ x[i]·y[k - i] over the i that both spans reach: coefficient k of X·Y,
 // exact (each product is below 2^62 in magnitude, and there are at most
 // min(|x|, |y|) of them).
-Int128 coefficientAt(std::span<const std::int32_t> x, std::span<const std::int32_t> y,
-                     std::size_t k)
+Int128 exactProductCoefficient(std::span<const std::int32_t> x, std::span<const std::int32_t> y,
+                               std::size_t k)
 {
     const std::size_t first = k >= y.size() ? k - y.size() + 1 : 0;
     const std::size_t last = std::min(k, x.size() - 1);
@@ -28,16 +28,16 @@ Int128 coefficientAt(std::span<const std::int32_t> x, std::span<const std::int32
     return sum;
 }
 
-// Whether scale·value leaves 32 bits. A nonzero value times a nonzero
-// integer is at least as large as the value, so beyond 2^31 it overflows
-// whatever the scale; within it, the product is exact in 128 bits.
+// Whether scale·value leaves 32 bits, for any nonzero scale: a nonzero
+// value times a scale beyond kLargestFactor does.
 bool scaledOverflows(Int128 value, std::int64_t scale)
 {
-    constexpr Int128 kLimit = Int128{1} << 31;
-    if (value > kLimit || value < -kLimit) {
-        return true;
+    if (exceedsLargestFactor(scale)) {
+        return value != 0;
     }
-    return !fitsCoefficient(value * scale);
+    bool overflow = false;
+    scaledCoefficient(value, scale, overflow);
+    return overflow;
 }
 
 } // namespace
@@ -60,8 +60,8 @@ bool edgeCoefficientsOverflow(std::span<const std::int32_t> a, std::span<const s
     const std::span<const std::int32_t> lowA = a.first(topA);
     const std::span<const std::int32_t> lowB = b.first(topB);
     for (std::size_t k = 0; k < count; ++k) {
-        if (scaledOverflows(coefficientAt(lowA, lowB, k), scale) ||
-            scaledOverflows(coefficientAt(reversedA, reversedB, k), scale)) {
+        if (scaledOverflows(exactProductCoefficient(lowA, lowB, k), scale) ||
+            scaledOverflows(exactProductCoefficient(reversedA, reversedB, k), scale)) {
             return true;
         }
     }

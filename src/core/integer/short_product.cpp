@@ -15,7 +15,6 @@
 namespace {
 
 constexpr std::size_t kMostSums = 2 * kShortProductLength - 1;
-constexpr std::int64_t kLimit = std::int64_t{1} << 31;
 
 // sums[k] = Σ a[i]·b[k - i] in 32 bits: the caller has made sure no sum
 // leaves them. Eight sums at a time stay in one vector register while a runs
@@ -60,18 +59,13 @@ void addProductsByRows(std::span<const std::int32_t> a, std::span<const std::int
 }
 
 // The sums times scale as coefficients, or false when one leaves 32 bits.
-// Requires |scale| <= 2^31: a sum within 2^31 then scales exactly in 64 bits,
-// and a nonzero sum beyond it overflows whatever the (nonzero) scale.
+// Requires |scale| <= kLargestFactor.
 template <typename Sum>
 bool scaleInto(const Sum* sums, std::int64_t scale, std::span<std::int32_t> coefficients)
 {
     bool overflow = false;
     for (std::size_t k = 0; k < coefficients.size(); ++k) {
-        const Sum sum = sums[k];
-        const bool beyond = sum > kLimit || sum < -kLimit;
-        const std::int64_t scaled = (beyond ? 0 : static_cast<std::int64_t>(sum)) * scale;
-        overflow |= beyond || scaled >= kLimit || scaled < -kLimit;
-        coefficients[k] = static_cast<std::int32_t>(scaled);
+        coefficients[k] = scaledCoefficient(sums[k], scale, overflow);
     }
     return !overflow;
 }
@@ -114,7 +108,7 @@ Polynomial shortProduct(std::span<const std::int32_t> a, std::span<const std::in
            b.size() <= kShortProductLength && scale != 0);
     throwIfInterrupted();
     // The leading coefficient, a nonzero product, times |scale| > 2^31 leaves 32 bits.
-    if (scale > kLimit || scale < -kLimit) {
+    if (exceedsLargestFactor(scale)) {
         throw CoefficientOverflow{};
     }
     // Each sum has at most min(|a|, |b|) products of at most max|a|·max|b|.

@@ -10,7 +10,7 @@
 
 // Chinese remaindering, one prime at a time: the core's one way back from
 // residues to values, whatever the primes. The only other is a specialised
-// kernel of the products (recoverOnLanesFromTwoPrimes in integer/product.cpp), which
+// kernel of the products (recoverFromFirstTwoSmallPrimes in two_prime_recovery.h), which
 // relies on its two primes differing by 2^24 to run on vector lanes.
 
 // Extends residues modulo `modulus` by residues modulo a further prime, giving
