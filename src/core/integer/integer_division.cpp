@@ -103,7 +103,7 @@ bool makeSteps(WorkingDivision& work, std::span<const std::int32_t> divisor, std
 // bench/README.md.
 constexpr std::int64_t kTransformCost = 16;
 
-std::int64_t transformCost(std::int64_t dividendSize)
+std::int64_t divisionTransformCost(std::int64_t dividendSize)
 {
     const std::uint64_t length = std::bit_ceil(static_cast<std::uint64_t>(dividendSize));
     return kTransformCost * static_cast<std::int64_t>(length) * std::countr_zero(length);
@@ -112,7 +112,7 @@ std::int64_t transformCost(std::int64_t dividendSize)
 bool transformsArePaying(std::int64_t n, std::int64_t m)
 {
     const std::int64_t steps = n - m + 1;
-    return std::min(steps, m + 1) >= 32 && steps * (m + 1) > transformCost(n + 1);
+    return std::min(steps, m + 1) >= 32 && steps * (m + 1) > divisionTransformCost(n + 1);
 }
 
 UInt128 sumOfMagnitudes(std::span<const std::int32_t> values)
@@ -300,7 +300,7 @@ Division divide(const Polynomial& dividend, const Polynomial& divisorPolynomial,
     } else if (method == Method::automatic && transformsArePaying(n, m)) {
         // A few steps first: a division that stops or overflows at once
         // costs no transforms.
-        const std::int64_t firstSteps = transformCost(n + 1) / (64 * (m + 1)) + 1;
+        const std::int64_t firstSteps = divisionTransformCost(n + 1) / (64 * (m + 1)) + 1;
         if (!makeSteps(work, divisor, firstSteps) && transformsArePaying(work.n, m)) {
             work.quotient.resize(quotientRoom);
             finishByTransforms(work, divisor);

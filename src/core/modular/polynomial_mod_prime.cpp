@@ -17,9 +17,10 @@ namespace {
 // row[i] <- row[i] - w·values[i] modulo p < 2^31 on 32-bit arithmetic, four
 // lanes at a time with AVX2: Shoup's estimate with ws = floor(w·2^32 / p)
 // leaves the product in [0, 2p), and 2p < 2^32. Values in [0, p).
-POLYCALC_VECTORISED void subtractMultipleNarrow(std::uint64_t* row, const std::uint64_t* values,
-                                                std::size_t n, std::uint32_t w, std::uint32_t ws,
-                                                std::uint32_t p)
+POLYCALC_VECTORISED void subtractMultipleModNarrowPrime(std::uint64_t* row,
+                                                        const std::uint64_t* values, std::size_t n,
+                                                        std::uint32_t w, std::uint32_t ws,
+                                                        std::uint32_t p)
 {
     for (std::size_t i = 0; i < n; ++i) {
         const auto x = static_cast<std::uint32_t>(values[i]);
@@ -32,13 +33,13 @@ POLYCALC_VECTORISED void subtractMultipleNarrow(std::uint64_t* row, const std::u
 }
 
 // row[i] <- row[i] - w·values[i] modulo p, for any p below 2^62.
-void subtractMultiple(std::uint64_t* row, const std::uint64_t* values, std::size_t n,
-                      std::uint64_t w, std::uint64_t p)
+void subtractMultipleModPrime(std::uint64_t* row, const std::uint64_t* values, std::size_t n,
+                              std::uint64_t w, std::uint64_t p)
 {
     if (p < (std::uint64_t{1} << 31)) {
         const auto ws = static_cast<std::uint32_t>((w << 32) / p);
-        subtractMultipleNarrow(row, values, n, static_cast<std::uint32_t>(w), ws,
-                               static_cast<std::uint32_t>(p));
+        subtractMultipleModNarrowPrime(row, values, n, static_cast<std::uint32_t>(w), ws,
+                                       static_cast<std::uint32_t>(p));
         return;
     }
     const FixedMultiplier factor = fixedMultiplier(w, p);
@@ -130,7 +131,7 @@ Residues multiplyModPrime(const Residues& a, const Residues& b, std::uint64_t p)
             if (a[i] == 0) {
                 continue;
             }
-            subtractMultiple(result.data() + i, b.data(), b.size(), p - a[i], p);
+            subtractMultipleModPrime(result.data() + i, b.data(), b.size(), p - a[i], p);
         }
     }
     dropLeadingZeros(result);
@@ -153,7 +154,7 @@ Residues divideModPrimeBySchoolbook(Residues& a, const Residues& b, std::uint64_
         }
         const std::uint64_t q = mulMod(a[top], inverseLead, p);
         quotient[top - m] = q;
-        subtractMultiple(a.data() + (top - m), b.data(), m, q, p);
+        subtractMultipleModPrime(a.data() + (top - m), b.data(), m, q, p);
         a[top] = 0;
     }
     a.resize(m);
