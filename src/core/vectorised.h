@@ -4,6 +4,9 @@
 // one when the program loads: the 64-bit products of 32-bit values in these
 // loops vectorise only with AVX2, which makes them about four times faster.
 // The choice at load time needs ifunc support, hence Linux only.
+// A cloned function stays inside its file, called through a plain one that
+// the header declares: clang wants every declaration of a clone to carry the
+// attribute, and links a plain declaration to nothing.
 // A cloned function must not throw: it reports through its result and the
 // caller throws. GCC 12 at -O2 moves a clone's throw into a cold part whose
 // unwind information loses the caller's registers, so the exception crashes

@@ -8,8 +8,10 @@
 #include <cmath>
 #include <limits>
 
+namespace {
+
 // The maximum in 32 bits (|-2^31| still fits unsigned), where it runs on lanes.
-POLYCALC_VECTORISED Magnitudes magnitudesOf(std::span<const std::int32_t> values)
+POLYCALC_VECTORISED Magnitudes magnitudesOnLanes(std::span<const std::int32_t> values)
 {
     std::uint32_t largest = 0;
     std::uint64_t sum = 0;
@@ -24,6 +26,14 @@ POLYCALC_VECTORISED Magnitudes magnitudesOf(std::span<const std::int32_t> values
         highest = std::max(highest, value);
     }
     return {largest, sum, lowest, highest};
+}
+
+} // namespace
+
+// The clone stays inside this file (core/vectorised.h).
+Magnitudes magnitudesOf(std::span<const std::int32_t> values)
+{
+    return magnitudesOnLanes(values);
 }
 
 UInt128 productBound(const Magnitudes& ofA, const Magnitudes& ofB)

@@ -5,12 +5,13 @@
 
 #include <limits>
 
+namespace {
+
 // Both loops are free of branches, for the lanes: a negation is an xor with
 // all ones and a subtraction of all ones (or of nothing).
 
-POLYCALC_VECTORISED void recoverFromFirstSmallPrime(const std::uint32_t* images,
-                                                    std::int32_t* coefficients, std::size_t size,
-                                                    bool negate)
+POLYCALC_VECTORISED void recoverOnLanes(const std::uint32_t* images, std::int32_t* coefficients,
+                                        std::size_t size, bool negate)
 {
     constexpr std::uint32_t prime = kSmallPrimes[0];
     const std::uint32_t flip = negate ? ~std::uint32_t{0} : 0;
@@ -24,10 +25,8 @@ POLYCALC_VECTORISED void recoverFromFirstSmallPrime(const std::uint32_t* images,
 // A coefficient that fits 32 bits is r0 + k·p0 for k in {-2, -1, 0, 1}, and
 // p0 = p1 + 2^24 makes (r1 - r0) mod p1 = k·2^24 mod p1 tell which k; when
 // no k matches, the value lies beyond 32 bits.
-POLYCALC_VECTORISED bool recoverFromFirstTwoSmallPrimes(const std::uint32_t* first,
-                                                        const std::uint32_t* second,
-                                                        std::int32_t* coefficients,
-                                                        std::size_t size, bool negate)
+POLYCALC_VECTORISED bool recoverOnLanes(const std::uint32_t* first, const std::uint32_t* second,
+                                        std::int32_t* coefficients, std::size_t size, bool negate)
 {
     constexpr std::int64_t p0 = kSmallPrimes[0];
     constexpr std::uint32_t p1 = kSmallPrimes[1];
@@ -62,4 +61,19 @@ POLYCALC_VECTORISED bool recoverFromFirstTwoSmallPrimes(const std::uint32_t* fir
         coefficients[k] = static_cast<std::int32_t>((value ^ flip) - flip);
     }
     return overflow == 0;
+}
+
+} // namespace
+
+// The clones stay inside this file (core/vectorised.h).
+void recoverFromFirstSmallPrime(const std::uint32_t* images, std::int32_t* coefficients,
+                                std::size_t size, bool negate)
+{
+    recoverOnLanes(images, coefficients, size, negate);
+}
+
+bool recoverFromFirstTwoSmallPrimes(const std::uint32_t* first, const std::uint32_t* second,
+                                    std::int32_t* coefficients, std::size_t size, bool negate)
+{
+    return recoverOnLanes(first, second, coefficients, size, negate);
 }

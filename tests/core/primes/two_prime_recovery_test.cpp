@@ -102,6 +102,7 @@ TEST(TwoPrimeRecovery, FirstPrimeAloneReadsItsSymmetricRange)
         values.push_back(random.between(-p0 / 2, p0 / 2));
     }
     std::vector<std::uint32_t> images;
+    images.reserve(values.size());
     for (const std::int64_t value : values) {
         images.push_back(residue(value, p0));
     }
