@@ -91,12 +91,12 @@ def sparse_division(m, k, variant):
     return a, b
 
 
-def alternating_terms(rng, k):
-    """k values whose nonzero ones alternate 1, -1 (about 3 in 10 are 0), the
-    highest nonzero: every sum of consecutive ones is -1, 0 or 1."""
+def alternating_terms(rng, k, zeros=0.3):
+    """k values whose nonzero ones alternate 1, -1 (each 0 with probability
+    zeros), the highest nonzero: every sum of consecutive ones is -1, 0 or 1."""
     w, sign = [], 1
     for _ in range(k - 1):
-        if rng.random() < 0.3:
+        if rng.random() < zeros:
             w.append(0)
         else:
             w.append(sign)
@@ -164,14 +164,7 @@ def main(out, kind, degree, *more):
         write(f"{out}/mulbits_{d}_{bits_a}_{bits_b}", [poly(rng, d, 2**bits_a), poly(rng, d, 2**bits_b)])
     elif kind == "mulwide":
         a = [rng.randint(2**30, 2**30 + 1000) for _ in range(d + 1)]
-        b, sign = [], 1
-        for _ in range(d):
-            if rng.random() < 0.5:
-                b.append(0)
-            else:
-                b.append(sign)
-                sign = -sign
-        b.append(sign)
+        b = alternating_terms(rng, d + 1, zeros=0.5)
         write(f"{out}/mulwide_{d}", [a, b])
     elif kind == "mulhuge":
         def huge():

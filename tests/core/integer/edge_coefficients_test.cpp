@@ -4,6 +4,7 @@
 #include "core/integer/product.h"
 #include "random_polynomials.h"
 #include "reference/exact_reference.h"
+#include "sums_at_the_limits.h"
 
 #include <gtest/gtest.h>
 
@@ -49,18 +50,9 @@ TEST(EdgeCoefficients, SeeExactlyTheEdgeOverflowsOfRandomProducts)
 // refuse exactly the sums beyond 32 bits once scaled, either end.
 TEST(EdgeCoefficients, ProductRefusesAtTheEdgesExactlyBeyond32Bits)
 {
-    struct Case {
-        std::int64_t target;
-        std::int64_t scale;
-        bool fits;
-    };
-    const Case cases[] = {
-        {kMax, 1, true},      {kMax + 1, 1, false},  {kMin, 1, true},       {kMin - 1, 1, false},
-        {kMin / 2, 2, true},  {-kMin / 2, 2, false}, {kMax, -1, true},      {kMin, -1, false},
-        {kMax + 1, -1, true}, {kMax + 2, -1, false}, {kMin / 2, -2, false}, {-kMin / 2, -2, true},
-    };
     const std::size_t n = 3000;
-    for (const Case& c : cases) {
+    for (const SumAtTheLimits& c :
+         sumsAtTheLimits({{kMax + 2, -1, false}, {kMin / 2, -2, false}, {-kMin / 2, -2, true}})) {
         for (const bool reversed : {false, true}) {
             SCOPED_TRACE("target " + std::to_string(c.target) + ", scale " +
                          std::to_string(c.scale) + (reversed ? ", highest" : ", lowest"));

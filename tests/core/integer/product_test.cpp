@@ -3,6 +3,7 @@
 #include "core/arithmetic_error.h"
 #include "core/transforms/double_prime_field.h"
 #include "random_polynomials.h"
+#include "sums_at_the_limits.h"
 
 #include <gtest/gtest.h>
 
@@ -85,18 +86,9 @@ TEST(MultiplyChecked, SparseOperandsAgreeWithTransformsEitherWayRound)
 // target: the sums cross the 32-bit limits by one in either direction.
 TEST(MultiplyChecked, TransformsRefuseExactlyTheSumsBeyond32Bits)
 {
-    struct Case {
-        std::int64_t target;
-        std::int64_t scale;
-        bool fits;
-    };
-    const Case cases[] = {
-        {kMax, 1, true},      {kMax + 1, 1, false},  {kMin, 1, true},       {kMin - 1, 1, false},
-        {kMin / 2, 2, true},  {-kMin / 2, 2, false}, {kMax, -1, true},      {kMin, -1, false},
-        {kMax + 1, -1, true}, {kMax + 2, -1, false}, {kMin - 1, -1, false},
-    };
     const std::size_t n = 1500;
-    for (const Case& c : cases) {
+    for (const SumAtTheLimits& c :
+         sumsAtTheLimits({{kMax + 2, -1, false}, {kMin - 1, -1, false}})) {
         SCOPED_TRACE("target " + std::to_string(c.target) + ", scale " + std::to_string(c.scale));
         const std::int64_t w = c.target / static_cast<std::int64_t>(n);
         std::vector<std::int32_t> b(n, static_cast<std::int32_t>(w));
@@ -275,21 +267,11 @@ TEST(MultiplyChecked, NormBoundAgreesWithSchoolbook)
 // or to 2 for an even target beyond the limits.
 TEST(MultiplyChecked, OnePrimeWaysRefuseExactlyTheSumsBeyond32Bits)
 {
-    struct Case {
-        std::int64_t target;
-        std::int64_t scale;
-        bool fits;
-    };
-    const Case cases[] = {
-        {kMax, 1, true},      {kMax + 1, 1, false}, {kMin, 1, true},
-        {kMin - 1, 1, false}, {kMax, -1, true},     {kMin, -1, false},
-        {kMax + 1, -1, true}, {kMin / 2, 2, true},  {-kMin / 2, 2, false},
-    };
     // Large enough for two primes even where the target is 2^30, small
     // enough that the scale 2 keeps them within 32 bits.
     const std::int64_t large = std::int64_t{1} << 29;
     const Polynomial pair{{1, 1}};
-    for (const Case& c : cases) {
+    for (const SumAtTheLimits& c : sumsAtTheLimits()) {
         SCOPED_TRACE("target " + std::to_string(c.target) + ", scale " + std::to_string(c.scale));
         std::vector<std::int32_t> values(1503);
         for (std::size_t i = 0; i < 1000; ++i) {
@@ -358,23 +340,13 @@ TEST(MultiplyChecked, MediumCoefficientsAgreeWithSchoolbook)
 // bits refuses exactly the sums beyond, with either sign and scale.
 TEST(MultiplyChecked, MediumCoefficientsRefuseExactlyTheSumsBeyond32Bits)
 {
-    struct Case {
-        std::int64_t target;
-        std::int64_t scale;
-        bool fits;
-    };
-    const Case cases[] = {
-        {kMax, 1, true},      {kMax + 1, 1, false}, {kMin, 1, true},
-        {kMin - 1, 1, false}, {kMax, -1, true},     {kMin, -1, false},
-        {kMax + 1, -1, true}, {kMin / 2, 2, true},  {-kMin / 2, 2, false},
-    };
     RandomPolynomials random(4951);
     const int length = 5000;
     const std::size_t at = 5000; // the coefficient set
     const std::size_t big = 100;
     const std::size_t one = 200;
     constexpr std::int64_t kBig = std::int64_t{1} << 15;
-    for (const Case& c : cases) {
+    for (const SumAtTheLimits& c : sumsAtTheLimits()) {
         SCOPED_TRACE("target " + std::to_string(c.target) + ", scale " + std::to_string(c.scale));
         std::vector<std::int32_t> a = random.smallPolynomial(length - 1, 1 << 11).coefficients();
         std::vector<std::int32_t> b = random.smallPolynomial(length - 1, 1 << 11).coefficients();
