@@ -322,6 +322,23 @@ class TypingTerminal {
     std::thread person_;
 };
 
+// Whether a pseudo-terminal can be opened here: a build chroot without
+// /dev/pts has none, and then a typed run cannot happen at all.
+bool pseudoTerminalOpens()
+{
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0) {
+        return false;
+    }
+    const char* name = grantpt(master) == 0 && unlockpt(master) == 0 ? ptsname(master) : nullptr;
+    const int terminal = name != nullptr ? open(name, O_RDWR | O_NOCTTY) : -1;
+    if (terminal >= 0) {
+        close(terminal);
+    }
+    close(master);
+    return terminal >= 0;
+}
+
 // Runs a session typed at a terminal, its lines read by readline, with
 // allocation number failAt failing as mode says (never, for 0): readline's
 // allocations are counted and failed with operator new's, from the line
@@ -375,6 +392,9 @@ TEST(TypedAllocationFailureTest, EveryAllocationMayFail)
 {
     if (!allocationsAreCounted()) {
         GTEST_SKIP() << "operator new is not the test's own here";
+    }
+    if (!pseudoTerminalOpens()) {
+        GTEST_SKIP() << "no pseudo-terminal can be opened here (is /dev/pts mounted?)";
     }
     const std::string session = sessionText("typed.in");
     bool failed = false;

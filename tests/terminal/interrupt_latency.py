@@ -19,7 +19,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from terminal_test import CTRL_C, Failure, Session, run_and_close  # noqa: E402
+from terminal_test import CTRL_C, SKIPPED, Failure, Session, no_pseudo_terminal, run_and_close  # noqa: E402
 
 # Dense polynomials from sparse ones, as a person could make them:
 # 21 = (X + 1)(X^2 + 1)...(X^(2^18) + 1)(X - 64), of degree 2^19, and
@@ -142,6 +142,10 @@ def main():
     limit = float(options.get("--limit", "250")) / 1000
     tries = int(options.get("--tries", "20"))
     setup, setup_ends, command, begun, ended, answer = CASES[name]
+    reason = no_pseudo_terminal()
+    if reason:
+        print(reason)
+        return SKIPPED
     s = Session(program, stdout_pipe=True)
     out = Output(s)
 

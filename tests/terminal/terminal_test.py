@@ -35,6 +35,19 @@ PROGRESS = "working... "
 SKIPPED = 77  # ctest's SKIP_RETURN_CODE for these tests
 
 
+def no_pseudo_terminal():
+    """Why no pseudo-terminal can be opened here (a build chroot without
+    /dev/pts, say), or None when one can: there the cases cannot run at all,
+    which is a skip with its reason, not a failure of the program."""
+    try:
+        master, terminal = os.openpty()
+    except OSError as error:
+        return "skipped: no pseudo-terminal can be opened here (%s; is /dev/pts mounted?)" % error
+    os.close(master)
+    os.close(terminal)
+    return None
+
+
 class Failure(Exception):
     pass
 
@@ -830,6 +843,10 @@ def main():
         if name in LINE_EDITING_CASES:
             print("skipped: this build has no line editor")
             return SKIPPED
+    reason = no_pseudo_terminal()
+    if reason:
+        print(reason)
+        return SKIPPED
     run, options = CASES[name]
     with tempfile.TemporaryDirectory() as cwd:
         if "file" in options:
