@@ -1,8 +1,9 @@
 #pragma once
 
+#include "core/fixed_text_error.h"
+
 #include <atomic>
 #include <cstddef>
-#include <stdexcept>
 
 // A person can ask for a long computation to be abandoned (Ctrl-C at a
 // terminal). The request is one flag: it may be set from a signal handler,
@@ -14,8 +15,8 @@
 // stored once complete.
 
 // The computation, or the wait for input, was abandoned on request.
-struct Interrupted : std::runtime_error {
-    Interrupted() : std::runtime_error("interrupted") {}
+struct Interrupted : FixedTextError {
+    Interrupted() noexcept : FixedTextError("interrupted") {}
 };
 
 namespace interruption_detail {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/fixed_text_error.h"
 #include "core/interruption.h"
 #include "shell/cursor_line.h"
 #include "shell/output_buffer.h"
@@ -10,7 +11,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -252,11 +252,11 @@ class Console {
 };
 
 // Input ended where the dialogue needed more: the run ends.
-struct EndOfInput : std::runtime_error {
-    EndOfInput() : std::runtime_error("end of input") {}
+struct EndOfInput : FixedTextError {
+    EndOfInput() noexcept : FixedTextError("end of input") {}
 };
 
 // Standard output can no longer be written (a closed pipe, a full disk): the run ends.
-struct OutputFailed : std::runtime_error {
-    OutputFailed() : std::runtime_error("output failed") {}
+struct OutputFailed : FixedTextError {
+    OutputFailed() noexcept : FixedTextError("output failed") {}
 };

@@ -5,6 +5,8 @@
 
 #include "failing_allocator.h"
 
+#include "core/arithmetic_error.h"
+#include "core/interruption.h"
 #include "core/polynomial.h"
 #include "core/polynomial_store.h"
 #include "shell/command_loop.h"
@@ -19,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdint>
 #include <fcntl.h>
 #include <fstream>
@@ -387,8 +390,11 @@ Outcome runTyped(const std::string& session, std::uint64_t failAt, Mode mode, bo
 }
 
 // Fails allocation 1, 2, 3 ... of a session typed at a terminal, readline's
-// among them, each alone, until a run needs no more.
-TEST(TypedAllocationFailureTest, EveryAllocationMayFail)
+// among them, each alone or with every later one, until a run needs no
+// more. With memory short for good the end of typing still ends the run.
+class TypedAllocationFailureTest : public testing::TestWithParam<Mode> {};
+
+TEST_P(TypedAllocationFailureTest, EveryAllocationMayFail)
 {
     if (!allocationsAreCounted()) {
         GTEST_SKIP() << "operator new is not the test's own here";
@@ -405,7 +411,9 @@ TEST(TypedAllocationFailureTest, EveryAllocationMayFail)
     ASSERT_NE(reference.output.find(">list\nThere "), std::string::npos) << reference.output;
     std::uint64_t failAt = 1;
     for (;; ++failAt) {
-        const Outcome run = runTyped(session, failAt, Mode::onlyThatOne, failed);
+        const Outcome run = runTyped(session, failAt, GetParam(), failed);
+        ASSERT_NE(run.status, 128 + SIGALRM)
+            << "with allocation " << failAt << " failing, the run never ended";
         if (!failed) {
             EXPECT_EQ(run.output, reference.output);
             break;
@@ -418,6 +426,12 @@ TEST(TypedAllocationFailureTest, EveryAllocationMayFail)
     }
     RecordProperty("Allocations", std::to_string(failAt - 1));
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, TypedAllocationFailureTest,
+                         testing::Values(Mode::onlyThatOne, Mode::fromThenOn),
+                         [](const testing::TestParamInfo<Mode>& info) {
+                             return info.param == Mode::fromThenOn ? "fromThenOn" : "onlyThatOne";
+                         });
 
 #endif
 
@@ -528,6 +542,37 @@ TEST(AddressSpaceTest, LongOutputsNeedNoMemoryOfTheirOwn)
     EXPECT_EQ(run.errors, "");
     EXPECT_EQ(run.output.find(kNoMemory), std::string::npos);
     EXPECT_TRUE(run.output == runProgram(session, 0).output);
+}
+
+// Whether an Error can be made and caught with no memory left at all.
+template <typename Error> bool madeWithNoMemoryLeft()
+{
+    failing_allocator::arm(1, Mode::fromThenOn);
+    bool caught = false;
+    try {
+        throw Error();
+    } catch (const Error&) {
+        caught = true;
+    } catch (const std::bad_alloc&) {
+    }
+    failing_allocator::disarm();
+    return caught && !failing_allocator::anyFailed();
+}
+
+// The exceptions that carry the run's control and the arithmetic's reports
+// reach their handlers with memory gone for good: one that allocated its
+// text would become std::bad_alloc, and the end of input then read as "Not
+// enough memory", said for ever.
+TEST(ExceptionMemoryTest, EachIsMadeWithNoMemoryLeft)
+{
+    if (!allocationsAreCounted()) {
+        GTEST_SKIP() << "operator new is not the test's own here";
+    }
+    EXPECT_TRUE(madeWithNoMemoryLeft<EndOfInput>());
+    EXPECT_TRUE(madeWithNoMemoryLeft<OutputFailed>());
+    EXPECT_TRUE(madeWithNoMemoryLeft<Interrupted>());
+    EXPECT_TRUE(madeWithNoMemoryLeft<CoefficientOverflow>());
+    EXPECT_TRUE(madeWithNoMemoryLeft<DegreeOverflow>());
 }
 
 // The longest printed form there is (degree 1000000, every coefficient
