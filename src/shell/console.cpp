@@ -93,10 +93,18 @@ bool Console::refill()
     }
     // About to wait for the user: what was written must be visible first.
     flush();
-    if (screen_) {
-        terminalMode_.forReading();
+    terminalMode_.forReading();
+    if (screen_ && !lineEditing_) {
         return refillKeyByKey();
     }
+    return refillByRead();
+}
+
+bool Console::refillByRead()
+{
+    // Without the line editor, for want of memory, the terminal's own line
+    // editing gives the lines, into the room of the line editor's last one.
+    input_.resize(input_.capacity());
     for (;;) {
         if (terminal_) {
             try {
@@ -111,6 +119,10 @@ bool Console::refill()
         if (got > 0) {
             inputPos_ = 0;
             inputEnd_ = static_cast<std::size_t>(got);
+            if (screen_) {
+                // The terminal echoed it.
+                cursorLine_.follow(std::string_view(input_.data(), inputEnd_));
+            }
             return true;
         }
         if (got < 0 && errno == EINTR) {

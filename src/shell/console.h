@@ -215,6 +215,8 @@ class Console {
     bool refill();
     bool refillFromLineEditor();
     bool refillKeyByKey();
+    // Reads what the input gives: a pipe's bytes, or a terminal's lines.
+    bool refillByRead();
     // Waits for keys and reads them into keys_; false when the terminal is gone.
     bool readKeys();
     // After a stop and fg: the prompt and the line being typed, again.

@@ -433,6 +433,44 @@ INSTANTIATE_TEST_SUITE_P(Modes, TypedAllocationFailureTest,
                              return info.param == Mode::fromThenOn ? "fromThenOn" : "onlyThatOne";
                          });
 
+// With no memory for the line editor's reserve, the editor is set aside
+// and the terminal's own lines are read, so the run goes on (a polynomial
+// can be deleted to free memory) rather than ending at the next read.
+TEST(LineEditorSetAsideTest, TheTerminalsOwnLinesAreRead)
+{
+    if (!allocationsAreCounted()) {
+        GTEST_SKIP() << "operator new is not the test's own here";
+    }
+    if (!pseudoTerminalOpens()) {
+        GTEST_SKIP() << "no pseudo-terminal can be opened here (is /dev/pts mounted?)";
+    }
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    const int terminal = open(ptsname(master), O_RDWR | O_NOCTTY);
+    ASSERT_GE(terminal, 0);
+    ASSERT_EQ(write(master, "list\n", 5), 5);
+    std::string buffered;
+    bool filled = false;
+    {
+        Console console(terminal, terminal);
+        console.useTerminal(true);
+        setLineEditorMemory([](void* memory, std::size_t bytes) {
+            return failing_allocator::reallocate(memory, bytes);
+        });
+        failing_allocator::arm(1, Mode::fromThenOn);
+        filled = console.fill();
+        failing_allocator::disarm();
+        setLineEditorMemory(std::realloc);
+        buffered = console.buffered();
+    }
+    close(terminal);
+    close(master);
+    EXPECT_TRUE(filled);
+    EXPECT_EQ(buffered, "list\n");
+}
+
 #endif
 
 // Runs the program itself on a session with its address space limited to
