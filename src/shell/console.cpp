@@ -91,9 +91,11 @@ bool Console::refill()
     if (lineEditing_ && lineEditorUsable()) {
         return refillFromLineEditor();
     }
-    // About to wait for the user: what was written must be visible first.
-    flush();
+    // About to wait for the user: what was written must be visible first,
+    // and the terminal ready for the keys typed once it is (a key typed in
+    // another mode is taken by that mode's rules: Ctrl-D as a NUL).
     terminalMode_.forReading();
+    flush();
     if (screen_ && !lineEditing_) {
         return refillKeyByKey();
     }
