@@ -243,6 +243,30 @@ INSTANTIATE_TEST_SUITE_P(
 
 #ifdef POLYCALC_HAVE_READLINE
 
+// A pseudo-terminal's two ends, both -1 where none can be opened (a build
+// chroot without /dev/pts, say).
+struct PseudoTerminal {
+    int master = -1;
+    int terminal = -1;
+};
+
+PseudoTerminal openPseudoTerminal()
+{
+    PseudoTerminal ends;
+    ends.master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (ends.master < 0) {
+        return ends;
+    }
+    const char* name =
+        grantpt(ends.master) == 0 && unlockpt(ends.master) == 0 ? ptsname(ends.master) : nullptr;
+    ends.terminal = name != nullptr ? open(name, O_RDWR | O_NOCTTY) : -1;
+    if (ends.terminal < 0) {
+        close(ends.master);
+        ends.master = -1;
+    }
+    return ends;
+}
+
 // A pseudo-terminal in place of this process's standard input and output
 // for one run, and a person at it on a thread of its own, who types the
 // session once line editing has begun (the first prompt shows): the line
@@ -253,10 +277,9 @@ class TypingTerminal {
   public:
     explicit TypingTerminal(std::string typed) : typed_(std::move(typed)), shown_(kRoom)
     {
-        master_ = posix_openpt(O_RDWR | O_NOCTTY);
-        grantpt(master_);
-        unlockpt(master_);
-        const int terminal = open(ptsname(master_), O_RDWR | O_NOCTTY);
+        const PseudoTerminal ends = openPseudoTerminal();
+        master_ = ends.master;
+        const int terminal = ends.terminal;
         termios modes{};
         tcgetattr(terminal, &modes);
         modes.c_oflag &= ~tcflag_t{OPOST}; // line ends as written
@@ -329,17 +352,13 @@ class TypingTerminal {
 // /dev/pts has none, and then a typed run cannot happen at all.
 bool pseudoTerminalOpens()
 {
-    const int master = posix_openpt(O_RDWR | O_NOCTTY);
-    if (master < 0) {
+    const PseudoTerminal ends = openPseudoTerminal();
+    if (ends.terminal < 0) {
         return false;
     }
-    const char* name = grantpt(master) == 0 && unlockpt(master) == 0 ? ptsname(master) : nullptr;
-    const int terminal = name != nullptr ? open(name, O_RDWR | O_NOCTTY) : -1;
-    if (terminal >= 0) {
-        close(terminal);
-    }
-    close(master);
-    return terminal >= 0;
+    close(ends.terminal);
+    close(ends.master);
+    return true;
 }
 
 // Runs a session typed at a terminal, its lines read by readline, with
@@ -444,11 +463,7 @@ TEST(LineEditorSetAsideTest, TheTerminalsOwnLinesAreRead)
     if (!pseudoTerminalOpens()) {
         GTEST_SKIP() << "no pseudo-terminal can be opened here (is /dev/pts mounted?)";
     }
-    const int master = posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(master, 0);
-    ASSERT_EQ(grantpt(master), 0);
-    ASSERT_EQ(unlockpt(master), 0);
-    const int terminal = open(ptsname(master), O_RDWR | O_NOCTTY);
+    const auto [master, terminal] = openPseudoTerminal();
     ASSERT_GE(terminal, 0);
     ASSERT_EQ(write(master, "list\n", 5), 5);
     std::string buffered;
