@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds FLINT 3.6.0, the benchmark peer of compare.sh (LGPL-3; polycalc never
-# links it), from its release tarball into PREFIX, by the library's own route
-# for Unix systems: bootstrap.sh (autoconf, automake, libtool), configure with
-# the AVX2 kernels its fastest products use, make, make install.
+# links it), from its release tarball into PREFIX, as a user on this machine
+# would: by the library's CMake route, compiled for this processor (FLINT's
+# default -march=native, with the AVX2 kernels where the compiler has them),
+# optimised (Release), shared libraries in PREFIX/lib.
 #
 #   bash bench/build-flint3.sh [TARBALL] [PREFIX]
 #
@@ -11,9 +12,9 @@
 # PREFIX   where it goes (default /opt/flint3, where compare.sh looks; give it
 #          another as FLINT3=PREFIX).
 #
-# Several thousand files to compile: allow 15 to 30 minutes on 2 idle cores
-# (JOBS=2). Missing build packages are installed
-# with apt-get when run as root, else named.
+# About a thousand C files: allow 15 to 30 minutes on 2 idle cores (JOBS=2).
+# Missing build packages are installed with apt-get as root or through sudo,
+# else named.
 set -euo pipefail
 tarball=${1:-}
 prefix=${2:-/opt/flint3}
@@ -25,25 +26,33 @@ url=https://github.com/flintlib/flint/releases/download/v$version/flint-$version
 # flint.h names the version it was installed with.
 installed() {
   grep -q "__FLINT_VERSION 3$" "$prefix/include/flint/flint.h" 2>/dev/null &&
-    grep -q "__FLINT_VERSION_MINOR 6$" "$prefix/include/flint/flint.h"
+    grep -q "__FLINT_VERSION_MINOR 6$" "$prefix/include/flint/flint.h" &&
+    ls "$prefix"/lib/libflint.so >/dev/null 2>&1
 }
 if installed; then
   echo "FLINT $version is already in $prefix"
   exit 0
 fi
 
-needed=(autoconf automake libtool make gcc libgmp-dev libmpfr-dev xz-utils)
+# Its CMake route needs a C and a C++ compiler, GMP, MPFR and python3 (which
+# writes some of its sources).
+needed=(cmake make gcc g++ libgmp-dev libmpfr-dev python3 xz-utils)
 missing=()
 for package in "${needed[@]}"; do
-  dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")
+  dpkg -s "$package" 2>/dev/null | grep -qx "Status: install ok installed" || missing+=("$package")
 done
 if [ ${#missing[@]} -gt 0 ]; then
-  if [ "$(id -u)" -ne 0 ]; then
+  if [ "$(id -u)" -eq 0 ]; then
+    as_root=()
+  elif command -v sudo >/dev/null; then
+    as_root=(sudo)
+  else
     echo "Install first: apt-get install -y ${missing[*]}"
     exit 1
   fi
-  apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
+  "${as_root[@]}" apt-get update -qq </dev/null
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+    apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null >/dev/null
 fi
 
 work=$(mktemp -d)
@@ -60,14 +69,23 @@ echo "$sha256  $tarball" | sha256sum --check --quiet
 
 mkdir "$work/src"
 tar -xJf "$tarball" -C "$work/src"
-cd "$work/src"
+source=$work/src
 # The sources sit at the top of some tarballs, in flint-3.6.0/ in others.
-[ -f bootstrap.sh ] || cd flint-*
+[ -f "$source/CMakeLists.txt" ] || source=$(echo "$work"/src/flint-*)
+# The release's CMakeLists.txt stops on any system but Windows (it calls the
+# Autotools route the more up-to-date one elsewhere); the route itself builds
+# on Linux. That one stop is taken out, and nothing else is changed.
+sed -i '/message(FATAL_ERROR "Detected system is not Windows/d' "$source/CMakeLists.txt"
+if grep -q "system is not Windows" "$source/CMakeLists.txt"; then
+  echo "The Windows-only stop of FLINT's CMakeLists.txt was not found where expected"
+  exit 1
+fi
+
 # The library's own warnings go to a log, shown only when a step fails.
 step() { "$@" >>"$work/build.log" 2>&1 || { tail -n 30 "$work/build.log"; exit 1; }; }
-step ./bootstrap.sh
-step ./configure --prefix="$prefix" --enable-avx2 --disable-static
-step make -j"$jobs"
-step make install
+step cmake -S "$source" -B "$work/build" -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON \
+  -DBUILD_TESTING=OFF -DENABLE_ARCH=native -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_INSTALL_LIBDIR=lib
+step cmake --build "$work/build" -j"$jobs"
+step cmake --install "$work/build"
 installed
 echo "FLINT $version installed in $prefix"

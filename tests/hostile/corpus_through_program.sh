@@ -4,13 +4,14 @@
 # itself with status 1 and writes nothing to standard error. Inputs named
 # slow-* are left out: they are correct but take tens of seconds.
 # Usage: corpus_through_program.sh CORPUS_DIR PROGRAM [ARGS...]
+# PYTHON3: the python3 to write the random bytes with (default: python3 on PATH).
 set -u
 corpus=$1
 shift
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-python3 -c 'import random, sys; random.seed(5); sys.stdout.buffer.write(random.randbytes(1 << 22))' >"$work/noise"
+"${PYTHON3:-python3}" -c 'import random, sys; random.seed(5); sys.stdout.buffer.write(random.randbytes(1 << 22))' >"$work/noise"
 
 failed=0
 count=0

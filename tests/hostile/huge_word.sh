@@ -4,6 +4,7 @@
 # number. The run goes on normally after it, and its peak memory (max RSS)
 # stays below the given bound: only the start of a long word is kept.
 # Usage: huge_word.sh MAX_RSS_KB PROGRAM [ARGS...]
+# GNU_TIME: the GNU time to measure with (default /usr/bin/time).
 set -u
 limit_kb=$1
 shift
@@ -18,7 +19,7 @@ repeat() { # character, count
 failed=0
 run() { # name, then the generator's output is the input
   local name=$1
-  /usr/bin/time -f %M -o "$work/rss" "${@:2}" <&0 >"$work/out" 2>"$work/err"
+  "${GNU_TIME:-/usr/bin/time}" -f %M -o "$work/rss" "${@:2}" <&0 >"$work/out" 2>"$work/err"
   local status=$?
   local rss
   rss=$(tail -n 1 "$work/rss")

@@ -5,6 +5,7 @@
 # once the first formula's computation has begun, leaves the whole listing in
 # the output file.
 # Usage: killed_during_long_work.sh PROGRAM [ARGS...]
+# PYTHON3: the python3 to write the input with (default: python3 on PATH).
 set -u
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -13,7 +14,7 @@ trap 'rm -rf "$work"' EXIT
 # X^(2^i) + 1 for i < 19 and X - 64, and for i < 18 and X - 2); each formula
 # multiplies them 166 times, seconds of work, and ten such formulas follow
 # the listing.
-python3 - "$work" <<'PY'
+"${PYTHON3:-python3}" - "$work" <<'PY'
 import sys
 work = sys.argv[1]
 binomials = lambda count: ["add %d %d 1 0 1 =" % (2 ** i, 2 ** i) for i in range(count)]

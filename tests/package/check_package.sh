@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Makes the Debian package from a configured and built tree and checks it:
-#   depends  its Depends names exactly the packages of the shared libraries
-#            the binary needs, no more and no fewer, both as dpkg-shlibdeps
-#            computes it and as the fixed list taken without it;
+#   depends    its Depends names exactly the packages of the shared
+#              libraries the binary needs, no more and no fewer, as the
+#              fixed list taken without dpkg-shlibdeps;
+#              and its Description names line editing where the binary
+#              needs readline, and only there;
+#   shlibdeps  the Depends, as dpkg-shlibdeps (dpkg-dev) computes it;
 #   lintian  lintian finds nothing, pedantic tags included, but the
 #            placeholder maintainer's address (a packager sets the real one).
 # Exits 77 (skipped) where the tools it needs are missing.
-# Usage: check_package.sh depends|lintian CPACK BUILD_DIR
+# Usage: check_package.sh depends|shlibdeps|lintian CPACK BUILD_DIR
 set -u
 check=$1 cpack=$2 build=$3
 work=$(mktemp -d)
@@ -67,26 +70,32 @@ depends_names() { # DEB
 }
 
 case $check in
-  depends)
+  depends | shlibdeps)
     need dpkg dpkg-deb readelf ldd
     deb=$(pack fixed -D CPACK_DEBIAN_PACKAGE_SHLIBDEPS=OFF) || exit 1
     dpkg-deb -x "$deb" "$work/root"
     needed_packages "$work/root/usr/bin/polycalc" >"$work/needed"
-    ways=(fixed)
-    if command -v dpkg-shlibdeps >/dev/null; then
-      ways+=(shlibdeps)
+    failed=0
+    linked=no promised=no
+    grep -q '^libreadline' "$work/needed" && linked=yes
+    dpkg-deb -f "$deb" Description | grep -q "line editing" && promised=yes
+    if [ "$linked" != "$promised" ]; then
+      echo "readline linked: $linked; line editing in the Description: $promised"
+      failed=1
+    fi
+    way=fixed
+    if [ "$check" = shlibdeps ]; then
+      need dpkg-shlibdeps
+      way=shlibdeps
       pack shlibdeps -D CPACK_DEBIAN_PACKAGE_SHLIBDEPS=ON >/dev/null || exit 1
     fi
-    failed=0
-    for way in "${ways[@]}"; do
-      depends_names "$work/$way"/*.deb >"$work/depends"
-      if ! cmp -s "$work/needed" "$work/depends"; then
-        echo "Depends ($way): $(dpkg-deb -f "$work/$way"/*.deb Depends)"
-        echo "packages of the libraries the binary needs (- needed, + in Depends):"
-        diff -u --label needed --label Depends "$work/needed" "$work/depends"
-        failed=1
-      fi
-    done
+    depends_names "$work/$way"/*.deb >"$work/depends"
+    if ! cmp -s "$work/needed" "$work/depends"; then
+      echo "Depends ($way): $(dpkg-deb -f "$work/$way"/*.deb Depends)"
+      echo "packages of the libraries the binary needs (- needed, + in Depends):"
+      diff -u --label needed --label Depends "$work/needed" "$work/depends"
+      failed=1
+    fi
     exit $failed
     ;;
   lintian)

@@ -5,6 +5,8 @@
 # (RATIO 0: no comparison, for sanitizer builds, whose quarantine of freed
 # memory says little about the program's own need).
 # Usage: crafted_gcd.sh DEGREE RATIO PROGRAM [ARGS...]
+# PYTHON3, GNU_TIME: the python3 and GNU time to use (default: python3 on
+# PATH, /usr/bin/time).
 set -u
 degree=$1
 ratio=$2
@@ -16,8 +18,8 @@ trap 'rm -rf "$work"' EXIT
 failed=0
 declare -A rss
 for kind in ordinary crafted factored; do
-  expected=$(python3 "$here/crafted_gcd.py" "$kind" "$degree" "$work/$kind") || exit 1
-  /usr/bin/time -f '%M %e' -o "$work/usage" "$@" <"$work/$kind" >"$work/out" 2>"$work/err"
+  expected=$("${PYTHON3:-python3}" "$here/crafted_gcd.py" "$kind" "$degree" "$work/$kind") || exit 1
+  "${GNU_TIME:-/usr/bin/time}" -f '%M %e' -o "$work/usage" "$@" <"$work/$kind" >"$work/out" 2>"$work/err"
   status=$?
   read -r rss[$kind] seconds <<<"$(tail -n 1 "$work/usage")"
   echo "$kind: peak memory ${rss[$kind]} kB, $seconds s"

@@ -5,6 +5,8 @@
 # program's peak memory (max RSS) and time.
 # Usage: run_session.sh "GENERATOR OPTIONS" MAX_RSS_KB PROGRAM [ARGS...]
 #   e.g. run_session.sh "--commands 1000000 --store 2000" 100000 build/polycalc
+# PYTHON3, GNU_TIME: the python3 and GNU time to use (default: python3 on
+# PATH, /usr/bin/time).
 set -u
 options=$1
 limit_kb=$2
@@ -14,11 +16,11 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # shellcheck disable=SC2086 # the options are words
-python3 "$here/generate_session.py" $options --expect "$work/final" >"$work/session" || exit 1
+"${PYTHON3:-python3}" "$here/generate_session.py" $options --expect "$work/final" >"$work/session" || exit 1
 { printf '>'; cat "$work/final"; printf '>'; } >"$work/expected"
 commands=$(wc -l <"$work/session")
 
-cat "$work/session" | /usr/bin/time -f '%M %e' -o "$work/usage" "$@" 2>"$work/err" |
+cat "$work/session" | "${GNU_TIME:-/usr/bin/time}" -f '%M %e' -o "$work/usage" "$@" 2>"$work/err" |
   tail -c "$(wc -c <"$work/expected")" >"$work/actual"
 status=${PIPESTATUS[1]}
 read -r rss seconds <<<"$(tail -n 1 "$work/usage")"
