@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Sets a machine up for polycalc and builds it in build/ (README.md):
-#   bash setup.sh          what building and starting need
-#   bash setup.sh tests    and every package the tests use
+#   bash setup.sh                   what building and starting need
+#   bash setup.sh tests             and every package the tests use
+#   bash setup.sh packages NAME...  those packages alone, nothing built
+#                                   (bench/build-flint3.sh)
 # On Debian and Ubuntu the packages that are missing are installed with
 # apt-get, as root or through sudo; elsewhere nothing is installed, the
 # packages are named (README.md's table says what each is for), and the build
@@ -13,10 +15,19 @@ cd "$(dirname "$0")"
 # readline and GMP too, so that the program is the whole one: line editing,
 # the faster gcd.
 packages=(cmake g++ make libreadline-dev libgmp-dev)
-if [ "${1:-}" = tests ]; then
-  shift
-  packages+=(python3 groff-base time libgtest-dev dpkg-dev lintian)
-fi
+build=yes
+case ${1:-} in
+  tests)
+    shift
+    packages+=(python3 groff-base time libgtest-dev dpkg-dev lintian)
+    ;;
+  packages)
+    shift
+    packages=("$@")
+    build=no
+    set --
+    ;;
+esac
 
 if command -v apt-get >/dev/null && command -v dpkg >/dev/null; then
   missing=()
@@ -49,5 +60,6 @@ else
     "${packages[*]} (README.md's table)"
 fi
 
+[ "$build" = yes ] || exit 0
 cmake -S . -B build "$@"
 cmake --build build -j"$(nproc 2>/dev/null || echo 2)"

@@ -12,9 +12,9 @@
 # PREFIX   where it goes (default /opt/flint3, where compare.sh looks; give it
 #          another as FLINT3=PREFIX).
 #
-# About a thousand C files: allow 15 to 30 minutes on 2 idle cores (JOBS=2).
-# Missing build packages are installed with apt-get as root or through sudo,
-# else named.
+# About 5200 C files: allow 15 to 30 minutes on 2 idle cores (JOBS=2).
+# Missing build packages are installed as setup.sh installs them (apt-get, as
+# root or through sudo), else named.
 set -euo pipefail
 tarball=${1:-}
 prefix=${2:-/opt/flint3}
@@ -34,26 +34,9 @@ if installed; then
   exit 0
 fi
 
-# Its CMake route needs a C and a C++ compiler, GMP, MPFR and python3 (which
-# writes some of its sources).
-needed=(cmake make gcc g++ libgmp-dev libmpfr-dev python3 xz-utils)
-missing=()
-for package in "${needed[@]}"; do
-  dpkg -s "$package" 2>/dev/null | grep -qx "Status: install ok installed" || missing+=("$package")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  if [ "$(id -u)" -eq 0 ]; then
-    as_root=()
-  elif command -v sudo >/dev/null; then
-    as_root=(sudo)
-  else
-    echo "Install first: apt-get install -y ${missing[*]}"
-    exit 1
-  fi
-  "${as_root[@]}" apt-get update -qq </dev/null
-  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
-    apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null >/dev/null
-fi
+# Its CMake route needs a C and a C++ compiler, GMP, MPFR and python3 (its
+# configure step stops without one).
+bash "$(dirname "$0")/../setup.sh" packages cmake make gcc g++ libgmp-dev libmpfr-dev python3 xz-utils
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -29,7 +29,8 @@ hide() { # DIR PATTERN...
   IFS=: read -ra entries <<<"$PATH"
   for entry in "${entries[@]}"; do
     for file in "$entry"/*; do
-      [ -x "$file" ] && [ ! -e "$dir/${file##*/}" ] || continue
+      # The first of a name on PATH, as a search would find it.
+      if [ ! -x "$file" ] || [ -e "$dir/${file##*/}" ]; then continue; fi
       for pattern in "$@"; do
         # shellcheck disable=SC2053 # the pattern is a pattern
         [[ ${file##*/} == $pattern ]] && continue 2
