@@ -32,7 +32,7 @@ esac
 if command -v apt-get >/dev/null && command -v dpkg >/dev/null; then
   missing=()
   for package in "${packages[@]}"; do
-    dpkg -s "$package" 2>/dev/null | grep -qx "Status: install ok installed" || missing+=("$package")
+    [ "$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null)" = installed ] || missing+=("$package")
   done
   if [ ${#missing[@]} -gt 0 ]; then
     if [ "$(id -u)" -eq 0 ]; then
