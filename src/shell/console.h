@@ -221,6 +221,8 @@ class Console {
     bool readKeys();
     // After a stop and fg: the prompt and the line being typed, again.
     void showTypedLineAgain();
+    // Writes the prompt's rows and the line being typed, the cursor where it is in it.
+    void showTypedLine();
 
     int inputFd_ = -1;
     int outputFd_ = -1;

@@ -100,7 +100,9 @@ bool Console::readKeys()
             }
         } catch (const Interrupted&) {
             // What was typed stays on the screen, forgotten.
-            typedLine_.clear();
+            std::string echo;
+            typedLine_.abandon(echo);
+            writeAll(outputFd_, echo);
             cursorLine_.typedOn();
             throw;
         }
@@ -123,6 +125,11 @@ void Console::showTypedLineAgain()
     }
     // After fg the cursor is on a fresh line (as the shell left it): the
     // line being typed is shown again there.
+    showTypedLine();
+}
+
+void Console::showTypedLine()
+{
     std::string shown(cursorLine_.screenRows());
     typedLine_.show(shown);
     writeAll(outputFd_, shown);
@@ -131,6 +138,8 @@ void Console::showTypedLineAgain()
 bool Console::refillKeyByKey()
 {
     std::string echo;
+    typedLine_.complete(asking_ == Asking::commandWord ? Completion::commandWords
+                                                       : Completion::none);
     TypedLine::Taken taken = TypedLine::Taken::more;
     while (taken == TypedLine::Taken::more) {
         if (keysPos_ == keysEnd_ && !readKeys()) {
@@ -144,6 +153,10 @@ bool Console::refillKeyByKey()
         }
         writeAll(outputFd_, echo);
         echo.clear();
+        if (taken == TypedLine::Taken::listed) {
+            showTypedLine();
+            taken = TypedLine::Taken::more;
+        }
     }
     if (taken == TypedLine::Taken::inputEnd) {
         // Ctrl-D on an empty line: the terminal can still be read after it.
