@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 LineEditorInput::LineEditorInput(int fd, bool screen)
     : ownLines_(fd, screen ? DescriptorInput::Reading::terminalScreen
