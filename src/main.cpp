@@ -3,11 +3,13 @@
 #include "shell/interrupt_key.h"
 #include "shell/line_editor.h"
 #include "shell/messages.h"
+#include "shell/program_arguments.h"
 
 #include <csignal>
 #include <cstddef>
 #include <cstdlib>
 #include <new>
+#include <span>
 #include <string_view>
 #include <unistd.h>
 
@@ -27,8 +29,14 @@ bool roomToStart()
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 try {
+    // argv[0], the program's name, is no argument (and may be missing).
+    const std::span<const char* const> arguments(argv, static_cast<std::size_t>(argc));
+    if (const auto status = answerProgramArguments(
+            arguments.empty() ? arguments : arguments.subspan(1), STDOUT_FILENO)) {
+        return *status;
+    }
     if (!roomToStart()) {
         // Said with no memory of its own, if standard output takes it.
         constexpr std::string_view kNoMemory = message::kNoMemoryLine;

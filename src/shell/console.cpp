@@ -1,8 +1,8 @@
 #include "shell/console.h"
 
-#include "shell/interrupt_key.h"
-#include "shell/line_editor.h"
-#include "shell/work_timer.h"
+#include "shell/descriptor_input.h"
+#include "shell/key_input.h"
+#include "shell/line_editor_input.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -10,37 +10,48 @@
 #include <cstring>
 #include <unistd.h>
 
-namespace {
-
-// The console the work timer attends to: the program has one.
-Console* workingConsole = nullptr;
-
-void attendToWorkingConsole() noexcept
+Console::Console(int inputFd, int outputFd)
+    : inputFd_(inputFd), outputFd_(outputFd),
+      source_(std::make_unique<DescriptorInput>(inputFd, DescriptorInput::Reading::bytes)),
+      input_(kReadChunk, '\0'), output_(kOutputHighWater)
 {
-    if (workingConsole != nullptr) {
-        workingConsole->attendWhileWorking();
+}
+
+Console::Console(std::string_view input)
+    : source_(std::make_unique<ByteInput>()), input_(input), inputEnd_(input.size())
+{
+}
+
+void Console::useTerminal(bool lineEditing)
+{
+    const bool screen = outputFd_ >= 0 && isatty(outputFd_) == 1;
+    if (screen) {
+        work_.showLine();
+    }
+    if (lineEditing) {
+        source_ = std::make_unique<LineEditorInput>(inputFd_, screen);
+    } else if (screen) {
+        source_ = std::make_unique<KeyInput>(inputFd_, outputFd_, kReadChunk);
+    } else {
+        source_ = std::make_unique<DescriptorInput>(inputFd_, DescriptorInput::Reading::terminal);
     }
 }
 
-} // namespace
-
-Console::Console(int inputFd, int outputFd)
-    : inputFd_(inputFd), outputFd_(outputFd), input_(kReadChunk, '\0'), output_(kOutputHighWater)
+bool Console::resumeAfterEndOfTyping()
 {
+    if (inputState_ != InputState::typingEnded) {
+        return false;
+    }
+    inputState_ = InputState::open;
+    discardInput();
+    return true;
 }
-
-Console::Console(std::string_view input) : input_(input), inputEnd_(input.size()) {}
 
 void Console::flushWhileWorking()
 {
-    if (outputFd_ < 0 || workTimer_) {
-        return;
+    if (outputFd_ >= 0) {
+        work_.tickFor(*this);
     }
-    workTimer_ = true;
-    workingConsole = this;
-    setProgressHook(attendToWorkingConsole);
-    enableWorkTimer();
-    startWorkTimer();
 }
 
 void Console::attendWhileWorking() noexcept
@@ -52,7 +63,7 @@ void Console::attendWhileWorking() noexcept
             // flush() noted it: the next one reports it, outside the core.
         }
     }
-    progress_.show(outputFd_, cursorLine_.screenRow());
+    work_.line().show(outputFd_, cursorLine_.screenRow());
 }
 
 void Console::flushCompleteLines()
@@ -66,80 +77,30 @@ void Console::flushCompleteLines()
 
 bool Console::refill()
 {
-    if (inputFd_ < 0 || typingEnded_) {
+    if (inputState_ != InputState::open) {
         return false;
     }
     // Waiting for the person is no work to show progress of; what the input
     // asks for is, from the moment it comes.
-    progress_.pause();
-    if (workTimer_) {
-        stopWorkTimer();
-    }
+    work_.waiting();
     struct WorkStarts {
-        ProgressLine& progress;
-        TerminalMode& terminalMode;
-        bool timer;
+        InputSource& source;
+        WorkProgress& work;
         ~WorkStarts()
         {
-            terminalMode.forWorking();
-            progress.start();
-            if (timer) {
-                startWorkTimer();
-            }
+            source.working();
+            work.working();
         }
-    } workStarts{progress_, terminalMode_, workTimer_};
-    if (lineEditing_ && lineEditorUsable()) {
-        return refillFromLineEditor();
+    } workStarts{*source_, work_};
+    const InputSource::Refill refilled = source_->refill(*this, input_);
+    inputPos_ = 0;
+    inputEnd_ = refilled.bytes;
+    switch (refilled.outcome) {
+    case InputSource::Outcome::read: return true;
+    case InputSource::Outcome::typingEnded: inputState_ = InputState::typingEnded; return false;
+    case InputSource::Outcome::ended: inputState_ = InputState::ended; return false;
     }
-    // About to wait for the user: what was written must be visible first,
-    // and the terminal ready for the keys typed once it is (a key typed in
-    // another mode is taken by that mode's rules: Ctrl-D as a NUL).
-    terminalMode_.forReading();
-    flush();
-    if (screen_ && !lineEditing_) {
-        return refillKeyByKey();
-    }
-    return refillByRead();
-}
-
-bool Console::refillByRead()
-{
-    // Without the line editor, for want of memory, the terminal's own line
-    // editing gives the lines, into the room of the line editor's last one.
-    input_.resize(input_.capacity());
-    for (;;) {
-        if (terminal_) {
-            try {
-                while (!waitForInput(inputFd_)) {
-                }
-            } catch (const Interrupted&) {
-                cursorLine_.typedOn();
-                throw;
-            }
-        }
-        const ssize_t got = ::read(inputFd_, input_.data(), input_.size());
-        if (got > 0) {
-            inputPos_ = 0;
-            inputEnd_ = static_cast<std::size_t>(got);
-            if (screen_) {
-                // The terminal echoed it.
-                cursorLine_.follow(std::string_view(input_.data(), inputEnd_));
-            }
-            return true;
-        }
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got == 0 && terminal_) {
-            // Ctrl-D: the terminal can still be read after it.
-            typingEnded_ = true;
-            return false;
-        }
-        // End of input, or input that cannot be read: both end the dialogue.
-        inputFd_ = -1;
-        inputPos_ = inputEnd_ = 0;
-        return false;
-    }
+    return false;
 }
 
 void Console::writeNumber(std::int64_t value)
@@ -192,11 +153,12 @@ void Console::writeOut(std::size_t count)
         output_.clear();
         throw OutputFailed();
     }
-    if (progress_.shown()) {
-        progress_.erase(outputFd_, cursorLine_.screenRow());
+    ProgressLine& progress = work_.line();
+    if (progress.shown()) {
+        progress.erase(outputFd_, cursorLine_.screenRow());
     }
     if (count > 0) {
-        progress_.noteWritten();
+        progress.noteWritten();
     }
     const std::string_view written = output_.pending().substr(0, count);
     std::size_t done = 0;

@@ -2,22 +2,23 @@
 
 #include "core/fixed_text_error.h"
 #include "core/interruption.h"
+#include "shell/console_input.h"
 #include "shell/cursor_line.h"
 #include "shell/output_buffer.h"
-#include "shell/progress_line.h"
-#include "shell/terminal_mode.h"
-#include "shell/typed_line.h"
+#include "shell/work_progress.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <utility>
 
 // The one channel through which the shell reads and writes. It runs either
 // over file descriptors (the real program) or over a byte string with the
 // output kept in memory (tests, fuzzers, benchmarks), with the same behaviour.
+// Where its input comes from is chosen once, when the run starts
+// (shell/console_input.h); the console buffers it, writes, and keeps track
+// of the prompts and questions it writes and of the line the cursor is on.
 //
 // Output is buffered and flushed before any read that has to wait for input,
 // so a prompt is always visible before the program waits, while typed-ahead
@@ -49,16 +50,18 @@ class Console {
     // Reads the given bytes (copied); output accumulates in output().
     explicit Console(std::string_view input);
 
-    // The input is a person at a terminal (console_terminal.cpp): waits for
-    // input end with Interrupted on Ctrl-C and, with lineEditing, each line
-    // is read through the line editor, the pending prompt being what it
-    // shows. The end of input typed there (Ctrl-D) ends only what waited for
-    // it (see resumeAfterEndOfTyping). When the output is the same person's screen,
-    // an empty line typed at a prompt or question shows it again, keys typed
-    // while the program works are not echoed until they are read
-    // (shell/terminal_mode.h), without the line editor the program reads
-    // the keys and echoes them itself (shell/typed_line.h), and a long
-    // computation shows a progress line (shell/progress_line.h).
+    // The input is a person at a terminal: waits for input end with
+    // Interrupted on Ctrl-C and, with lineEditing, each line is read through
+    // the line editor, the pending prompt being what it shows
+    // (shell/line_editor_input.h). The end of input typed there (Ctrl-D)
+    // ends only what waited for it (see resumeAfterEndOfTyping). When the
+    // output is the same person's screen, an empty line typed at a prompt or
+    // question shows it again, keys typed while the program works are not
+    // echoed until they are read (shell/terminal_mode.h), without the line
+    // editor the program reads the keys and echoes them itself
+    // (shell/key_input.h), and a long computation shows a progress line
+    // (shell/progress_line.h). Called once, before the first read; this is
+    // where the input source is chosen.
     void useTerminal(bool lineEditing);
 
     // After the person at the terminal ended the input (Ctrl-D) inside a
@@ -103,7 +106,7 @@ class Console {
     void discardInput()
     {
         inputPos_ = inputEnd_;
-        keysPos_ = keysEnd_;
+        source_->discard();
     }
     // Where the reader gathers an item that spans reads (its room is kept
     // for the next one): the usual item is used where it is buffered.
@@ -173,7 +176,7 @@ class Console {
     // terminal lands after it); short ones keep the output's large chunks.
     void flushBeforeWork(std::size_t operandTerms)
     {
-        if (terminal_ || operandTerms >= kLongWorkTerms) {
+        if (operandTerms >= kLongWorkTerms || source_->atTerminal()) {
             flush();
         }
     }
@@ -196,6 +199,12 @@ class Console {
     }
 
   private:
+    // The input sources show the prompt and the line typed on the screen,
+    // and follow the cursor's line (shell/console_input.h).
+    friend class DescriptorInput;
+    friend class LineEditorInput;
+    friend class KeyInput;
+
     // Over file descriptors the block is exactly kOutputHighWater, so a full
     // block is the one test the writes make.
     void flushIfFull()
@@ -212,40 +221,28 @@ class Console {
     // Over file descriptors: fills the buffer, writes it out, and so on (it
     // never grows). In memory: makes more room.
     void writeLong(std::string_view text);
+    // Asks the input source for more; false when there is none.
     bool refill();
-    bool refillFromLineEditor();
-    bool refillKeyByKey();
-    // Reads what the input gives: a pipe's bytes, or a terminal's lines.
-    bool refillByRead();
-    // Waits for keys and reads them into keys_; false when the terminal is gone.
-    bool readKeys();
-    // After a stop and fg: the prompt and the line being typed, again.
-    void showTypedLineAgain();
 
+    enum class InputState {
+        open,
+        typingEnded, // the person at the terminal typed the end of input (Ctrl-D)
+        ended,
+    };
+
+    // The descriptor read (-1 over a byte string); the source reads it.
     int inputFd_ = -1;
     int outputFd_ = -1;
+    std::unique_ptr<InputSource> source_;
+    InputState inputState_ = InputState::open;
     std::string input_;
     std::size_t inputPos_ = 0;
     std::size_t inputEnd_ = 0;
     std::string wordBuffer_;
     OutputBuffer output_;
-    bool terminal_ = false;
-    bool lineEditing_ = false;
-    bool workTimer_ = false;
     // A write failed where it could not be reported (the work timer's).
     bool writeFailed_ = false;
-    // Whether the output is the screen of the terminal that is read.
-    bool screen_ = false;
-    // The person at the terminal typed the end of input (Ctrl-D).
-    bool typingEnded_ = false;
-    ProgressLine progress_;
-    TerminalMode terminalMode_;
-    // Without the line editor, at the screen: the keys read and not yet
-    // taken into the line, and the line being typed.
-    std::string keys_;
-    std::size_t keysPos_ = 0;
-    std::size_t keysEnd_ = 0;
-    TypedLine typedLine_;
+    WorkProgress work_;
     CursorLine cursorLine_;
     // Where in the pending output the last prompt or question began
     // (CursorLine::kNoQuestion when not in it), and what it asks for.

@@ -71,12 +71,8 @@ std::size_t screenRowsLength(std::size_t lineLength, std::size_t room)
 // as the terminal gives them.
 //
 // Only a request the reserve cannot meet (larger than a block, or the blocks
-// gone within one call) jumps back out of readline to the call that entered
-// it (callReadline). No C++ object with a destructor lives in the frames the
-// jump leaves, so the jump itself is defined; but whatever readline was
-// changing then may be left half done, which readline does not document as
-// safe. So after a jump readline is only told to give the terminal back, and
-// never used again in the run: lines are read without it from then on.
+// gone within one call) jumps back out of readline, through the one seam
+// for it, OutOfMemoryEscape, below.
 namespace {
 
 void* (*reallocateMemory)(void*, std::size_t) = std::realloc;
@@ -87,11 +83,70 @@ constexpr std::size_t kReserveBlockBytes = std::size_t{1} << 14;
 constexpr std::size_t kReserveBlocks = 4;
 std::array<void*, kReserveBlocks> reserve{};
 
-// Memory ran out in the readline call that runs or has just returned.
-bool shortage = false;
-// A call into readline was left by the jump: readline is given up.
-bool givenUp = false;
-std::jmp_buf* landing = nullptr;
+// The way out of readline when memory runs out beyond the reserve, and the
+// only place where the program jumps. Every call into readline goes through
+// call(), which notes where it stands; lineEditorAllocate, called by
+// readline, jumps back there (jump()) when it cannot meet a request. No C++
+// object with a destructor lives in the frames the jump leaves, so the jump
+// itself is defined; but whatever readline was changing then may be left
+// half done, which readline does not document as safe. So after a jump
+// readline is only told to give the terminal back, and never used again in
+// the run (givenUp()): lines are read without it from then on. Whether or
+// not it jumped, a shortage is reported by throwIfShort(), from C++ frames
+// once readline has returned.
+class OutOfMemoryEscape {
+  public:
+    // Calls a readline function; throwIfShort() then says whether memory ran
+    // out in it. Once given up, calls nothing and notes a shortage.
+    template <typename Result, typename... Parameters>
+    void call(Result (*function)(Parameters...),
+              std::type_identity_t<Parameters>... arguments) noexcept
+    {
+        if (givenUp_) {
+            shortage_ = true;
+            return;
+        }
+        std::jmp_buf here;
+        std::jmp_buf* const outer = landing_;
+        if (setjmp(here) != 0) {
+            landing_ = outer;
+            givenUp_ = true;
+            return;
+        }
+        landing_ = &here;
+        function(arguments...);
+        landing_ = outer;
+    }
+    // Back to the call() that runs, from readline's allocation.
+    [[noreturn]] void jump() const noexcept
+    {
+        // Every call into readline goes through call(), so the abort cannot
+        // happen: it is what readline itself would do.
+        if (landing_ == nullptr) {
+            std::abort();
+        }
+        std::longjmp(*landing_, 1);
+    }
+    // Memory ran out in the call that runs (met from the reserve or not).
+    void noteShortage() noexcept { shortage_ = true; }
+    // Before a line is read: no shortage so far.
+    void clearShortage() noexcept { shortage_ = false; }
+    // Throws std::bad_alloc if memory ran out in a call since clearShortage().
+    void throwIfShort() const
+    {
+        if (shortage_) {
+            throw std::bad_alloc();
+        }
+    }
+    bool givenUp() const noexcept { return givenUp_; }
+
+  private:
+    bool shortage_ = false;
+    bool givenUp_ = false;
+    std::jmp_buf* landing_ = nullptr;
+};
+
+OutOfMemoryEscape escape;
 
 // Whether the reserve is whole, after trying to make it so.
 bool keepReserve() noexcept
@@ -124,35 +179,6 @@ void* fromReserve(void* memory, std::size_t bytes) noexcept
     return nullptr;
 }
 
-// Calls a readline function; `shortage` then says whether memory ran out in
-// it (and `givenUp` whether it was left by the jump).
-template <typename Result, typename... Parameters>
-void callReadline(Result (*call)(Parameters...),
-                  std::type_identity_t<Parameters>... arguments) noexcept
-{
-    if (givenUp) {
-        shortage = true;
-        return;
-    }
-    std::jmp_buf here;
-    std::jmp_buf* const outer = landing;
-    if (setjmp(here) != 0) {
-        landing = outer;
-        givenUp = true;
-        return;
-    }
-    landing = &here;
-    call(arguments...);
-    landing = outer;
-}
-
-void throwIfShort()
-{
-    if (shortage) {
-        throw std::bad_alloc();
-    }
-}
-
 } // namespace
 
 void* lineEditorAllocate(void* memory, std::size_t bytes) noexcept
@@ -162,21 +188,16 @@ void* lineEditorAllocate(void* memory, std::size_t bytes) noexcept
     if (void* fresh = reallocateMemory(memory, bytes)) {
         return fresh;
     }
-    shortage = true;
+    escape.noteShortage();
     if (void* fresh = fromReserve(memory, bytes)) {
         return fresh;
     }
-    // Every call into readline goes through callReadline, so the abort
-    // cannot happen: it is what readline itself would do.
-    if (landing == nullptr) {
-        std::abort();
-    }
-    std::longjmp(*landing, 1);
+    escape.jump();
 }
 
 bool lineEditorUsable()
 {
-    return !givenUp && keepReserve();
+    return !escape.givenUp() && keepReserve();
 }
 
 void setLineEditorMemory(void* (*reallocate)(void*, std::size_t)) noexcept
@@ -278,7 +299,7 @@ struct EditingSignals {
 
 void stopUntilContinued()
 {
-    callReadline(rl_cleanup_after_signal);
+    escape.call(rl_cleanup_after_signal);
     std::fflush(rl_outstream);
     struct sigaction stopping {};
     struct sigaction editing {};
@@ -288,8 +309,8 @@ void stopUntilContinued()
     raise(SIGTSTP);
     // Continued: the line is shown again where the shell left the cursor.
     sigaction(SIGTSTP, &editing, nullptr);
-    callReadline(rl_reset_after_signal);
-    callReadline(rl_forced_update_display);
+    escape.call(rl_reset_after_signal);
+    escape.call(rl_forced_update_display);
 }
 
 // A new window size. A prompt and line on one row, before and after, are
@@ -326,14 +347,14 @@ void attendToSignals()
 {
     if (resized != 0) {
         resized = 0;
-        callReadline(takeNewSize);
+        escape.call(takeNewSize);
     }
     if (stopRequested != 0) {
         stopRequested = 0;
         stopUntilContinued();
     }
     std::fflush(rl_outstream);
-    throwIfShort();
+    escape.throwIfShort();
 }
 
 // After Ctrl-C (or a shortage of memory): the cursor goes to the end of what
@@ -341,18 +362,18 @@ void attendToSignals()
 // gives the terminal back.
 void abandonLine() noexcept
 {
-    if (givenUp) {
+    if (escape.givenUp()) {
         // Only the terminal's modes, as readline found them, are put back.
         rl_callback_handler_remove();
     } else {
         if (!lineComplete) {
             rl_point = rl_end;
-            callReadline(rl_redisplay);
+            escape.call(rl_redisplay);
         }
-        callReadline(rl_free_line_state);
-        callReadline(rl_callback_sigcleanup);
-        callReadline(rl_cleanup_after_signal);
-        callReadline(rl_callback_handler_remove);
+        escape.call(rl_free_line_state);
+        escape.call(rl_callback_sigcleanup);
+        escape.call(rl_cleanup_after_signal);
+        escape.call(rl_callback_handler_remove);
     }
     std::fflush(rl_outstream);
     std::free(completedLine);
@@ -366,8 +387,8 @@ void abandonLine() noexcept
 // is the same for everyone.
 void keepDialogueSettings()
 {
-    callReadline(rl_variable_bind, "bell-style", "none");
-    callReadline(rl_variable_bind, "enable-bracketed-paste", "off");
+    escape.call(rl_variable_bind, "bell-style", "none");
+    escape.call(rl_variable_bind, "enable-bracketed-paste", "off");
 }
 
 // readline writes its complaints about an init file on standard error:
@@ -417,12 +438,12 @@ void startLineEditor()
     rl_catch_sigwinch = 0;
     rl_change_environment = 0;
     rl_attempted_completion_function = completeCommandWord;
-    shortage = false;
+    escape.clearShortage();
     keepReserve();
-    callReadline(rl_initialize);
+    escape.call(rl_initialize);
     keepDialogueSettings();
-    callReadline(using_history);
-    throwIfShort();
+    escape.call(using_history);
+    escape.throwIfShort();
 }
 
 std::optional<std::string> readEditedLine(std::string_view prompt, PromptShown shown,
@@ -433,7 +454,7 @@ std::optional<std::string> readEditedLine(std::string_view prompt, PromptShown s
     rl_already_prompted = shown == PromptShown::yes;
     lineComplete = false;
     completedLine = nullptr;
-    shortage = false;
+    escape.clearShortage();
     const EditingSignals signals;
     stopRequested = 0;
     resized = 0;
@@ -441,23 +462,23 @@ std::optional<std::string> readEditedLine(std::string_view prompt, PromptShown s
     keepDialogueSettings();
     const StandardErrorSilenced silenced;
     try {
-        callReadline(rl_reset_screen_size);
+        escape.call(rl_reset_screen_size);
         // Inside the try: the install may run out of memory after the
         // terminal was switched to editing mode, which must be undone.
-        callReadline(rl_callback_handler_install, promptRow.c_str(), takeLine);
-        throwIfShort();
+        escape.call(rl_callback_handler_install, promptRow.c_str(), takeLine);
+        escape.throwIfShort();
         std::fwrite(unshownEnd.data(), 1, unshownEnd.size(), rl_outstream);
         std::fflush(rl_outstream);
         while (!lineComplete) {
             if (waitForInput(fileno(rl_instream))) {
-                callReadline(rl_callback_read_char);
-                throwIfShort();
+                escape.call(rl_callback_read_char);
+                escape.throwIfShort();
             }
             attendToSignals();
         }
         if (completedLine != nullptr && !isBlank(completedLine)) {
-            callReadline(add_history, static_cast<const char*>(completedLine));
-            throwIfShort();
+            escape.call(add_history, static_cast<const char*>(completedLine));
+            escape.throwIfShort();
         }
     } catch (...) {
         // Interrupted (or out of memory): the terminal is given back.

@@ -3,8 +3,9 @@
 #include <cstddef>
 
 // Where readline's allocations go (xmalloc and xrealloc, readline_memory.cpp),
-// in a build with readline. See line_editor.cpp for what running out of
-// memory while a line is edited does.
+// in a build with readline. What running out of memory while a line is
+// edited does: line_editor.cpp, at its reserve and at OutOfMemoryEscape, the
+// one way out of readline's frames.
 
 // As realloc (memory may be null), but never null and never throwing.
 void* lineEditorAllocate(void* memory, std::size_t bytes) noexcept;

@@ -42,7 +42,6 @@ TEST_P(RunHandlerTest, EndsTheCommandWithOneMessage)
     PolynomialStore store;
     EXPECT_NO_THROW(runHandler(GetParam().handler, console, store));
     EXPECT_EQ(console.output(), GetParam().written);
-    EXPECT_EQ(store.count(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -24,6 +24,7 @@ import termios
 import time
 
 UP, LEFT, TAB, CTRL_C, CTRL_D, CTRL_Z = "\x1b[A", "\x1b[D", "\t", "\x03", "\x04", "\x1a"
+DOWN, RIGHT, HOME, END, DELETE = "\x1b[B", "\x1b[C", "\x1b[H", "\x1b[F", "\x1b[3~"
 ESC, BACKSPACE, CTRL_U, CTRL_W = "\x1b", "\x7f", "\x15", "\x17"
 ESCAPES = re.compile(r"\x1b\[[0-9;?]*[ -/]*[@-~]|\x1b[()][0-9A-Za-z]|\x1b[=>]|\r|\x07")
 # What a terminal reads from the output: a control sequence (its arguments
@@ -153,8 +154,9 @@ class Session:
         wrapped joined to the next (trailing blanks dropped). The screen is a
         terminal like xterm: a character written in the last column wraps
         only when the next one comes, carriage returns, backspaces and the
-        cursor movements the line editor uses move within its rows, and rows
-        keep their text when the window is resized."""
+        cursor movements the line editor uses move within its rows, it
+        deletes and inserts characters in a row as the line editor asks, and
+        rows keep their text when the window is resized."""
         rows, wrapped = [], []
         row = column = 0
         pending = False
@@ -181,6 +183,10 @@ class Session:
                         column = max(0, column - count)
                     elif final == "K":
                         del at(row)[column:]
+                    elif final == "P":
+                        del at(row)[column:column + count]
+                    elif final == "@":
+                        at(row)[column:column] = [" "] * count
                     elif final == "J":
                         del at(row)[column:]
                         del rows[row + 1:], wrapped[row + 1:]
@@ -373,6 +379,34 @@ def case_left_arrow_edits_the_line(s):
     s.end_with_ctrl_d()
 
 
+def case_cursor_keys_edit_the_line(s):
+    # Home, Right and End move in the line; what is typed goes where the cursor is.
+    s.type("it" + HOME + "l" + RIGHT + "s" + END + "\r")
+    s.expect("There is no polynomial.\n>")
+    # Delete takes the character under the cursor, Backspace the one before it.
+    s.type("xlisst" + HOME + DELETE + END + LEFT * 2 + BACKSPACE + "\r")
+    s.expect("There is no polynomial.\n>")
+    rows = s.screen()
+    check(rows[-5:] == [">list", "There is no polynomial.", ">list", "There is no polynomial.", ">"],
+          "the rows: %r" % rows[-5:])
+    # Down goes back through the lines Up went to, and to the line being typed.
+    store_two(s)
+    s.type("li" + UP * 3 + DOWN * 2 + "\r")
+    s.expect("Degree X: >")
+    s.type("li" + UP + DOWN + "st\r")
+    s.expect("Polinom 3: +X^2-1\n>")
+    s.end_with_ctrl_d()
+
+
+def case_unknown_keys_are_dropped(s):
+    # Function keys, Insert, Page Up and Alt with a key type nothing.
+    s.type("li" + "\x1b[15~" + "\x1bOP" + "\x1b[2~" + "\x1b[5~" + "\x1bx" + "st\r")
+    s.expect("There is no polynomial.\n>")
+    rows = s.screen()
+    check(rows[-3:] == [">list", "There is no polynomial.", ">"], "the rows: %r" % rows[-3:])
+    s.end_with_ctrl_d()
+
+
 def case_tab_completes_command_words(s):
     store_two(s)
     # The only word that begins so, then a space: the line goes on.
@@ -481,6 +515,14 @@ def case_ctrl_c_at_the_prompt(s):
     s.type(CTRL_C)
     s.expect("\n>")
     check("Interrupted" not in s.text(), "Ctrl-C at the prompt wrote Interrupted")
+    # With the cursor inside the line, the line stays whole on its row.
+    s.type("lis" + LEFT * 2)
+    s.settle()
+    s.type(CTRL_C)
+    s.settle()
+    rows = s.screen()
+    check(rows[-2:] == [">lis", ">"], "the rows after Ctrl-C: %r" % rows[-3:])
+    s.line("list", "There is no polynomial.\n>")
     s.end_with_ctrl_d()
 
 
@@ -802,6 +844,8 @@ def case_plain_terminal_input(s):
 CASES = {
     "up_arrow_repeats_earlier_lines": (case_up_arrow_repeats_earlier_lines, {}),
     "left_arrow_edits_the_line": (case_left_arrow_edits_the_line, {}),
+    "cursor_keys_edit_the_line": (case_cursor_keys_edit_the_line, {}),
+    "unknown_keys_are_dropped": (case_unknown_keys_are_dropped, {}),
     "tab_completes_command_words": (case_tab_completes_command_words, {}),
     "tab_completes_nothing_but_command_words": (case_tab_completes_nothing_but_command_words, {"file": "12345.txt"}),
     "several_answers_on_one_line": (case_several_answers_on_one_line, {}),
@@ -828,10 +872,12 @@ CASES = {
     "no_progress_line_on_short_work": (case_no_progress_line_on_short_work, {}),
     "plain_terminal_input": (case_plain_terminal_input, {"stdout_pipe": True}),
 }
-LINE_EDITING_CASES = {"up_arrow_repeats_earlier_lines", "left_arrow_edits_the_line",
-                      "tab_completes_command_words", "tab_completes_nothing_but_command_words",
-                      "the_persons_inputrc_shapes_the_editing", "inputrc_named_by_the_environment",
+# readline's own: its init file, and a window resized while it shows a line.
+LINE_EDITING_CASES = {"the_persons_inputrc_shapes_the_editing", "inputrc_named_by_the_environment",
                       "resized_at_a_wrapped_question"}
+# The program's own key reader's (readline takes keys it has no binding for
+# as text, or as it is told).
+KEY_READER_CASES = {"unknown_keys_are_dropped"}
 
 
 def main():
@@ -843,6 +889,9 @@ def main():
         if name in LINE_EDITING_CASES:
             print("skipped: this build has no line editor")
             return SKIPPED
+    elif name in KEY_READER_CASES:
+        print("skipped: readline reads the keys in this build")
+        return SKIPPED
     reason = no_pseudo_terminal()
     if reason:
         print(reason)
