@@ -1,7 +1,6 @@
 #include "shell/printing.h"
 #include "shell/messages.h"
 
-#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -41,7 +40,7 @@ constexpr std::uint64_t kZeroDigits = 0x3030303030303030ULL; // "00000000"
 // beyond the digits); returns the end of the digits. A few instructions and
 // no branch per digit: printing writes one or two numbers for each of up to
 // a million terms.
-char* writeDecimal(char* at, std::uint32_t value)
+[[gnu::always_inline]] inline char* writeDecimal(char* at, std::uint32_t value)
 {
     constexpr std::uint32_t kEightDigits = 100000000;
     if (value >= kEightDigits) [[unlikely]] {
@@ -55,9 +54,19 @@ char* writeDecimal(char* at, std::uint32_t value)
         std::memcpy(at, &digits, sizeof digits);
         return at + sizeof digits;
     }
+    if (value < 10000) {
+        // Small values, most powers and coefficients of short polynomials:
+        // one lookup.
+        std::uint32_t digits = kFourDigits[value];
+        const auto zeros = static_cast<unsigned>(std::countr_zero(digits | 1U << 24)) / 8;
+        digits = (digits >> (8 * zeros)) | static_cast<std::uint32_t>(kZeroDigits);
+        std::memcpy(at, &digits, sizeof digits);
+        return at + sizeof digits - zeros;
+    }
     std::uint64_t digits = eightDigits(value);
-    // The leading zeros are the lowest zero bytes; a lone 0 keeps its digit.
-    const int zeros = std::min(std::countr_zero(digits) / 8, 7);
+    // The leading zeros are the lowest zero bytes; a lone 0 keeps its digit
+    // (the last byte counted as nonzero).
+    const auto zeros = static_cast<unsigned>(std::countr_zero(digits | 1ULL << 56)) / 8;
     digits = (digits >> (8 * zeros)) | kZeroDigits;
     std::memcpy(at, &digits, sizeof digits);
     return at + sizeof digits - zeros;
@@ -99,16 +108,18 @@ char* writePiece(char* at, const Polynomial& polynomial, int& power)
 {
     const std::int32_t* const coefficients = polynomial.coefficients().data();
     char* const last = at + kPieceLength - kTermRoom; // the last place a term surely fits
-    for (; power >= 0; --power) {
-        const std::int32_t c = coefficients[power];
+    int p = power; // in a register, not behind the reference
+    for (; p >= 0; --p) {
+        const std::int32_t c = coefficients[p];
         if (c == 0) {
             continue;
         }
         if (at > last) {
             break;
         }
-        at = writeTerm(at, c, static_cast<std::uint32_t>(power));
+        at = writeTerm(at, c, static_cast<std::uint32_t>(p));
     }
+    power = p;
     return at;
 }
 
