@@ -19,8 +19,8 @@ constexpr std::size_t kTermRoom = 1 + kDecimalRoom + 2 + kDecimalRoom;
 constexpr auto kFourDigits = [] {
     std::array<std::uint32_t, 10000> table{};
     for (std::uint32_t value = 0; value < table.size(); ++value) {
-        table[value] = value / 1000 | (value / 100 % 10) << 8 | (value / 10 % 10) << 16 |
-                       (value % 10) << 24;
+        table[value] =
+            value / 1000 | (value / 100 % 10) << 8 | (value / 10 % 10) << 16 | (value % 10) << 24;
     }
     return table;
 }();
@@ -108,7 +108,7 @@ char* writePiece(char* at, const Polynomial& polynomial, int& power)
 {
     const std::int32_t* const coefficients = polynomial.coefficients().data();
     char* const last = at + kPieceLength - kTermRoom; // the last place a term surely fits
-    int p = power; // in a register, not behind the reference
+    int p = power;                                    // in a register, not behind the reference
     for (; p >= 0; --p) {
         const std::int32_t c = coefficients[p];
         if (c == 0) {

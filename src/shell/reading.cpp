@@ -351,8 +351,7 @@ Word readWord(Console& console)
     const std::string_view input = console.buffered();
     if (input.size() >= sizeof(std::uint64_t)) {
         const std::uint64_t bytes = loadEightBytes(input.data());
-        const auto length =
-            static_cast<std::size_t>(std::countr_zero(bytesBelow(bytes, '!'))) / 8;
+        const auto length = static_cast<std::size_t>(std::countr_zero(bytesBelow(bytes, '!'))) / 8;
         if (length < sizeof bytes && isSeparator(static_cast<unsigned char>(input[length]))) {
             const std::uint64_t inWord = (std::uint64_t{1} << (8 * length)) - 1;
             // An '=' is where bytes ^ '=' has a zero byte.

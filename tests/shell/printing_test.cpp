@@ -112,8 +112,9 @@ TEST(PrintPolynomialTest, AgreesWithTheStandardDecimalsForEveryLength)
         switch (random() % 8) {
         case 0: c = 0; break;
         case 1: c = static_cast<int>(random() % 3) - 1; break;
-        case 2: c = random() % 2 == 0 ? std::numeric_limits<std::int32_t>::min()
-                                      : std::numeric_limits<std::int32_t>::max();
+        case 2:
+            c = random() % 2 == 0 ? std::numeric_limits<std::int32_t>::min()
+                                  : std::numeric_limits<std::int32_t>::max();
             break;
         default: {
             // A magnitude of 1 to 10 digits, either sign.

@@ -6,9 +6,9 @@
 #include <memory>
 #include <optional>
 #include <random>
-#include <utility>
 #include <string>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -226,13 +226,16 @@ TEST(ReadNumberTest, EveryLengthAroundEightBytesAgreesWithTheReference)
                     // "7x" continues the digits: part of the number.
                     const std::string whole = after == "7x" ? typed + "7" : typed;
                     const auto [text, value] = referenceNumber(sign, whole);
-                    SCOPED_TRACE(sign + typed + after);
-                    Console console(sign + typed + after);
+                    std::string input = sign;
+                    input += typed;
+                    input += after;
+                    SCOPED_TRACE(input);
+                    Console console(input);
                     const auto number = readNumber(console);
                     ASSERT_TRUE(number.has_value());
                     EXPECT_EQ(number->text(), text);
                     EXPECT_EQ(number->value, value);
-                    Console words(sign + typed + after);
+                    Console words(input);
                     const TypedNumber fromWord = wordToNumber(readWord(words));
                     EXPECT_EQ(fromWord.text(), text);
                     EXPECT_EQ(fromWord.value, value);
