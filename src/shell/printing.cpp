@@ -54,6 +54,10 @@ constexpr std::uint64_t kZeroDigits = 0x3030303030303030ULL; // "00000000"
         std::memcpy(at, &digits, sizeof digits);
         return at + sizeof digits;
     }
+    if (value < 10) {
+        *at = static_cast<char>('0' + value);
+        return at + 1;
+    }
     if (value < 10000) {
         // Small values, most powers and coefficients of short polynomials:
         // one lookup.
