@@ -194,7 +194,7 @@ class ConsoleDigits {
 // more than seven digits, leading zeros, or digits that may go on beyond
 // the text. Gathered a run at a time.
 template <typename Source>
-[[gnu::noinline]] void readLongDigits(Source& source, TypedNumber& number, bool negative)
+[[gnu::noinline]] void readLongDigits(Source source, TypedNumber& number, bool negative)
 {
     DigitGatherer gatherer(number, negative);
     std::string_view text = source.text();
