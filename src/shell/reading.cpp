@@ -224,8 +224,11 @@ template <typename Source>
     const std::string_view text = source.text();
     const std::uint64_t head = source.head();
     const std::size_t length = leadingDigits(head);
-    if (length > 0 && length < sizeof head && (length == 1 || text.front() != '0') &&
-        (length < text.size() || source.endWithText())) {
+    // One branch for all the conditions: lengths and leading zeros vary
+    // from number to number.
+    const bool usual = (length - 1 < sizeof head - 1) & ((length == 1) | ((head & 0xFF) != '0')) &
+                       ((length < text.size()) | source.endWithText());
+    if (usual) {
         const std::int64_t magnitude = valueOfDigits(head, length);
         number.value = negative ? -magnitude : magnitude;
         number.longText.clear();
@@ -372,11 +375,11 @@ namespace {
 {
     const unsigned char first = skipToItem(console);
     const bool negative = first == '-';
-    if (first == '+' || first == '-') {
-        console.advance(1);
-        if (!console.fill()) {
-            return false;
-        }
+    // The sign taken without a branch, which random signs would mispredict
+    // half the time.
+    console.advance(static_cast<std::size_t>(negative || first == '+'));
+    if (!console.fill()) {
+        return false;
     }
     if (!isDigit(static_cast<unsigned char>(console.buffered().front()))) {
         discardItem(console);
