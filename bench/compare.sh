@@ -195,6 +195,17 @@ session_row "session: 10^6 small commands (peer column: wc -w)" session_million 
 session_row "session: 10^6 commands of every kind, wrong numbers and answers among them (peer column: wc -w)" \
   session_mixed "$work/session_mixed" "wc -w" "<= 3x wc -w" wc -w
 
+# The big session against the previous release: two polynomials of degree
+# 5·10^5 added, their product stored and all listed, by this tree's polycalc
+# and by one built from the commit PREVIOUS (a76ee5f by default), alternately.
+PREVIOUS=${PREVIOUS:-a76ee5f}
+mkdir "$work/previous"
+git archive "$PREVIOUS" | tar -x -C "$work/previous"
+cmake -S "$work/previous" -B "$work/previous/build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+cmake --build "$work/previous/build" --target polycalc -j2 >/dev/null
+session_row "session: add two d=5·10^5, op 1*2 stored, list (peer column: polycalc of $PREVIOUS)" \
+  session_big "$work/session_big" "$PREVIOUS" "<= 0.5x $PREVIOUS" "$work/previous/build/polycalc"
+
 # Start-up: polycalc with its input at an end at once (help text, prompt,
 # end), against /bin/true; each round takes the median of 100 runs.
 s=(); t=()

@@ -12,12 +12,15 @@ person would type them:
                        polynomial, a degree out of range, a letter for a
                        number) and answers that are not y or n; the store
                        is empty again after each round of 23
+  session_big          two polynomials of mul_500000 entered with add,
+                       multiplied with op and stored, then listed: the
+                       reading and printing of a million terms each way
   session_many_read    the 1000 products g·ai of many_1000_1000_2000
                        entered with add
   session_many         the same, then the gcd of all 1000
 
-  make_sessions.py DIR   (DIR holds mul_100000 and many_1000_1000_2000 from
-                          make_inputs.py)
+  make_sessions.py DIR   (DIR holds mul_100000, mul_500000 and
+                          many_1000_1000_2000 from make_inputs.py)
 """
 import sys
 
@@ -81,6 +84,8 @@ def main(work):
     open(f"{work}/session_mul", "w").write(add(a) + add(b) + "op 1*2 n\nexit\n")
     open(f"{work}/session_mul.gp", "w").write(
         f'v = readvec("{work}/mul_100000"); print(Polrev(v[1], \'x) * Polrev(v[2], \'x)); quit;\n')
+    a, b = read(f"{work}/mul_500000")
+    open(f"{work}/session_big", "w").write(add(a) + add(b) + "op 1*2 y\nlist\nexit\n")
     open(f"{work}/session_million", "w").write(SMALL * 142858 + "exit\n")
     open(f"{work}/session_mixed", "w").write(MIXED * (10**6 // MIXED_COMMANDS) + "exit\n")
     polys = read(f"{work}/many_1000_1000_2000")

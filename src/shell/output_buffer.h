@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -27,8 +28,18 @@ class OutputBuffer {
     // Appends text; requires text.size() <= free().
     void append(std::string_view text)
     {
-        std::char_traits<char>::copy(block_.data() + size_, text.data(), text.size());
-        size_ += text.size();
+        char* const to = block_.data() + size_;
+        const std::size_t n = text.size();
+        // Prompts and messages, mostly 8 to 32 bytes, are written for every
+        // item read: two overlapping moves of fixed size each, with no call.
+        if (n >= 16 && n <= 32) {
+            copyFixed<16>(to, text.data(), n);
+        } else if (n >= 8 && n < 16) {
+            copyFixed<8>(to, text.data(), n);
+        } else {
+            std::char_traits<char>::copy(to, text.data(), n);
+        }
+        size_ += n;
     }
     // Requires !full().
     void append(char c) { block_[size_++] = c; }
@@ -50,6 +61,17 @@ class OutputBuffer {
     void growFor(std::size_t more) { block_.resize(std::max(2 * block_.size(), size_ + more)); }
 
   private:
+    // Copies n bytes (Size to 2 * Size of them) as a first and a last Size bytes.
+    template <std::size_t Size> static void copyFixed(char* to, const char* from, std::size_t n)
+    {
+        char first[Size];
+        char last[Size];
+        std::memcpy(first, from, Size);
+        std::memcpy(last, from + n - Size, Size);
+        std::memcpy(to, first, Size);
+        std::memcpy(to + n - Size, last, Size);
+    }
+
     std::string block_;
     std::size_t size_ = 0;
 };

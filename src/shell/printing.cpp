@@ -1,74 +1,129 @@
 #include "shell/printing.h"
 #include "shell/messages.h"
 
-#include <charconv>
+#include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace {
 
-// The longest int64 in decimal: a sign and 19 digits.
-constexpr std::size_t kMaxDecimalLength = 20;
-// The longest printed term: its sign, a magnitude, "X^" and a power.
-constexpr std::size_t kMaxTermLength = 1 + kMaxDecimalLength + 2 + kMaxDecimalLength;
+// The bytes a decimal may touch: up to ten digits, written eight at a time.
+constexpr std::size_t kDecimalRoom = 16;
+// The bytes a term may touch: its sign, a magnitude, "X^" and a power.
+constexpr std::size_t kTermRoom = 1 + kDecimalRoom + 2 + kDecimalRoom;
 
-// Writes value in decimal at `at` (kMaxDecimalLength bytes free); returns the end.
-char* writeDecimal(char* at, std::int64_t value)
+// The four decimal digits of each value below 10^4, leading zeros included,
+// one a byte (0 to 9, not characters), the first digit in the lowest byte.
+constexpr auto kFourDigits = [] {
+    std::array<std::uint32_t, 10000> table{};
+    for (std::uint32_t value = 0; value < table.size(); ++value) {
+        table[value] =
+            value / 1000 | (value / 100 % 10) << 8 | (value / 10 % 10) << 16 | (value % 10) << 24;
+    }
+    return table;
+}();
+
+// The eight decimal digits of value (below 10^8) as kFourDigits holds four:
+// two lookups, where a digit at a time would cost a division each and a
+// hard-to-predict branch on the number of digits.
+std::uint64_t eightDigits(std::uint32_t value)
 {
-    // Most coefficients and powers printed have one or two digits: no
-    // conversion call needed.
-    if (value >= 0 && value <= 9) {
+    const std::uint32_t high = value / 10000;
+    return kFourDigits[high] | std::uint64_t{kFourDigits[value - high * 10000]} << 32;
+}
+
+constexpr std::uint64_t kZeroDigits = 0x3030303030303030ULL; // "00000000"
+
+// Writes value in decimal at `at` (kDecimalRoom bytes free, some written
+// beyond the digits); returns the end of the digits. A few instructions and
+// no branch per digit: printing writes one or two numbers for each of up to
+// a million terms.
+[[gnu::always_inline]] inline char* writeDecimal(char* at, std::uint32_t value)
+{
+    constexpr std::uint32_t kEightDigits = 100000000;
+    if (value >= kEightDigits) [[unlikely]] {
+        const std::uint32_t high = value / kEightDigits; // 1 to 42
+        value -= high * kEightDigits;
+        if (high >= 10) {
+            *at++ = static_cast<char>('0' + high / 10);
+        }
+        *at++ = static_cast<char>('0' + high % 10);
+        const std::uint64_t digits = eightDigits(value) | kZeroDigits;
+        std::memcpy(at, &digits, sizeof digits);
+        return at + sizeof digits;
+    }
+    if (value < 10) {
         *at = static_cast<char>('0' + value);
         return at + 1;
     }
-    if (value >= 10 && value <= 99) {
-        at[0] = static_cast<char>('0' + value / 10);
-        at[1] = static_cast<char>('0' + value % 10);
-        return at + 2;
+    if (value < 10000) {
+        // Small values, most powers and coefficients of short polynomials:
+        // one lookup.
+        std::uint32_t digits = kFourDigits[value];
+        const auto zeros = static_cast<unsigned>(std::countr_zero(digits | 1U << 24)) / 8;
+        digits = (digits >> (8 * zeros)) | static_cast<std::uint32_t>(kZeroDigits);
+        std::memcpy(at, &digits, sizeof digits);
+        return at + sizeof digits - zeros;
     }
-    return std::to_chars(at, at + kMaxDecimalLength, value).ptr;
+    std::uint64_t digits = eightDigits(value);
+    // The leading zeros are the lowest zero bytes; a lone 0 keeps its digit
+    // (the last byte counted as nonzero).
+    const auto zeros = static_cast<unsigned>(std::countr_zero(digits | 1ULL << 56)) / 8;
+    digits = (digits >> (8 * zeros)) | kZeroDigits;
+    std::memcpy(at, &digits, sizeof digits);
+    return at + sizeof digits - zeros;
 }
 
-// Writes the term c*X^power ("+3X^2", "-X", "+5") at `at` (kMaxTermLength bytes
-// free); returns the end. c is not zero.
-char* writeTerm(char* at, std::int64_t c, int power)
+// Writes the term c*X^power ("+3X^2", "-X", "+5") at `at` (kTermRoom bytes
+// free); returns its end. c is not zero.
+char* writeTerm(char* at, std::int32_t c, std::uint32_t power)
 {
-    *at++ = c > 0 ? '+' : '-';
-    const std::int64_t magnitude = c > 0 ? c : -c;
+    // Sign and magnitude without a branch, which random signs would
+    // mispredict half the time; the magnitude is the true one, also of
+    // -2147483648. All ones for a negative c, else zero:
+    const std::uint32_t negative = static_cast<std::uint32_t>(c >> 31);
+    static_assert('-' - '+' == 2);
+    *at++ = static_cast<char>('+' + (negative & 2U));
+    const std::uint32_t magnitude = (static_cast<std::uint32_t>(c) ^ negative) - negative;
     if (magnitude != 1 || power == 0) {
         at = writeDecimal(at, magnitude);
     }
-    if (power >= 1) {
-        *at++ = 'X';
+    if (power == 0) {
+        return at;
     }
-    if (power >= 2) {
-        *at++ = '^';
-        at = writeDecimal(at, power);
+    at[0] = 'X';
+    at[1] = '^';
+    if (power == 1) {
+        return at + 1;
     }
-    return at;
+    return writeDecimal(at + 2, power);
 }
 
 // The printed form is made in pieces of at most kPieceLength bytes: printing
 // needs no memory of its own, however long the polynomial, and costs far
-// less than a call per character.
-constexpr std::size_t kPieceLength = 8 * kMaxTermLength;
+// less than a call per term.
+constexpr std::size_t kPieceLength = 64 * kTermRoom;
 
 // Writes the terms from `power` down at `at` (kPieceLength bytes free), as many
 // as surely fit; returns the end, and in `power` the power to go on from.
 char* writePiece(char* at, const Polynomial& polynomial, int& power)
 {
-    char* const end = at + kPieceLength;
-    for (; power >= 0; --power) {
-        // Widened first: the magnitude of -2147483648 has no 32-bit form.
-        const std::int64_t c = polynomial.coefficients()[static_cast<std::size_t>(power)];
+    const std::int32_t* const coefficients = polynomial.coefficients().data();
+    char* const last = at + kPieceLength - kTermRoom; // the last place a term surely fits
+    int p = power;                                    // in a register, not behind the reference
+    for (; p >= 0; --p) {
+        const std::int32_t c = coefficients[p];
         if (c == 0) {
             continue;
         }
-        if (static_cast<std::size_t>(end - at) < kMaxTermLength) {
+        if (at > last) {
             break;
         }
-        at = writeTerm(at, c, power);
+        at = writeTerm(at, c, static_cast<std::uint32_t>(p));
     }
+    power = p;
     return at;
 }
 
@@ -116,10 +171,11 @@ void printPolynomial(Console& console, const Polynomial& polynomial)
 void listPolynomials(Console& console, const PolynomialStore& store)
 {
     for (int i = 0; i < store.count(); ++i) {
-        char number[kMaxDecimalLength];
+        char number[kDecimalRoom];
         console.write(message::kListedBefore);
         console.write(std::string_view(
-            number, static_cast<std::size_t>(writeDecimal(number, i + 1) - number)));
+            number, static_cast<std::size_t>(
+                        writeDecimal(number, static_cast<std::uint32_t>(i) + 1) - number)));
         console.write(message::kListedAfter);
         printPolynomial(console, storeAt(store, i));
         console.endLine();

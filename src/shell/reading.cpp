@@ -3,6 +3,7 @@
 #include "shell/tokenizer.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 
 namespace {
@@ -24,45 +25,58 @@ std::size_t digitRun(std::string_view text)
 // Every value of up to 18 decimal digits fits in 64 bits.
 constexpr std::size_t kSafeDigits = 18;
 
-// The usual number, at a cost of a few instructions a digit: 1 to 18 digits
-// without leading zeros, or a lone 0 (a power often typed). False, with
-// number untouched, for any other.
-bool takeShortNumber(TypedNumber& number, bool negative, std::string_view digits)
+// Up to eight bytes of text as loadEightBytes gives them, zeros after its
+// end. Within bounds however short the text: a few loads that overlap,
+// where a byte at a time would cost a branch each.
+std::uint64_t loadUpToEightBytes(std::string_view text)
 {
-    if (digits.empty() || digits.size() > kSafeDigits ||
-        (digits.front() == '0' && digits.size() > 1)) {
-        return false;
+    const char* const at = text.data();
+    const std::size_t size = text.size();
+    if (size >= sizeof(std::uint64_t)) {
+        return loadEightBytes(at);
     }
-    std::int64_t magnitude = 0;
-    for (const char d : digits) {
-        magnitude = magnitude * 10 + (d - '0');
+    auto byte = [at](std::size_t i) { return std::uint64_t{static_cast<unsigned char>(at[i])}; };
+    if (size >= 4) {
+        std::uint32_t first = 0;
+        std::uint32_t last = 0;
+        std::memcpy(&first, at, sizeof first);
+        std::memcpy(&last, at + size - 4, sizeof last);
+        return first | std::uint64_t{last} << (8 * (size - 4));
     }
-    number.value = negative ? -magnitude : magnitude;
-    number.longText.clear();
-    return true;
+    if (size == 0) {
+        return 0;
+    }
+    return byte(0) | byte(size / 2) << (8 * (size / 2)) | byte(size - 1) << (8 * (size - 1));
 }
 
-// The digits that text begins with, their value worked out on the way
-// (beyond kSafeDigits it wraps, and is not used).
-std::size_t scanDigits(std::string_view text, std::uint64_t& magnitude)
+// The number of decimal digits that eight bytes begin with (8 when all are).
+std::size_t leadingDigits(std::uint64_t bytes)
 {
-    std::size_t n = 0;
-    magnitude = 0;
-    while (n < text.size() && isDigit(static_cast<unsigned char>(text[n]))) {
-        magnitude = magnitude * 10 + static_cast<std::uint64_t>(text[n] - '0');
-        ++n;
-    }
-    return n;
+    // A digit's high half is 3, and stays 3 when 6 is added to it; every
+    // other byte fails one of the two tests. (A carry out of a byte above
+    // 0xF9 only disturbs the bytes after that one, which is no digit.)
+    constexpr std::uint64_t kHighHalves = 0xF0 * kEachByte;
+    constexpr std::uint64_t kDigitHalves = 0x30 * kEachByte;
+    const std::uint64_t notDigits = ((bytes & kHighHalves) ^ kDigitHalves) |
+                                    (((bytes + 6 * kEachByte) & kHighHalves) ^ kDigitHalves);
+    return static_cast<std::size_t>(std::countr_zero(notDigits)) / 8;
 }
 
-// Whether the first `digits` bytes of text make a number that
-// takeShortNumber would take.
-bool isShortNumber(std::string_view text, std::size_t digits)
+// The value of the first `count` (1 to 8) of eight bytes, all decimal
+// digits: the digits combined in pairs, fours and eights at once.
+std::uint32_t valueOfDigits(std::uint64_t bytes, std::size_t count)
 {
-    return digits > 0 && digits <= kSafeDigits && (text.front() != '0' || digits == 1);
+    // The digits moved to the end of the word, after zeros: an eight-digit
+    // number with leading zeros. Only the bytes moved out could borrow.
+    std::uint64_t digits = (bytes - '0' * kEachByte) << (8 * (sizeof bytes - count));
+    digits = digits * 10 + (digits >> 8);
+    constexpr std::uint64_t kPairs = 0x000000FF000000FFULL;
+    return static_cast<std::uint32_t>(((digits & kPairs) * (100 + (1000000ULL << 32)) +
+                                       ((digits >> 16) & kPairs) * (1 + (10000ULL << 32))) >>
+                                      32);
 }
 
-void discardItem(Console& console)
+[[gnu::noinline]] void discardItem(Console& console)
 {
     while (console.fill()) {
         const std::string_view input = console.buffered();
@@ -133,6 +147,97 @@ class DigitGatherer {
     std::uint64_t magnitude_ = 0; // of the first kSafeDigits of them
 };
 
+// Where a number's digits come from, for readDigits: the digits of a text
+// (a word, or a formula's number), which end where the text does...
+class TextDigits {
+  public:
+    // cut: the text is the start of a longer one, and digits were dropped
+    // where it ends. head: its first eight bytes as loadUpToEightBytes
+    // gives them.
+    TextDigits(std::string_view text, bool cut, std::uint64_t head)
+        : text_(text), cut_(cut), head_(head)
+    {
+    }
+
+    std::string_view text() const { return text_; }
+    std::uint64_t head() const { return head_; }
+    void take(std::size_t /*count*/) {}
+    // Whether digits may follow the text's; if so, text() is what follows.
+    static bool more() { return false; }
+    // Whether digits that run to the end of the text end the number.
+    bool endWithText() const { return !cut_; }
+    bool cutWhereTextEnds() const { return cut_; }
+
+  private:
+    std::string_view text_;
+    bool cut_;
+    std::uint64_t head_;
+};
+
+// ... or the console's input, read after read.
+class ConsoleDigits {
+  public:
+    explicit ConsoleDigits(Console& console) : console_(console) {}
+
+    std::string_view text() const { return console_.buffered(); }
+    std::uint64_t head() const { return loadUpToEightBytes(text()); }
+    void take(std::size_t count) { console_.advance(count); }
+    bool more() { return console_.fill(); }
+    static bool endWithText() { return false; }
+    static bool cutWhereTextEnds() { return false; }
+
+  private:
+    Console& console_;
+};
+
+// The number whose digits begin source.text(), beyond the usual ones:
+// more than seven digits, leading zeros, or digits that may go on beyond
+// the text. Gathered a run at a time.
+template <typename Source>
+[[gnu::noinline]] void readLongDigits(Source source, TypedNumber& number, bool negative)
+{
+    DigitGatherer gatherer(number, negative);
+    std::string_view text = source.text();
+    std::size_t length = digitRun(text);
+    for (;;) {
+        gatherer.take(text.substr(0, length));
+        source.take(length);
+        if (length < text.size() || !source.more()) {
+            break;
+        }
+        text = source.text();
+        length = digitRun(text);
+    }
+    gatherer.finish(length > 0 && length == text.size() && source.cutWhereTextEnds());
+}
+
+// The one reader of numbers: the number made of the sign given and the
+// digits that begin source.text(), read in place of whatever `number` held
+// (so that its room is reused); the digits are taken from the source.
+// Inline in each reader, so that the usual number costs no call.
+template <typename Source>
+[[gnu::always_inline]] inline void readDigits(Source& source, TypedNumber& number, bool negative)
+{
+    // The usual number, at a cost of a few instructions and no branch per
+    // digit: up to seven digits, without leading zeros or a lone 0 (a power
+    // often typed), ending within the text or with it.
+    const std::string_view text = source.text();
+    const std::uint64_t head = source.head();
+    const std::size_t length = leadingDigits(head);
+    // One branch for all the conditions: lengths and leading zeros vary
+    // from number to number.
+    const bool usual = (length - 1 < sizeof head - 1) & ((length == 1) | ((head & 0xFF) != '0')) &
+                       ((length < text.size()) | source.endWithText());
+    if (usual) {
+        const std::int64_t magnitude = valueOfDigits(head, length);
+        number.value = negative ? -magnitude : magnitude;
+        number.longText.clear();
+        source.take(length);
+        return;
+    }
+    readLongDigits(source, number, negative);
+}
+
 } // namespace
 
 std::string TypedNumber::text() const
@@ -146,12 +251,8 @@ std::string TypedNumber::text() const
 
 void setTypedNumber(TypedNumber& number, bool negative, std::string_view digits)
 {
-    if (takeShortNumber(number, negative, digits)) {
-        return;
-    }
-    DigitGatherer gatherer(number, negative);
-    gatherer.take(digits);
-    gatherer.finish(false);
+    TextDigits source(digits, false, loadUpToEightBytes(digits));
+    readDigits(source, number, negative);
 }
 
 namespace {
@@ -171,6 +272,40 @@ void keepPiece(Word& word, std::string& text, std::string_view piece)
     word.length += piece.size();
 }
 
+struct WordRun {
+    std::size_t length;
+    bool hasEquals;
+};
+
+// The word that text begins with, up to a separator or the end of the text.
+WordRun wordRun(std::string_view text)
+{
+    std::size_t n = 0;
+    std::uint64_t equals = 0; // nonzero once an '=' is seen
+    while (text.size() - n >= sizeof(std::uint64_t)) {
+        const std::uint64_t bytes = loadEightBytes(text.data() + n);
+        // Every separator is below '!', and an '=' is where bytes ^ '=' has a zero byte.
+        const std::uint64_t low = bytesBelow(bytes, '!');
+        const std::uint64_t equalsAt = bytesBelow(bytes ^ ('=' * kEachByte), 1);
+        if (low == 0) {
+            equals |= equalsAt;
+            n += sizeof bytes;
+            continue;
+        }
+        const int before = std::countr_zero(low) / 8; // bytes before the first low one
+        equals |= equalsAt & ((std::uint64_t{1} << (8 * before)) - 1);
+        n += static_cast<std::size_t>(before);
+        if (isSeparator(static_cast<unsigned char>(text[n]))) {
+            return {n, equals != 0};
+        }
+        ++n;
+    }
+    for (; n < text.size() && !isSeparator(static_cast<unsigned char>(text[n])); ++n) {
+        equals |= static_cast<std::uint64_t>(text[n] == '=');
+    }
+    return {n, equals != 0};
+}
+
 // The word that begins the buffered input, however many reads it spans.
 [[gnu::noinline]] Word readWordAcrossReads(Console& console)
 {
@@ -184,6 +319,7 @@ void keepPiece(Word& word, std::string& text, std::string_view piece)
         console.advance(length);
         if (length < input.size() || !console.fill()) {
             word.text = text;
+            word.head = loadUpToEightBytes(text);
             return word;
         }
     }
@@ -191,75 +327,66 @@ void keepPiece(Word& word, std::string& text, std::string_view piece)
 
 } // namespace
 
-Word readWord(Console& console)
+namespace {
+
+// The word that begins the buffered input, when longer than seven bytes or
+// not followed by eight bytes.
+[[gnu::noinline]] Word readLongWord(Console& console)
 {
-    skipToItem(console);
-    // The usual case: the whole word and the separator after it are buffered.
+    // Usually the whole word and the separator after it are buffered.
     const std::string_view input = console.buffered();
-    bool hasEquals = false;
-    std::size_t length = 0;
-    for (; length < input.size(); ++length) {
-        const auto c = static_cast<unsigned char>(input[length]);
-        if (isSeparator(c)) {
-            break;
-        }
-        hasEquals = hasEquals || c == '=';
-    }
-    if (length < input.size() && length <= kKeptWordLength) {
-        console.advance(length);
-        return Word{std::string_view(input.data(), length), length, hasEquals, false};
+    const WordRun run = wordRun(input);
+    if (run.length < input.size() && run.length <= kKeptWordLength) {
+        console.advance(run.length);
+        const std::string_view text(input.data(), run.length);
+        return Word{text, run.length, run.hasEquals, false, loadUpToEightBytes(text)};
     }
     return readWordAcrossReads(console);
 }
 
-namespace {
+} // namespace
 
-// The number whose digits begin the buffered input, however many reads they
-// span. Apart from the usual case, so that this one stays small.
-[[gnu::noinline]] void gatherDigits(Console& console, TypedNumber& number, bool negative)
+Word readWord(Console& console)
 {
-    DigitGatherer gatherer(number, negative);
-    for (;;) {
-        const std::string_view input = console.buffered();
-        const std::size_t length = digitRun(input);
-        gatherer.take(std::string_view(input.data(), length));
-        console.advance(length);
-        if (length < input.size() || !console.fill()) {
-            break;
+    skipToItem(console);
+    // The usual word, found in one look at eight bytes: at most seven bytes
+    // and the separator after them.
+    const std::string_view input = console.buffered();
+    if (input.size() >= sizeof(std::uint64_t)) {
+        const std::uint64_t bytes = loadEightBytes(input.data());
+        const auto length = static_cast<std::size_t>(std::countr_zero(bytesBelow(bytes, '!'))) / 8;
+        if (length < sizeof bytes && isSeparator(static_cast<unsigned char>(input[length]))) {
+            const std::uint64_t inWord = (std::uint64_t{1} << (8 * length)) - 1;
+            // An '=' is where bytes ^ '=' has a zero byte.
+            const bool hasEquals = (bytesBelow(bytes ^ ('=' * kEachByte), 1) & inWord) != 0;
+            console.advance(length);
+            return Word{std::string_view(input.data(), length), length, hasEquals, false,
+                        bytes & inWord};
         }
     }
-    gatherer.finish(false);
+    return readLongWord(console);
 }
+
+namespace {
 
 // readNumber into a given number (whatever it held), so that askNumber can
 // hand back its number without moving it: moving a short string copies it.
-bool readNumberInto(Console& console, TypedNumber& number)
+[[gnu::always_inline]] inline bool readNumberInto(Console& console, TypedNumber& number)
 {
     const unsigned char first = skipToItem(console);
     const bool negative = first == '-';
-    if (first == '+' || first == '-') {
-        console.advance(1);
-        if (!console.fill()) {
-            return false;
-        }
+    // The sign taken without a branch, which random signs would mispredict
+    // half the time.
+    console.advance(static_cast<std::size_t>(negative || first == '+'));
+    if (!console.fill()) {
+        return false;
     }
-    const std::string_view input = console.buffered();
-    if (!isDigit(static_cast<unsigned char>(input.front()))) {
+    if (!isDigit(static_cast<unsigned char>(console.buffered().front()))) {
         discardItem(console);
         return false;
     }
-    // The usual case, digits and value in one pass: a short number without
-    // leading zeros, followed by more buffered input.
-    std::uint64_t magnitude = 0;
-    const std::size_t length = scanDigits(input, magnitude);
-    if (length < input.size() && isShortNumber(input, length)) {
-        const auto value = static_cast<std::int64_t>(magnitude);
-        number.value = negative ? -value : value;
-        number.longText.clear();
-        console.advance(length);
-    } else {
-        gatherDigits(console, number, negative);
-    }
+    ConsoleDigits source(console);
+    readDigits(source, number, negative);
     return true;
 }
 
@@ -281,57 +408,54 @@ char readAnswer(Console& console)
     return static_cast<char>(answer);
 }
 
-namespace {
-
-[[gnu::noinline]] void gatherWordDigits(TypedNumber& number, bool negative, std::string_view digits,
-                                        bool cut)
-{
-    DigitGatherer gatherer(number, negative && !digits.empty());
-    gatherer.take(digits);
-    gatherer.finish(!digits.empty() && cut);
-}
-
-} // namespace
-
 TypedNumber wordToNumber(const Word& word)
 {
     std::string_view rest = word.text;
+    std::uint64_t head = word.head;
     const bool negative = !rest.empty() && rest.front() == '-';
     if (!rest.empty() && (rest.front() == '-' || rest.front() == '+')) {
         rest.remove_prefix(1);
+        // The byte after the eighth, if any, enters the head.
+        head = rest.size() < sizeof head ? head >> 8 : loadEightBytes(rest.data());
     }
-    std::uint64_t magnitude = 0;
-    const std::size_t digits = scanDigits(rest, magnitude);
-    // The digits were cut short when they run to the end of the kept text.
-    const bool cut = digits == rest.size() && word.cutInDigits;
+    // Digits that run to the end of the kept text were cut short there.
+    TextDigits source(rest, word.cutInDigits, head);
     TypedNumber number;
-    if (!cut && isShortNumber(rest, digits)) {
-        const auto value = static_cast<std::int64_t>(magnitude);
-        number.value = negative ? -value : value;
-    } else {
-        gatherWordDigits(number, negative, std::string_view(rest.data(), digits), cut);
-    }
+    readDigits(source, number, negative);
     return number;
 }
 
-TypedNumber askNumber(Console& console, std::string_view prompt)
+namespace {
+
+// askNumber into a given number (whatever it held).
+[[gnu::always_inline]] inline void askNumberInto(Console& console, std::string_view prompt,
+                                                 TypedNumber& number)
 {
-    TypedNumber number;
     for (;;) {
         console.startQuestion();
         console.write(prompt);
         if (readNumberInto(console, number)) {
-            return number;
+            return;
         }
         console.writeLine(message::kNumberInvalid);
     }
 }
 
+} // namespace
+
+TypedNumber askNumber(Console& console, std::string_view prompt)
+{
+    TypedNumber number;
+    askNumberInto(console, prompt, number);
+    return number;
+}
+
 std::int64_t askNumberWithin(Console& console, std::string_view prompt, std::int64_t low,
                              std::int64_t high, std::string_view complaint)
 {
+    TypedNumber number;
     for (;;) {
-        const TypedNumber number = askNumber(console, prompt);
+        askNumberInto(console, prompt, number);
         if (number.isWithin(low, high)) {
             return *number.value;
         }

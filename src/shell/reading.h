@@ -20,6 +20,10 @@ struct Word {
     std::size_t length = 0;   // the length of the whole word
     bool hasEquals = false;   // whether '=' occurs anywhere in the whole word
     bool cutInDigits = false; // whether text ends with a digit that a dropped digit follows
+    // The first eight bytes of text, the first in the lowest byte, zeros
+    // after its end: what the word begins with, at hand without a look at
+    // each byte.
+    std::uint64_t head = 0;
 };
 
 // An integer exactly as typed, whatever its number of digits (up to kKeptWordLength

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+
 namespace {
 
 TEST(OutputBufferTest, FillsItsBlockAndNoMore)
@@ -21,6 +24,29 @@ TEST(OutputBufferTest, FillsItsBlockAndNoMore)
     buffer.appended(space + 1);
     EXPECT_TRUE(buffer.full());
     EXPECT_EQ(buffer.back(), ' ');
+}
+
+// Texts of every length the copies treat apart, each exactly filling the
+// block or followed by more: every byte in place, none beyond.
+TEST(OutputBufferTest, TextsOfEveryLengthAreCopiedExactly)
+{
+    std::string all;
+    for (std::size_t length = 0; length <= 40; ++length) {
+        std::string text;
+        for (std::size_t i = 0; i < length; ++i) {
+            text += static_cast<char>('a' + (length + i) % 26);
+        }
+        OutputBuffer exact(length);
+        exact.append(text);
+        EXPECT_EQ(exact.pending(), text);
+        EXPECT_TRUE(exact.full());
+        all += text;
+    }
+    OutputBuffer buffer(all.size());
+    for (std::size_t length = 0, at = 0; length <= 40; at += length, ++length) {
+        buffer.append(std::string_view(all).substr(at, length));
+    }
+    EXPECT_EQ(buffer.pending(), all);
 }
 
 // Writing out the complete lines keeps the line begun after them, at the front.

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -67,6 +71,68 @@ TEST(ListPolynomialsTest, WritesOneNumberedLinePerEntry)
     Console console("");
     listPolynomials(console, store);
     EXPECT_EQ(console.output(), "Polinom 1: +X\nPolinom 2: -1\n");
+}
+
+} // namespace
+
+namespace {
+
+// The printed form term by term with the standard library's decimals.
+std::string referenceText(const std::vector<std::int32_t>& coefficients)
+{
+    std::string text;
+    for (std::size_t p = coefficients.size(); p-- > 0;) {
+        const std::int64_t c = coefficients[p];
+        if (c == 0) {
+            continue;
+        }
+        text += c > 0 ? '+' : '-';
+        const std::int64_t magnitude = c > 0 ? c : -c;
+        if (magnitude != 1 || p == 0) {
+            text += std::to_string(magnitude);
+        }
+        if (p >= 1) {
+            text += 'X';
+        }
+        if (p >= 2) {
+            text += '^' + std::to_string(p);
+        }
+    }
+    return text;
+}
+
+// Values of every number of digits, and the limits, at powers of every
+// number of digits: each way a number is written, checked against the
+// standard library's.
+TEST(PrintPolynomialTest, AgreesWithTheStandardDecimalsForEveryLength)
+{
+    std::mt19937 random(7);
+    std::vector<std::int32_t> coefficients(120001);
+    for (std::int32_t& c : coefficients) {
+        switch (random() % 8) {
+        case 0: c = 0; break;
+        case 1: c = static_cast<int>(random() % 3) - 1; break;
+        case 2:
+            c = random() % 2 == 0 ? std::numeric_limits<std::int32_t>::min()
+                                  : std::numeric_limits<std::int32_t>::max();
+            break;
+        default: {
+            // A magnitude of 1 to 10 digits, either sign.
+            const auto digits = static_cast<int>(random() % 10);
+            const auto magnitude = static_cast<std::int64_t>(random() % 2147483647) %
+                                   static_cast<std::int64_t>(std::pow(10, digits + 1));
+            c = static_cast<std::int32_t>(random() % 2 == 0 ? magnitude : -magnitude);
+        }
+        }
+    }
+    const std::string expected = referenceText(coefficients);
+    EXPECT_EQ(polynomialText(Polynomial{std::vector<std::int32_t>(coefficients)}), expected);
+    // Through the console too, whose output is written in place.
+    PolynomialStore store;
+    storeAppend(store, Polynomial{std::move(coefficients)});
+    Console console("");
+    listPolynomials(console, store);
+    EXPECT_EQ(console.output(), "Polinom 1: " + expected + "\n");
 }
 
 } // namespace

@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -187,3 +189,82 @@ INSTANTIATE_TEST_SUITE_P(Items, SplitAcrossReadsTest,
                                          "-2147483648", "123456789012345678",
                                          "10000000000000000000002", "ab=cd", "-x5", "000000",
                                          std::string("a\0b", 3)));
+
+namespace {
+
+// The text and value a signed run of digits stands for, worked out from the
+// string: leading zeros dropped, no sign on zero, a value up to 18 digits.
+std::pair<std::string, std::optional<std::int64_t>> referenceNumber(const std::string& sign,
+                                                                    const std::string& digits)
+{
+    const std::size_t first = digits.find_first_not_of('0');
+    if (first == std::string::npos) {
+        return {"0", 0};
+    }
+    const std::string significant = digits.substr(first);
+    const std::string text = (sign == "-" ? "-" : "") + significant;
+    if (significant.size() > 18) {
+        return {text, std::nullopt};
+    }
+    return {text, std::stoll(text)};
+}
+
+// Numbers of every length around the eight bytes the readers look at
+// together, with and without sign, leading zeros and what may follow
+// them, read from the console and as words: each as the reference says.
+TEST(ReadNumberTest, EveryLengthAroundEightBytesAgreesWithTheReference)
+{
+    std::mt19937 random(3);
+    for (std::size_t length = 1; length <= 20; ++length) {
+        for (const std::string sign : {"", "+", "-"}) {
+            for (const std::string after : {"", " 5", "x 5", "=", "7x"}) {
+                std::string digits;
+                for (std::size_t i = 0; i < length; ++i) {
+                    digits += static_cast<char>('0' + random() % 10);
+                }
+                for (const std::string& typed : {digits, "0" + digits, "1" + digits}) {
+                    // "7x" continues the digits: part of the number.
+                    const std::string whole = after == "7x" ? typed + "7" : typed;
+                    const auto [text, value] = referenceNumber(sign, whole);
+                    std::string input = sign;
+                    input += typed;
+                    input += after;
+                    SCOPED_TRACE(input);
+                    Console console(input);
+                    const auto number = readNumber(console);
+                    ASSERT_TRUE(number.has_value());
+                    EXPECT_EQ(number->text(), text);
+                    EXPECT_EQ(number->value, value);
+                    Console words(input);
+                    const TypedNumber fromWord = wordToNumber(readWord(words));
+                    EXPECT_EQ(fromWord.text(), text);
+                    EXPECT_EQ(fromWord.value, value);
+                }
+            }
+        }
+    }
+}
+
+// Words of every length around eight bytes, '=' anywhere in them or just
+// after, and bytes below the blank that do not separate.
+TEST(ReadWordTest, EveryLengthAroundEightBytesIsJudgedWhole)
+{
+    for (std::size_t length = 1; length <= 18; ++length) {
+        for (std::size_t equalsAt = 0; equalsAt <= length; ++equalsAt) {
+            std::string word(length, 'w');
+            if (equalsAt < length) {
+                word[equalsAt] = '=';
+            }
+            word[length / 2] = equalsAt == length / 2 ? '=' : '\x01';
+            SCOPED_TRACE(std::to_string(length) + " bytes, '=' at " + std::to_string(equalsAt));
+            Console console("\n " + word + (equalsAt == length ? "\t= next" : "\tnext"));
+            const Word read = readWord(console);
+            EXPECT_EQ(read.text, word);
+            EXPECT_EQ(read.length, length);
+            EXPECT_EQ(read.hasEquals, equalsAt < length);
+            EXPECT_EQ(readWord(console).text, equalsAt == length ? "=" : "next");
+        }
+    }
+}
+
+} // namespace
