@@ -50,7 +50,7 @@ POLYCALC_VECTORISED void subtractMultipleIn64(std::int64_t* remainder,
 void subtractMultipleIn128(Int128* remainder, std::span<const std::int32_t> divisor, std::int32_t q)
 {
     for (std::size_t i = 0; i < divisor.size(); ++i) {
-        remainder[i] -= std::int64_t{q} * divisor[i];
+        remainder[i] -= static_cast<Int128>(std::int64_t{q} * divisor[i]);
     }
 }
 
@@ -312,14 +312,16 @@ Ending locateStop(const Candidate& candidate, std::span<const std::int32_t> b)
 }
 
 // Drops the terms from `term` down and gives their multiples of b back to
-// the remainder: directly when they are few (a stop in the last steps),
-// else by computing it again.
+// the remainder: directly when that costs less than a transform's length
+// times its logarithm (a stop in the last steps), else by computing it
+// again.
 void dropTermsFrom(Candidate& candidate, std::size_t term, std::span<const std::int32_t> a,
                    std::span<const std::int32_t> b)
 {
     const std::size_t end = term + 1;
     std::vector<std::int32_t>& quotient = candidate.quotient;
-    if (end * b.size() <= candidate.remainder.size()) {
+    const auto size = static_cast<std::int64_t>(candidate.remainder.size());
+    if (static_cast<std::int64_t>(end * b.size()) <= divisionTransformCost(size) / kTransformCost) {
         for (std::size_t t = 0; t < end; ++t) {
             for (std::size_t i = 0; i < b.size(); ++i) {
                 candidate.remainder[t + i] += Int128{quotient[t]} * b[i];
