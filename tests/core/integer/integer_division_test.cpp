@@ -104,8 +104,8 @@ TEST(IntegerDivide, RefusesOnlyTheValuesItDecidesByOrShows)
         // A constant divisor: each step changes only the value it decides by.
         {"-2147483648X^2+2147483647", "2", "-1073741824X^2", "2147483647"},
         {"-2147483648X^2+2147483646", "-2", "1073741824X^2-1073741823", "0"},
-        // Overflow at a step's r: 2^31 after a step (degree 1), and after
-        // a value in passing (degree 2).
+        // Overflow at a step's r: 2^31 after one step, by a divisor of
+        // degree 1 and of degree 2.
         {"X^2+2147483647X", "X-1", nullptr, nullptr},
         {"X^3+2147483647X^2", "X^2-X", nullptr, nullptr},
         // ... at the r it stops at: 2^31 + 1 is no multiple of 2.
