@@ -137,9 +137,21 @@ template <typename Value> Division resultOf(Working<Value>&& work)
 {
     std::vector<std::int32_t> remainder(static_cast<std::size_t>(work.n + 1));
     for (std::size_t j = 0; j < remainder.size(); ++j) {
-        remainder[j] = toCoefficient(work.remainder[j]);
+        if (!fitsCoefficient(work.remainder[j])) {
+            throw CoefficientOverflow{};
+        }
+        remainder[j] = static_cast<std::int32_t>(work.remainder[j]);
     }
     return Division{Polynomial{std::move(work.quotient)}, Polynomial{std::move(remainder)}};
+}
+
+// Whether the steps make none at all (deg A < deg B, or A's leading
+// coefficient is no multiple of b): the dividend is then the remainder, and
+// nothing need be copied.
+bool makesNoStep(const Polynomial& dividend, const Polynomial& divisor)
+{
+    return dividend.degree() < divisor.degree() ||
+           std::int64_t{dividend.leading()} % divisor.leading() != 0;
 }
 
 // The rest of the division by the steps, in 64-bit values while the bound
@@ -367,6 +379,9 @@ Division checkedDivision(Candidate&& candidate, std::int32_t b)
 Division integerDivide(const Polynomial& dividend, const Polynomial& divisor)
 {
     assert(!divisor.isZero());
+    if (makesNoStep(dividend, divisor)) {
+        return Division{Polynomial{}, dividend};
+    }
     const std::span<const std::int32_t> b = divisor.coefficients();
     const std::int64_t n = dividend.degree();
     const std::int64_t m = divisor.degree();
@@ -385,17 +400,20 @@ Division integerDivide(const Polynomial& dividend, const Polynomial& divisor)
 Division divideBySteps(const Polynomial& dividend, const Polynomial& divisor)
 {
     assert(!divisor.isZero());
+    if (makesNoStep(dividend, divisor)) {
+        return Division{Polynomial{}, dividend};
+    }
     return finishBySteps(startOfSteps(dividend.coefficients()), divisor.coefficients());
 }
 
 Division divideByTransforms(const Polynomial& dividend, const Polynomial& divisor)
 {
     assert(!divisor.isZero());
+    if (makesNoStep(dividend, divisor)) {
+        return Division{Polynomial{}, dividend};
+    }
     const std::span<const std::int32_t> a = dividend.coefficients();
     const std::span<const std::int32_t> b = divisor.coefficients();
-    if (a.size() < b.size()) {
-        return Division{Polynomial{}, dividend}; // no step: deg A < deg B
-    }
     const std::vector<std::uint32_t> primes = primesNotDividing(b.back());
     Candidate candidate = liftedCandidate(a, b, primes, 1);
     Ending ending = locateStop(candidate, b);
