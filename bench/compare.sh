@@ -3,7 +3,7 @@
 # on the same inputs, run alternately, medians of ROUNDS rounds; prints one
 # table (progress on standard error). Every figure is processor time.
 #
-#   ROUNDS=3 bash bench/compare.sh     (ROUNDS=5 by default; ONLY=products for the product rows)
+#   ROUNDS=3 bash bench/compare.sh     (ROUNDS=5 by default; ONLY=products or ONLY=division for those rows)
 #
 # Kernel rows: polycalc's core through bench/kernel_timer.cpp, FLINT through
 # bench/peers/flint_timer.c, gp through bench/peers/gp_timer.gp; each reports
@@ -94,6 +94,25 @@ python3 bench/make_inputs.py "$work" divexact 10000
 python3 bench/make_inputs.py "$work" divexact 500000
 python3 bench/make_inputs.py "$work" divstop 10000
 
+division_rows() {
+  kernel_row div "$work/divremainder_10000" "divide with remainder d=10^4 (monic divisor)" "<= 1.0x FLINT 3.6, < 1x gp"
+  kernel_row div "$work/divexact_10000" "divide exact d=10^4 (no remainder)" "<= 1.0x FLINT 3.6, < 1x gp"
+  kernel_row div "$work/divexact_500000" "divide exact 10^6 by 500000 (gp: > 120 s)" "<= 1.0x FLINT 3.6" skip_gp
+  # The divisor's leading coefficient 7 stops polycalc's division over the
+  # integers about halfway, where the quotient leaves them; the peers divide
+  # through (FLINT's pseudo-remainders, gp over the rationals).
+  kernel_row div "$work/divstop_10000" "divide d=10^4 that stops early (peers: the whole division)" \
+    "stops early, < 1x gp" no "stops early"
+}
+# ONLY=division times the division rows alone.
+if [ "${ONLY:-}" = division ]; then
+  division_rows
+  echo "| case | polycalc ms | FLINT 3.6 ms | FLINT 2.9 ms | gp ms | polycalc/FLINT 3.6 | polycalc/FLINT 2.9 | polycalc/gp | target |"
+  echo "| --- | --- | --- | --- | --- | --- | --- | --- | --- |"
+  printf '%s\n' "${rows[@]}"
+  exit 0
+fi
+
 kernel_row mul "$work/mul_1000" "multiply d=10^3" "<= 0.8x FLINT 3.6"
 kernel_row mul "$work/mul_10000" "multiply d=10^4" "<= 0.8x FLINT 3.6"
 kernel_row mul "$work/mul_100000" "multiply d=10^5" "<= 0.8x FLINT 3.6"
@@ -155,14 +174,7 @@ kernel_row gcd "$work/gcd9_500000_500000_499999" "gcd(G·U, G·V) degrees 10^6, 
 kernel_row gcdmany "$work/many_1000_1000_2000" "gcd of 1000 products g·ai of degree 2000 (deg g = 1000; gp: > 120 s)" \
   "<= 1.0x FLINT 3.6" skip_gp
 
-kernel_row div "$work/divremainder_10000" "divide with remainder d=10^4 (monic divisor)" "<= 1.0x FLINT 3.6, < 1x gp"
-kernel_row div "$work/divexact_10000" "divide exact d=10^4 (no remainder)" "<= 1.0x FLINT 3.6, < 1x gp"
-kernel_row div "$work/divexact_500000" "divide exact 10^6 by 500000 (gp: > 120 s)" "<= 1.0x FLINT 3.6" skip_gp
-# The divisor's leading coefficient 7 stops polycalc's division over the
-# integers about halfway, where the quotient leaves them; the peers divide
-# through (FLINT's pseudo-remainders, gp over the rationals).
-kernel_row div "$work/divstop_10000" "divide d=10^4 that stops early (peers: the whole division)" \
-  "stops early, < 1x gp" no "stops early"
+division_rows
 
 # Sessions, whole processes in processor time: two polynomials of degree
 # 10^5 entered with add and multiplied with op against gp reading the same

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Times the crafted division families of make_inputs.py (divsparse, divdense;
 each ending in range, stopped at the last or second-to-last step, or
-overflowing late; and divdense uneven, quadratic, below the largest size)
-beside an ordinary division of the same sizes (divplain),
+overflowing at a remainder position far down; divdense uneven; divsparse
+overflowing at the last quotient term) beside an ordinary division of the
+same sizes (divplain),
 with kernel_timer: processor time per call, medians of alternating rounds.
 An older build's kernel_timer, when given, is timed once per input (one
 warming call and one timed call: the old check was quadratic there), and
@@ -43,9 +44,8 @@ def main(new, old=None):
             make(directory, "divplain", m, k)
             plain = os.path.join(directory, f"divplain_{m}_{k}")
             for family in ("divsparse", "divdense"):
-                # The uneven family is quadratic (the steps): not at the largest size.
-                uneven = ["uneven"] if family == "divdense" and m * k <= 10**10 else []
-                for ending in ENDINGS + uneven:
+                extra = ["uneven"] if family == "divdense" else ["lastterm"]
+                for ending in ENDINGS + extra:
                     make(directory, family, m, k, ending)
                     path = os.path.join(directory, f"{family}_{m}_{k}_{ending}")
                     plains, news = [], []

@@ -35,7 +35,8 @@
                             at the last or second-to-last step); overflow (one value leaves
                             32 bits by one, at a position the steps reach only near the end);
                             for divdense also uneven (values uneven by up to 2^18, starts
-                            2^29 from the limits: what stays quadratic)
+                            2^29 from the limits); for divsparse also lastterm (divisor
+                            -X^M + 1, the last quotient term 2^31 overflows)
   gcd9_G_U_V g, u, v        degrees G, U, V, coefficients in -9..9 (inputs g·u, g·v)
   coprime_A_B a, b          degrees A, B, coefficients in -9..9 (inputs a, b)
   many_N_G_D g, a1..aN      N inputs g·ai of degree D sharing g of degree G, -9..9
@@ -74,7 +75,7 @@ def sparse_division(m, k, variant):
     """Dividend and divisor: X^m + 1 (2X^m + 1 for a stop) times the all-ones
     quotient, plus 2^31 - 3 at every power below X^m: each of those positions
     meets one step, which takes it from 2^31 - 2 down by one."""
-    lead = 2 if variant.startswith("stop") else 1
+    lead = 2 if variant.startswith("stop") else -1 if variant == "lastterm" else 1
     b = [1] + [0] * (m - 1) + [lead]
     q = [1] * k
     a = [0] * (m + k)
@@ -88,6 +89,8 @@ def sparse_division(m, k, variant):
     elif variant == "overflow":
         a[5] = LIMIT - 1  # q[5] = -1: its step takes 2^31 - 1 up to 2^31
         a[5 + m] -= 2 * lead
+    elif variant == "lastterm":
+        a[m] += 1 - LIMIT  # the last step's r is -2^31: its term 2^31 over -1 overflows
     return a, b
 
 

@@ -2,14 +2,16 @@
 // the core against plain exact references, most of them the unit tests' own
 // (tests/reference): combinePolynomials
 // and both product methods (schoolbook and transforms) against a schoolbook
-// in 128 bits scaled in 256, integerDivide and divideByTransforms against a
-// step-by-step replay of its stopping rule plus the division identity, coefficientContent and
+// in 128 bits scaled in 256, integerDivide and divideBySteps against a
+// step-by-step replay of its stopping and overflow rule plus the division
+// identity, divideByTransforms against divideBySteps, coefficientContent and
 // primitivePart against Euclid on 64-bit magnitudes, and polynomialGcd
 // against trial division and the degree of the gcd modulo three primes; on
 // long inputs also the half-gcd and the Newton division modulo a prime
 // against Euclid and the schoolbook, and divides against long division.
 // CoefficientOverflow must be thrown exactly when a value leaves the signed
-// 32-bit range, and never otherwise.
+// 32-bit range, and never otherwise (for the division: a value its steps
+// decide by or show).
 //
 // Most inputs are short (degree up to 16, every coefficient chosen by the
 // bytes); one in 32 is long (up to 400 coefficients drawn from a seed
@@ -201,21 +203,36 @@ bool fits32(Int128 value)
            value <= std::numeric_limits<std::int32_t>::max();
 }
 
+// The division by `method`, or nothing when it reports CoefficientOverflow.
+std::optional<Division> divisionBy(Division (*method)(const Polynomial&, const Polynomial&),
+                                   const Coefficients& dividend, const Coefficients& divisor)
+{
+    try {
+        return method(polynomialOf(dividend), polynomialOf(divisor));
+    } catch (const CoefficientOverflow&) {
+        return std::nullopt;
+    }
+}
+
+bool sameDivision(const std::optional<Division>& x, const std::optional<Division>& y)
+{
+    return x.has_value() == y.has_value() &&
+           (!x || (x->quotient == y->quotient && x->remainder == y->remainder));
+}
+
 void checkDivision(const Coefficients& dividend, const Coefficients& divisor)
 {
     const std::optional<Division> expected = referenceDivision(dividend, divisor);
     const std::string call = "integerDivide(" + show(dividend) + ", " + show(divisor) + ")";
-    // The transform path, forced at every size, must give what the steps give.
-    std::optional<Division> fast;
-    try {
-        fast = divideByTransforms(polynomialOf(dividend), polynomialOf(divisor));
-    } catch (const CoefficientOverflow&) {
+    const std::string arguments = call.substr(std::string("integerDivide").size());
+    // The wide steps follow the rule; the transforms, forced at every size,
+    // must give what the steps give, Overflow included.
+    const std::optional<Division> steps = divisionBy(divideBySteps, dividend, divisor);
+    if (!sameDivision(steps, expected)) {
+        fail("divideBySteps" + arguments + " differs from the replay of the rule");
     }
-    if (fast.has_value() != expected.has_value() ||
-        (fast &&
-         (fast->quotient != expected->quotient || fast->remainder != expected->remainder))) {
-        fail("divideByTransforms" + call.substr(std::string("integerDivide").size()) +
-             " differs from the steps");
+    if (!sameDivision(divisionBy(divideByTransforms, dividend, divisor), steps)) {
+        fail("divideByTransforms" + arguments + " differs from the steps");
     }
     Division result;
     try {

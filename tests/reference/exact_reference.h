@@ -184,7 +184,9 @@ referenceCombination(std::span<const std::int32_t> a, std::span<const std::int32
 
 // The integer division's stepwise rule without shortcuts: while the
 // remainder's leading term is a multiple of the divisor's, take it away.
-// Nothing as soon as a quotient term or a remainder value leaves 32 bits.
+// Nothing as soon as a value the steps decide by or show leaves 32 bits: a
+// leading term (the one they stop at included), a quotient term, or a value
+// of the remainder returned; the values between steps may leave 32 bits.
 // The dividend may carry zero highest values; the divisor has none and is
 // not zero.
 inline std::optional<Division> referenceDivision(std::span<const std::int32_t> dividend,
@@ -195,17 +197,26 @@ inline std::optional<Division> referenceDivision(std::span<const std::int32_t> d
     WidePolynomial quotient(remainder.size());
     const std::size_t m = divisor.size() - 1;
     const Int128 lead = divisor.back();
-    while (remainder.size() > m && remainder.back() % lead == 0) {
+    while (remainder.size() > m) {
+        if (!fitsCoefficients({remainder.back()})) {
+            return std::nullopt;
+        }
+        if (remainder.back() % lead != 0) {
+            break;
+        }
         const Int128 q = remainder.back() / lead;
+        if (!fitsCoefficients({q})) {
+            return std::nullopt;
+        }
         const std::size_t shift = remainder.size() - 1 - m;
         for (std::size_t i = 0; i <= m; ++i) {
             remainder[shift + i] -= q * divisor[i];
         }
         quotient[shift] = q;
-        if (!fitsCoefficients({q}) || !fitsCoefficients(remainder)) {
-            return std::nullopt;
-        }
         trimWide(remainder);
+    }
+    if (!fitsCoefficients(remainder)) {
+        return std::nullopt;
     }
     trimWide(quotient);
     return Division{narrow(quotient), narrow(remainder)};

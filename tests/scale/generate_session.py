@@ -83,13 +83,16 @@ def evaluate(numbers, operators, store):
 
 
 def divide(dividend, divisor):
-    """polycalc's integerDivide: stops at the first leading term that does not divide."""
+    """polycalc's integerDivide: stops at the first leading term that does not divide;
+    Overflow when a leading term, a quotient term or the remainder leaves 32 bits."""
     r = trim(dividend)
     q = [0] * max(len(r) - len(divisor) + 1, 0)
     m = len(divisor) - 1
     lead = divisor[-1]
     while len(r) - 1 >= m:
         n = len(r) - 1
+        if r[n] < INT32_MIN or r[n] > INT32_MAX:
+            raise Overflow()
         if r[n] % lead != 0:
             break
         t = r[n] // lead  # exact
@@ -97,10 +100,10 @@ def divide(dividend, divisor):
             raise Overflow()
         for i in range(m + 1):
             r[n - m + i] -= t * divisor[i]
-            if r[n - m + i] < INT32_MIN or r[n - m + i] > INT32_MAX:
-                raise Overflow()
         q[n - m] = t
         r = trim(r)
+    if any(x < INT32_MIN or x > INT32_MAX for x in r):
+        raise Overflow()
     return trim(q), r
 
 

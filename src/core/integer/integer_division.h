@@ -2,8 +2,6 @@
 
 #include "core/polynomial.h"
 
-#include <cstdint>
-
 struct Division {
     Polynomial quotient;
     Polynomial remainder;
@@ -13,32 +11,26 @@ struct Division {
 // stops as soon as the remainder's leading coefficient is not a multiple of
 // the divisor's. Requires a nonzero divisor. Guarantees dividend =
 // quotient·divisor + remainder with either deg remainder < deg divisor or the
-// remainder's leading coefficient not a multiple of the divisor's. Throws
-// CoefficientOverflow when a quotient term or a remainder coefficient formed
-// on the way does not fit 32 bits. The inputs are never changed.
-// Long divisions (both the quotient and the divisor long) run on transforms
-// modulo small primes and give exactly what the steps give, overflow
-// decisions included: O(n log n) whenever bounds clear every position
-// (max|A| + max|Q|·‖B‖₁ below 2^31 clears them all, and core/integer/
-// step_range.h what it does not); positions they leave open are replayed
-// exactly at the cost of their nonzero terms. Memory O(n).
-// Quadratic (the steps themselves) where that replay would cost more than
-// a quarter of the steps: dense divisors with large values far from
-// constant or alternating in sign, against dense quotients, when many
-// positions come nearer to ±2^31 than the divisor varies over their walk
-// (no bound then tells the walk's cancellation from its drift). Worst
-// measured (bench/README.md, "Division worst cases"): values 2^31 - 2^29
-// less up to 2^18, walks starting 2^29 from the limits, m = 10^5 with 10^5
-// quotient terms: 2.6 s where an ordinary division of those sizes takes
-// 0.026 s (99x; the code before these checks took as long). Interruptible
-// at every step.
-// Throws Interrupted when asked to (core/interruption.h).
+// remainder's leading coefficient not a multiple of the divisor's. The inputs
+// are never changed.
+// Throws CoefficientOverflow exactly when one of the values the steps decide
+// by or show leaves 32 bits: the remainder's leading coefficient r at a step
+// (the one it stops at included), a quotient term r / b (so -2^31 / -1
+// overflows), or a coefficient of the remainder returned. The remainder's
+// lower coefficients between steps may leave 32 bits on the way.
+// O(n log n) in time and O(n) in memory on every input, n the dividend's
+// length: long divisions (both the quotient and the divisor long) run on
+// transforms modulo small primes, the others by the steps.
+// Interruptible at every step; throws Interrupted when asked to
+// (core/interruption.h).
 Division integerDivide(const Polynomial& dividend, const Polynomial& divisor);
 
-// The two methods integerDivide chooses between by sizes, under the same
+// The two ways integerDivide chooses between by sizes, under the same
 // contract; exposed so that tests, the fuzzer and benchmarks can hold one
-// against the other. The steps are the reference. The transforms still
-// make the steps themselves where the bounds leave too many positions to
-// replay.
+// against the other. The steps are the reference: their working remainder
+// is kept in wide integers (its values stay below 2^31 + m·2^62, m the
+// divisor's degree), so that they follow the rule above; they take time
+// (dividend degree - divisor degree + 1)·(divisor degree + 1). The
+// transforms take O(n log n) whatever the sizes.
 Division divideBySteps(const Polynomial& dividend, const Polynomial& divisor);
 Division divideByTransforms(const Polynomial& dividend, const Polynomial& divisor);

@@ -67,6 +67,163 @@ TEST(IntegerDivide, TakesADividendBuiltWithZeroHighestValues)
     EXPECT_EQ(result.remainder, P("0"));
 }
 
+// The three ways: the chooser the commands use, and each way forced.
+struct Way {
+    const char* name;
+    Division (*divide)(const Polynomial&, const Polynomial&);
+};
+constexpr Way kWays[] = {
+    {"steps", divideBySteps}, {"transforms", divideByTransforms}, {"chosen", integerDivide}};
+
+// Every way gives the expected division, or CoefficientOverflow for none.
+void expectEveryWay(const Polynomial& dividend, const Polynomial& divisor,
+                    const std::optional<Division>& expected)
+{
+    for (const Way& way : kWays) {
+        SCOPED_TRACE(way.name);
+        if (!expected) {
+            EXPECT_THROW(way.divide(dividend, divisor), CoefficientOverflow);
+            continue;
+        }
+        const Division result = way.divide(dividend, divisor);
+        EXPECT_EQ(result.quotient, expected->quotient);
+        EXPECT_EQ(result.remainder, expected->remainder);
+    }
+}
+
+// Only the values the steps decide by (each leading coefficient r, the one
+// they stop at included, and each quotient term r / b) and the remainder
+// they return must fit 32 bits; the values between steps may leave them.
+TEST(IntegerDivide, RefusesOnlyTheValuesItDecidesByOrShows)
+{
+    const DivisionCase cases[] = {
+        // After the first step the coefficient of X is 2^31 + 9: the second
+        // brings it back.
+        {"X^3+21X^2+2147483647X", "X^2+X-10", "X+20", "2147483637X+200"},
+        {"-X^3-21X^2-2147483648X", "X^2+X-10", "-X-20", "-2147483638X-200"},
+        // A constant divisor: each step changes only the value it decides by.
+        {"-2147483648X^2+2147483647", "2", "-1073741824X^2", "2147483647"},
+        {"-2147483648X^2+2147483646", "-2", "1073741824X^2-1073741823", "0"},
+        // Overflow at a step's r: 2^31 after one step, by a divisor of
+        // degree 1 and of degree 2.
+        {"X^2+2147483647X", "X-1", nullptr, nullptr},
+        {"X^3+2147483647X^2", "X^2-X", nullptr, nullptr},
+        // ... at the r it stops at: 2^31 + 1 is no multiple of 2.
+        {"2X^3+2147483647X^2", "2X^2-2X", nullptr, nullptr},
+        // ... at a quotient term: -2^31 / -1 (constant divisor, degree 1).
+        {"-2147483648X", "-1", nullptr, nullptr},
+        {"-2147483648X+3", "-X", nullptr, nullptr},
+        // ... at the remainder returned only.
+        {"X^3+21X^2+2147483647X+2147483647", "X^2+X-10", nullptr, nullptr},
+        {"X^2+2147483647", "X-1", nullptr, nullptr},
+        {"2X^2-2147483648", "2X^2+1", nullptr, nullptr},
+    };
+    for (const DivisionCase& c : cases) {
+        SCOPED_TRACE(std::string(c.dividend) + " / " + c.divisor);
+        std::optional<Division> expected;
+        if (c.quotient != nullptr) {
+            expected = Division{P(c.quotient), P(c.remainder)};
+        }
+        expectEveryWay(P(c.dividend), P(c.divisor), expected);
+    }
+}
+
+// dividend = quotient·divisor + remainder, built in full width; the
+// division expected is (quotient, remainder), or none.
+struct LongCase {
+    const char* what;
+    WidePolynomial quotient;
+    WidePolynomial divisor;
+    WidePolynomial remainder;
+    bool overflows;
+};
+
+WidePolynomial ones(std::size_t count)
+{
+    return WidePolynomial(count, 1);
+}
+
+// X^m + c·X^(m-1) - c·X^(m-2), c = 2^30: against quotient terms 1, position
+// m - 1 moves up by c, then back, on the last two steps (down and back
+// against terms -1).
+WidePolynomial upAndBack(std::size_t m)
+{
+    WidePolynomial divisor(m + 1);
+    divisor[m] = 1;
+    divisor[m - 1] = Int128{1} << 30;
+    divisor[m - 2] = -(Int128{1} << 30);
+    return divisor;
+}
+
+WidePolynomial monomial(std::size_t power, Int128 value)
+{
+    WidePolynomial p(power + 1);
+    p[power] = value;
+    return p;
+}
+
+// Long divisions (transforms when the chooser picks) of each outcome, built
+// to the limits.
+TEST(IntegerDivide, RefusesOnlyTheValuesItDecidesByOrShowsOnLongDivisions)
+{
+    const std::size_t m = 1000;
+    const std::size_t k = 1000;
+    const Int128 limit = Int128{1} << 31;
+    // Quotient terms 1 but -1 at s and 2^30 below it: with the lead 2, that
+    // term's r is 2^31 (the -1 above brings the dividend's 2^31 - 1 there).
+    WidePolynomial stepQuotient = ones(k);
+    stepQuotient[500] = -1;
+    stepQuotient[499] = Int128{1} << 30;
+    WidePolynomial leadTwo(m + 1);
+    leadTwo[m] = 2;
+    leadTwo[m - 1] = 1;
+    leadTwo[0] = 1;
+    // A term 2^31 over the lead -1: its r, -2^31, fits.
+    WidePolynomial termQuotient = ones(k);
+    termQuotient[300] = limit;
+    WidePolynomial leadMinusOne(m + 1);
+    leadMinusOne[m] = -1;
+    leadMinusOne[0] = -1;
+    const LongCase cases[] = {
+        {"values in passing beyond 2^31, all shown fits", ones(k), upAndBack(m),
+         monomial(m - 1, limit - 100), false},
+        {"values in passing below -2^31, all shown fits", wideScaled(ones(k), -1), upAndBack(m),
+         monomial(m - 1, -limit + 2), false},
+        {"overflow at a step's r", stepQuotient, leadTwo, {}, true},
+        {"overflow at a quotient term", termQuotient, leadMinusOne, {}, true},
+        {"overflow at the remainder only", ones(k), upAndBack(m), monomial(m - 2, limit + 5), true},
+    };
+    for (const LongCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const WidePolynomial dividend = wideSum(wideProduct(c.quotient, c.divisor), c.remainder);
+        ASSERT_TRUE(fitsCoefficients(dividend));
+        std::optional<Division> expected;
+        if (!c.overflows) {
+            expected = Division{narrow(c.quotient), narrow(c.remainder)};
+        }
+        expectEveryWay(narrow(dividend), narrow(c.divisor), expected);
+    }
+}
+
+// Quotient terms rising by 16 to 1.6·10^6 and falling back, against
+// X^3 + 2^26·X^2 - 2^26·X: the values stay below 2^47, but the steps' bound on
+// them (each step adds |q|·2^26) passes 2^63 near the end, where they go on
+// in 128 bits.
+TEST(DivideBySteps, GoesOnInWiderValuesWhereTheBoundAsks)
+{
+    const std::size_t half = 100000;
+    WidePolynomial quotient(2 * half);
+    for (std::size_t t = 0; t < half; ++t) {
+        quotient[t] = quotient[2 * half - 1 - t] = 16 * Int128(t + 1);
+    }
+    const WidePolynomial divisor{0, -(Int128{1} << 26), Int128{1} << 26, 1};
+    const WidePolynomial remainder{-2147483647 - 1, 2147483647, 5};
+    const WidePolynomial dividend = wideSum(wideProduct(quotient, divisor), remainder);
+    ASSERT_TRUE(fitsCoefficients(dividend));
+    expectEveryWay(narrow(dividend), narrow(divisor),
+                   Division{narrow(quotient), narrow(remainder)});
+}
+
 // Either the division ran to the end (deg R < deg B) or it stopped at a leading
 // coefficient that is no multiple of b (and then deg R >= deg B).
 void expectStoppedByRule(const Polynomial& remainder, const Polynomial& divisor)
@@ -267,9 +424,10 @@ TEST(DivideByTransforms, FindsAnOverflowAtTheLastStep)
     }
 }
 
-// ---- Divisions crafted so that bounds over the steps clear nothing: every
-// position's values walk up to a 32-bit limit (or one beyond), on divisors and
-// quotients of the shapes the range checks must see through.
+// ---- Divisions whose every position walks up to a 32-bit limit (or one
+// beyond) on the way, on divisors and quotients of many shapes: the steps
+// refuse only where a value they decide by or show leaves 32 bits, and the
+// transforms must tell the same.
 
 enum class Ending { inRange, stopAtLast, stopAtSecondLast, overflowLate };
 
@@ -306,9 +464,7 @@ std::optional<Polynomial> craftedDividend(RandomPolynomials& random, const Opera
     return narrow(dividend);
 }
 
-// Each shape with each ending, at random small sizes: the same as the steps,
-// and the crafted outcome itself (in range, stopped, or overflowing) where the
-// construction guarantees it.
+// Each shape with each ending, at random small sizes: the same as the steps.
 TEST(DivideByTransforms, AgreesWithTheStepsOnWalksToTheLimits)
 {
     RandomPolynomials random(31);
@@ -337,9 +493,6 @@ TEST(DivideByTransforms, AgreesWithTheStepsOnWalksToTheLimits)
                              << k);
                 const Polynomial divisor{std::vector<std::int32_t>(made.divisor)};
                 expectSameAsSteps(*dividend, divisor, divideByTransforms);
-                if (ending == Ending::overflowLate) {
-                    EXPECT_THROW(divideBySteps(*dividend, divisor), CoefficientOverflow);
-                }
             }
         }
     }

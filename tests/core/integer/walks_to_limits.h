@@ -1,7 +1,7 @@
 #pragma once
 
-// Quotients and divisors crafted so that bounds over a division's steps
-// clear nothing, and the walks of each position's values under those steps:
+// Quotients and divisors crafted so that a division's steps move each
+// position's values far, and the walks of those values under the steps:
 // starts put exactly at a 32-bit limit the walk touches, or one beyond.
 
 #include "random_polynomials.h"
