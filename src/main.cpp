@@ -53,7 +53,7 @@ try {
     console.flushWhileWorking();
     // A person at a terminal: Ctrl-C abandons a command instead of the run,
     // and lines are edited when the echo goes to the same terminal. Piped
-    // input is read exactly as before.
+    // input is read as it comes, unedited.
     if (isatty(STDIN_FILENO)) {
         catchInterruptKey();
         const bool lineEditing = lineEditorAvailable() && isatty(STDOUT_FILENO);
