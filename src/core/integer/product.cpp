@@ -38,9 +38,10 @@ std::size_t transformCost(std::size_t la, std::size_t lb)
     return kButterflyCost * 3 * n * levels / 2;
 }
 
-POLYCALC_VECTORISED std::size_t nonzeroCount(const std::int32_t* values, std::size_t size)
+// A 32-bit count keeps the lanes as wide as the values.
+POLYCALC_VECTORISED std::uint32_t nonzeroCount(const std::int32_t* values, std::size_t size)
 {
-    std::size_t count = 0;
+    std::uint32_t count = 0;
     for (std::size_t i = 0; i < size; ++i) {
         count += values[i] != 0 ? 1 : 0;
     }

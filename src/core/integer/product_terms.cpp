@@ -30,17 +30,34 @@ POLYCALC_VECTORISED bool scaleOnLanes(const std::uint64_t* sums, std::size_t siz
     return overflow != 0;
 }
 
+POLYCALC_VECTORISED bool anyNonzero(const std::int32_t* values, std::size_t size)
+{
+    std::int32_t any = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+        any |= values[i];
+    }
+    return any != 0;
+}
+
 } // namespace
 
+// Runs of zeros are passed over a chunk at a time, on lanes.
 Terms nonzeroTerms(std::span<const std::int32_t> values)
 {
+    constexpr std::size_t kChunk = 64;
     Terms terms;
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        if (values[i] != 0) {
-            terms.powers.push_back(static_cast<std::uint32_t>(i));
-            terms.values.push_back(values[i]);
-            terms.magnitudeSum += magnitude(values[i]);
-            terms.largest = std::max(terms.largest, magnitude(values[i]));
+    for (std::size_t start = 0; start < values.size(); start += kChunk) {
+        const std::size_t end = std::min(start + kChunk, values.size());
+        if (!anyNonzero(values.data() + start, end - start)) {
+            continue;
+        }
+        for (std::size_t i = start; i < end; ++i) {
+            if (values[i] != 0) {
+                terms.powers.push_back(static_cast<std::uint32_t>(i));
+                terms.values.push_back(values[i]);
+                terms.magnitudeSum += magnitude(values[i]);
+                terms.largest = std::max(terms.largest, magnitude(values[i]));
+            }
         }
     }
     return terms;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/int128.h"
+#include "core/integer/coefficient_range.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -45,3 +46,15 @@ bool appendScaled(std::span<const std::uint64_t> sums, std::int64_t scale,
 // The same for exact sums.
 bool appendScaled(std::span<const Int128> sums, std::int64_t scale,
                   std::vector<std::int32_t>& coefficients);
+
+// One sum times scale as a coefficient, under the same contract: sets
+// overflow when it leaves 32 bits.
+inline std::int32_t scaledSum(std::uint64_t sum, std::int64_t scale, bool& overflow)
+{
+    return scaledCoefficient(static_cast<std::int64_t>(sum), scale, overflow);
+}
+
+inline std::int32_t scaledSum(Int128 sum, std::int64_t scale, bool& overflow)
+{
+    return scaledCoefficient(sum, scale, overflow);
+}
