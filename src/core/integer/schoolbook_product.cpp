@@ -31,14 +31,15 @@ POLYCALC_VECTORISED void addMultiple(std::uint64_t* sums, const std::int32_t* b,
 void setMultiple(Int128* sums, const std::int32_t* b, std::size_t size, std::int32_t factor)
 {
     for (std::size_t j = 0; j < size; ++j) {
-        sums[j] = std::int64_t{factor} * b[j];
+        const std::int64_t product = std::int64_t{factor} * b[j];
+        sums[j] = product;
     }
 }
 
 void addMultiple(Int128* sums, const std::int32_t* b, std::size_t size, std::int32_t factor)
 {
     for (std::size_t j = 0; j < size; ++j) {
-        sums[j] += std::int64_t{factor} * b[j];
+        sums[j] += static_cast<Int128>(std::int64_t{factor} * b[j]);
     }
 }
 

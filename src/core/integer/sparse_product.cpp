@@ -14,71 +14,92 @@ namespace {
 // B's terms per block.
 constexpr std::size_t kBlock = 8 * kProductBlock;
 
-// Each term of A keeps the first term of B whose pair with it is not yet
-// added; blocks go up the result, so the cursors only move forward, and a
-// term of A whose cursor has run out of B is passed over for good. The sums
-// stay zero between blocks: a block with few pairs writes zeros, then its
-// touched coefficients one by one, and clears only those sums; a block with
-// many goes through the whole of them on lanes.
+// The sums of one block of the result and what finds them. Each term of A
+// keeps the first term of B whose pair with it is not yet added; blocks go
+// up the result, so the cursors only move forward, and a term of A whose
+// cursor has run out of B is passed over for good. The sums stay zero
+// between blocks: a block with few pairs writes zeros, then its touched
+// coefficients one by one, and clears only those sums; a block with many
+// goes through the whole of them on lanes.
+template <typename Sum> class Blocks {
+  public:
+    Blocks(const Terms& a, const Terms& b) : a_(a), b_(b), cursors_(a.powers.size(), 0) {}
+
+    // Adds the pairs that land in [start, end), then appends the block's
+    // coefficients times scale; false when one leaves 32 bits.
+    bool append(std::size_t start, std::size_t end, std::int64_t scale,
+                std::vector<std::int32_t>& coefficients)
+    {
+        addPairs(start, end);
+        const std::size_t length = end - start;
+        if (touched_.size() > length / kFewPairs) {
+            const bool fits =
+                appendScaled(std::span<const Sum>(sums_.data(), length), scale, coefficients);
+            std::fill_n(sums_.begin(), length, Sum{0});
+            return fits;
+        }
+        const std::size_t base = coefficients.size();
+        coefficients.resize(base + length);
+        bool overflow = false;
+        for (const std::uint32_t at : touched_) {
+            coefficients[base + at] = scaledSum(sums_[at], scale, overflow);
+        }
+        for (const std::uint32_t at : touched_) {
+            sums_[at] = 0;
+        }
+        return !overflow;
+    }
+
+  private:
+    // A block with more than one pair in this many takes the lanes.
+    static constexpr std::size_t kFewPairs = 16;
+
+    // touched_ lists where the pairs landed, up to one past the few.
+    void addPairs(std::size_t start, std::size_t end)
+    {
+        const std::size_t most = (end - start) / kFewPairs + 1;
+        touched_.clear();
+        while (last_ < a_.powers.size() && a_.powers[last_] < end) {
+            ++last_;
+        }
+        while (first_ < last_ && cursors_[first_] == b_.powers.size()) {
+            ++first_;
+        }
+        for (std::size_t i = first_; i < last_; ++i) {
+            const std::size_t power = a_.powers[i];
+            const std::int64_t value = a_.values[i];
+            std::size_t j = cursors_[i];
+            // Every pair below start was added in an earlier block.
+            for (; j < b_.powers.size() && power + b_.powers[j] < end; ++j) {
+                const auto at = static_cast<std::uint32_t>(power + b_.powers[j] - start);
+                sums_[at] += static_cast<Sum>(value * b_.values[j]);
+                if (touched_.size() < most) {
+                    touched_.push_back(at);
+                }
+            }
+            cursors_[i] = j;
+        }
+    }
+
+    const Terms& a_;
+    const Terms& b_;
+    std::vector<std::size_t> cursors_;
+    std::vector<std::uint32_t> touched_;
+    std::vector<Sum> sums_ = std::vector<Sum>(kBlock, Sum{0});
+    std::size_t first_ = 0; // the terms of A that may still meet B
+    std::size_t last_ = 0;
+};
+
 template <typename Sum>
 std::vector<std::int32_t> productByBlocks(const Terms& a, const Terms& b, std::int64_t scale)
 {
     const std::size_t size = std::size_t{a.powers.back()} + b.powers.back() + 1;
-    const std::size_t countA = a.powers.size();
-    const std::size_t countB = b.powers.size();
     std::vector<std::int32_t> coefficients;
     coefficients.reserve(size);
-    std::vector<std::size_t> cursors(countA, 0);
-    std::vector<std::uint32_t> touched;
-    std::vector<Sum> sums(kBlock, Sum{0});
-    std::size_t first = 0;
-    std::size_t last = 0;
+    Blocks<Sum> blocks(a, b);
     for (std::size_t start = 0; start < size; start += kBlock) {
         throwIfInterrupted();
-        const std::size_t end = std::min(start + kBlock, size);
-        while (last < countA && a.powers[last] < end) {
-            ++last;
-        }
-        while (first < last && cursors[first] == countB) {
-            ++first;
-        }
-        touched.clear();
-        const std::size_t length = end - start;
-        // Past this many, the whole block goes through the lanes.
-        const std::size_t fewest = length / 16;
-        for (std::size_t i = first; i < last; ++i) {
-            const std::size_t power = a.powers[i];
-            const std::int64_t value = a.values[i];
-            std::size_t j = cursors[i];
-            // Every pair below start was added in an earlier block.
-            for (; j < countB && power + b.powers[j] < end; ++j) {
-                const auto at = static_cast<std::uint32_t>(power + b.powers[j] - start);
-                sums[at] += static_cast<Sum>(value * b.values[j]);
-                if (touched.size() <= fewest) {
-                    touched.push_back(at);
-                }
-            }
-            cursors[i] = j;
-        }
-        if (touched.size() <= fewest) {
-            const std::size_t base = coefficients.size();
-            coefficients.resize(base + length);
-            bool overflow = false;
-            for (const std::uint32_t at : touched) {
-                coefficients[base + at] = scaledSum(sums[at], scale, overflow);
-            }
-            for (const std::uint32_t at : touched) {
-                sums[at] = 0;
-            }
-            if (overflow) {
-                throw CoefficientOverflow{};
-            }
-            continue;
-        }
-        const bool fits =
-            appendScaled(std::span<const Sum>(sums.data(), length), scale, coefficients);
-        std::fill_n(sums.begin(), length, Sum{0});
-        if (!fits) {
+        if (!blocks.append(start, std::min(start + kBlock, size), scale, coefficients)) {
             throw CoefficientOverflow{};
         }
     }
