@@ -25,10 +25,11 @@ namespace {
 
 // The costs of the rule in product.h, in multiply-adds of the schoolbook
 // product on lanes. A butterfly of the transforms costs about three of
-// them, a scattered pair of terms about eight, and each term of the
-// schoolbook product a few dozen in setting up its rows (bench/README.md).
+// them, a scattered pair of terms about twelve (taken as sixteen, so that
+// near the switch the transforms are kept), and each term of the schoolbook
+// product a few dozen in setting up its rows (bench/README.md).
 constexpr std::size_t kButterflyCost = 3;
-constexpr std::size_t kPairCost = 8;
+constexpr std::size_t kPairCost = 16;
 constexpr std::size_t kTermCost = 32;
 
 std::size_t transformCost(std::size_t la, std::size_t lb)

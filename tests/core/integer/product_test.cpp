@@ -3,6 +3,7 @@
 #include "core/arithmetic_error.h"
 #include "core/transforms/double_prime_field.h"
 #include "product_operands.h"
+#include "spread_operands.h"
 #include "sums_at_the_limits.h"
 
 #include <gtest/gtest.h>
@@ -67,7 +68,9 @@ TEST(MultiplyChecked, TransformsAgreeWithSchoolbookOnRandomOperands)
 }
 
 // A few monomials times a long dense operand, either way round: multiplyChecked
-// then takes the schoolbook product with the sparse operand first.
+// then takes the schoolbook product over the sparse operand's terms; and two
+// operands of a few terms spread far apart, which it multiplies pair by pair
+// (with values at the limits, the products mostly overflow).
 TEST(MultiplyChecked, SparseOperandsAgreeWithTransformsEitherWayRound)
 {
     RandomPolynomials random(2718);
@@ -80,6 +83,15 @@ TEST(MultiplyChecked, SparseOperandsAgreeWithTransformsEitherWayRound)
     for (const std::int64_t scale : {std::int64_t{1}, std::int64_t{-1}}) {
         expectMethodsAgree(few, dense, scale);
         expectMethodsAgree(dense, few, scale);
+    }
+    for (const bool limits : {false, true}) {
+        const auto draw = [&] {
+            return limits ? random.coefficient() : random.smallCoefficient(1 << 12);
+        };
+        const Polynomial a{spreadTerms(random, 150000, 100, draw)};
+        const Polynomial b{spreadTerms(random, 120000, 60, draw)};
+        expectMethodsAgree(a, b, 1);
+        expectMethodsAgree(b, a, -3);
     }
 }
 
