@@ -190,6 +190,7 @@ void checkProductMethods(const Coefficients& a, const Coefficients& b, std::int3
                      [&] { return method(polynomialOf(left), polynomialOf(right), scale); });
     };
     check("multiplyBySchoolbook", multiplyBySchoolbook);
+    check("multiplyBySparseTerms", multiplyBySparseTerms);
     check("multiplyByTransforms", multiplyByTransforms);
 }
 

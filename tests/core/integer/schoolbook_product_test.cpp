@@ -2,7 +2,6 @@
 
 #include "core/arithmetic_error.h"
 #include "spread_operands.h"
-#include "sums_at_the_limits.h"
 
 #include <gtest/gtest.h>
 
@@ -69,18 +68,8 @@ TEST(SchoolbookProduct, RefusesExactlyTheSumsBeyond32BitsInAnyBlock)
         for (const SumAtTheLimits& c : sumsAtTheLimits()) {
             SCOPED_TRACE("at " + std::to_string(at) + ", target " + std::to_string(c.target) +
                          ", scale " + std::to_string(c.scale));
-            Values b = random.smallPolynomial(6500, 1000).coefficients();
-            b[at] = static_cast<std::int32_t>(c.target / 2);
-            b[at - d] = static_cast<std::int32_t>(c.target - c.target / 2);
-            Values a(d + 1, 0);
-            a.front() = 1;
-            a.back() = 1;
-            const std::optional<Values> product = attempt(a, b, c.scale);
-            ASSERT_EQ(product.has_value(), c.fits);
-            if (c.fits) {
-                EXPECT_EQ((*product)[at], c.target * c.scale);
-                EXPECT_EQ(product, exactProductOfTerms(a, b, c.scale));
-            }
+            expectSumAtTheLimits(attempt, random.smallPolynomial(6500, 1000).coefficients(), d, at,
+                                 c);
         }
     }
 }

@@ -2,7 +2,6 @@
 
 #include "core/arithmetic_error.h"
 #include "spread_operands.h"
-#include "sums_at_the_limits.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +9,7 @@
 #include <string>
 #include <vector>
 
-// The product over pairs of nonzero terms, found block by block of 2048
+// The product over pairs of nonzero terms, found block by block of 16384
 // coefficients, against the exact product: terms spread thin (most blocks
 // empty) or packed (many pairs on one coefficient), any value, sums modulo
 // 2^64 or in 128 bits by the bound; and sums at the limits on either side of
@@ -60,23 +59,14 @@ TEST(SparseProduct, RefusesExactlyTheSumsBeyond32BitsInAnyBlock)
 {
     RandomPolynomials random(6024);
     const std::size_t d = 3000;
-    for (const std::size_t at : {std::size_t{3001}, std::size_t{4095}, std::size_t{4096},
-                                 std::size_t{8191}, std::size_t{30000}}) {
+    for (const std::size_t at : {std::size_t{3001}, std::size_t{16383}, std::size_t{16384},
+                                 std::size_t{32767}, std::size_t{39000}}) {
         for (const SumAtTheLimits& c : sumsAtTheLimits()) {
             SCOPED_TRACE("at " + std::to_string(at) + ", target " + std::to_string(c.target) +
                          ", scale " + std::to_string(c.scale));
-            Values b = spreadTerms(random, 40000, 20, [&] { return random.smallCoefficient(9); });
-            b[at] = static_cast<std::int32_t>(c.target / 2);
-            b[at - d] = static_cast<std::int32_t>(c.target - c.target / 2);
-            Values a(d + 1, 0);
-            a.front() = 1;
-            a.back() = 1;
-            const std::optional<Values> product = attempt(a, b, c.scale);
-            ASSERT_EQ(product.has_value(), c.fits);
-            if (c.fits) {
-                EXPECT_EQ((*product)[at], c.target * c.scale);
-                EXPECT_EQ(product, exactProductOfTerms(a, b, c.scale));
-            }
+            expectSumAtTheLimits(
+                attempt, spreadTerms(random, 40000, 20, [&] { return random.smallCoefficient(9); }),
+                d, at, c);
         }
     }
 }

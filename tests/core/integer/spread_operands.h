@@ -2,6 +2,9 @@
 
 #include "core/int128.h"
 #include "random_polynomials.h"
+#include "sums_at_the_limits.h"
+
+#include <gtest/gtest.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -57,4 +60,24 @@ inline std::optional<std::vector<std::int32_t>> exactProductOfTerms(std::span<co
         product.push_back(static_cast<std::int32_t>(value));
     }
     return product;
+}
+
+// (1 + X^d)·B with b[at] + b[at - d] made the case's target: `attempt` (the
+// product times a scale, or nothing when refused) must refuse exactly the
+// sums beyond 32 bits and write the others where they belong.
+template <typename Attempt>
+void expectSumAtTheLimits(Attempt attempt, std::vector<std::int32_t> b, std::size_t d,
+                          std::size_t at, const SumAtTheLimits& c)
+{
+    b[at] = static_cast<std::int32_t>(c.target / 2);
+    b[at - d] = static_cast<std::int32_t>(c.target - c.target / 2);
+    std::vector<std::int32_t> a(d + 1, 0);
+    a.front() = 1;
+    a.back() = 1;
+    const std::optional<std::vector<std::int32_t>> product = attempt(a, b, c.scale);
+    ASSERT_EQ(product.has_value(), c.fits);
+    if (c.fits) {
+        EXPECT_EQ((*product)[at], c.target * c.scale);
+        EXPECT_EQ(product, exactProductOfTerms(a, b, c.scale));
+    }
 }
