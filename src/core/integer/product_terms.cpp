@@ -46,6 +46,10 @@ Terms nonzeroTerms(std::span<const std::int32_t> values)
 {
     constexpr std::size_t kChunk = 64;
     Terms terms;
+    // Short operands, dense or not, grow their lists once.
+    const std::size_t expected = std::min<std::size_t>(values.size(), 1024);
+    terms.powers.reserve(expected);
+    terms.values.reserve(expected);
     for (std::size_t start = 0; start < values.size(); start += kChunk) {
         const std::size_t end = std::min(start + kChunk, values.size());
         if (!anyNonzero(values.data() + start, end - start)) {

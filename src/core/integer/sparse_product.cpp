@@ -23,7 +23,11 @@ constexpr std::size_t kBlock = 8 * kProductBlock;
 // goes through the whole of them on lanes.
 template <typename Sum> class Blocks {
   public:
-    Blocks(const Terms& a, const Terms& b) : a_(a), b_(b), cursors_(a.powers.size(), 0) {}
+    // For a result of `size` coefficients: a short one takes sums of its own length.
+    Blocks(const Terms& a, const Terms& b, std::size_t size)
+        : a_(a), b_(b), cursors_(a.powers.size(), 0), sums_(std::min(size, kBlock), Sum{0})
+    {
+    }
 
     // Adds the pairs that land in [start, end), then appends the block's
     // coefficients times scale; false when one leaves 32 bits.
@@ -85,7 +89,7 @@ template <typename Sum> class Blocks {
     const Terms& b_;
     std::vector<std::size_t> cursors_;
     std::vector<std::uint32_t> touched_;
-    std::vector<Sum> sums_ = std::vector<Sum>(kBlock, Sum{0});
+    std::vector<Sum> sums_;
     std::size_t first_ = 0; // the terms of A that may still meet B
     std::size_t last_ = 0;
 };
@@ -96,7 +100,7 @@ std::vector<std::int32_t> productByBlocks(const Terms& a, const Terms& b, std::i
     const std::size_t size = std::size_t{a.powers.back()} + b.powers.back() + 1;
     std::vector<std::int32_t> coefficients;
     coefficients.reserve(size);
-    Blocks<Sum> blocks(a, b);
+    Blocks<Sum> blocks(a, b, size);
     for (std::size_t start = 0; start < size; start += kBlock) {
         throwIfInterrupted();
         if (!blocks.append(start, std::min(start + kBlock, size), scale, coefficients)) {
