@@ -21,9 +21,10 @@
 //   nA·(lb + kTermCost) or nB·(la + kTermCost), the cheaper, when below
 //   the transforms: a few terms, or one short operand, times a long one;
 // - otherwise the transforms (transform_product.h), about
-//   kButterflyCost·1.5·n·log2 n at n = bit_ceil(la + lb - 1).
-// The counts of nonzero terms stop as soon as they decide, so a dense long
-// operand is not read through to be counted.
+//   kButterflyCost·3·n·log2 n / 2 at n = bit_ceil(la + lb - 1);
+// with kPairCost = 16, kTermCost = 32 and kButterflyCost = 3 (product.cpp,
+// measured in bench/README.md). The counts of nonzero terms stop as soon as
+// they decide, so a dense long operand is not read through to be counted.
 Polynomial multiplyChecked(const Polynomial& a, const Polynomial& b, std::int64_t scale);
 
 // The ways multiplyChecked chooses among by operand sizes, under the same
