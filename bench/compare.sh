@@ -138,6 +138,23 @@ kernel_row mul "$work/widebysmall_100000" "multiply d=10^5 of random 31-bit valu
   "Overflow in < 0.1x the product's time" skip_gp Overflow
 kernel_row chain "$work/chain50" "chain of 50 factors 1 - X^d" "<= 0.8x FLINT 3.6"
 kernel_row chain "$work/chain499" "chain of 499 factors (monomials after one dense)" "<= 0.8x FLINT 3.6" skip_gp
+# A long polynomial times a few terms with full-range values, and operands of
+# a few terms spread over a long range: polycalc works on the nonzero terms.
+python3 bench/make_inputs.py "$work" negate 999999
+python3 bench/make_inputs.py "$work" sums1mx 500000
+python3 bench/make_inputs.py "$work" sums1mx 500000 250001
+python3 bench/make_inputs.py "$work" alt1px 999999
+python3 bench/make_inputs.py "$work" ones1mx 500000
+python3 bench/make_inputs.py "$work" sparse 100 500000
+python3 bench/make_inputs.py "$work" sparse 1000 500000
+kernel_row mul "$work/negate_999999" "multiply d=999999 of random ±(2^31-1) by -1" "<= 0.5x FLINT 3.6" skip_gp
+kernel_row mul "$work/sums1mx_500000" "multiply d=5·10^5 by 1 - X, result alternating 2^31-1, -2^31" "<= 0.5x FLINT 3.6" skip_gp
+kernel_row mul "$work/alt1px_999999" "multiply d=999999 of ±(2^31-1) alternating by 1 + X" "<= 0.5x FLINT 3.6" skip_gp
+kernel_row mul "$work/ones1mx_500000" "multiply (2^31-1)·(1 + X + ... + X^500000) by 1 - X" "<= 0.5x FLINT 3.6" skip_gp
+kernel_row mul "$work/sums1mx_500000_250001" "the alternating result with -2^31-1 at 250001 (peers: the whole product)" \
+  "Overflow in < 0.5x the product's time" skip_gp Overflow
+kernel_row mul "$work/sparse_100_500000" "multiply 100 x 100 terms spread over degree 5·10^5" "<= 0.1x FLINT 3.6" skip_gp
+kernel_row mul "$work/sparse_1000_500000" "multiply 1000 x 1000 terms spread over degree 5·10^5" "<= 0.3x FLINT 3.6" skip_gp
 # ONLY=products stops after the product rows.
 if [ "${ONLY:-}" = products ]; then
   echo "| case | polycalc ms | FLINT 3.6 ms | FLINT 2.9 ms | gp ms | polycalc/FLINT 3.6 | polycalc/FLINT 2.9 | polycalc/gp | target |"

@@ -44,6 +44,14 @@
   wideby1x_D a, b           a of degree D with random 31-bit coefficients, b = 1 + X:
                             the result leaves 32 bits within its first few coefficients
   widebysmall_D a, b        a as above, b of degree D in -1..1: leaves 32 bits at once
+  negate_D   a, b           a of degree D, random in -(2^31-1)..2^31-1, b = -1
+  ones1mx_D  a, b           a = (2^31-1)·(1 + X + ... + X^D), b = 1 - X
+  alt1px_D   a, b           a of degree D, 2^31-1 and -(2^31-1) alternating, b = 1 + X
+  sums1mx_D[_P] a, b        a·(1 - X) of degree D + 1 alternates 2^31-1, -2^31 (a: its
+                            partial sums); with P, coefficient P of the product is
+                            -2^31-1 instead (the product leaves 32 bits there)
+  sparse_N_D a, b           N nonzero terms each at random powers up to D (0 and D
+                            among them), coefficients in -100..100
   tinymul_D  a1, b1, ...    1000 pairs of degree D, coefficients in -100..100
   tinygcd_D  g1, a1, b1, ...  1000 triples: g of degree max(1, D/2), a and b of
                             degree D - deg g, coefficients in -9..9 (inputs g·a, g·b)
@@ -211,6 +219,33 @@ def main(out, kind, degree, *more):
         write(f"{out}/wideby1x_{d}", [poly(rng, d, 2**31 - 1), [1, 1]])
     elif kind == "widebysmall":
         write(f"{out}/widebysmall_{d}", [poly(rng, d, 2**31 - 1), poly(rng, d, 1)])
+    elif kind == "negate":
+        write(f"{out}/negate_{d}", [poly(rng, d, 2**31 - 1), [-1]])
+    elif kind == "ones1mx":
+        write(f"{out}/ones1mx_{d}", [[2**31 - 1] * (d + 1), [1, -1]])
+    elif kind == "alt1px":
+        write(f"{out}/alt1px_{d}", [[(2**31 - 1) * (1 - 2 * (i % 2)) for i in range(d + 1)], [1, 1]])
+    elif kind == "sums1mx":
+        c = [2**31 - 1 if i % 2 == 0 else -(2**31) for i in range(d + 2)]
+        name = f"sums1mx_{d}"
+        if more:
+            (at,) = more
+            c[at] = -(2**31) - 1
+            name += f"_{at}"
+        a, total = [], 0
+        for value in c[:-1]:
+            total += value
+            a.append(total)
+        write(f"{out}/{name}", [a, [1, -1]])
+    elif kind == "sparse":
+        (top,) = more
+        def terms():
+            powers = sorted(set([0, top] + rng.sample(range(1, top), d - 2)))
+            values = [0] * (top + 1)
+            for e in powers:
+                values[e] = rng.choice((-1, 1)) * rng.randint(1, 100)
+            return values
+        write(f"{out}/sparse_{d}_{top}", [terms(), terms()])
     elif kind == "tinymul":
         write(f"{out}/tinymul_{d}", [poly(rng, d, 100) for _ in range(2000)])
     elif kind == "tinygcd":

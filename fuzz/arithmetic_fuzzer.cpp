@@ -192,6 +192,7 @@ void checkProductMethods(const Coefficients& a, const Coefficients& b, std::int3
                      [&] { return method(polynomialOf(left), polynomialOf(right), scale); });
     };
     check("multiplyBySchoolbook", multiplyBySchoolbook);
+    check("multiplyBySparseTerms", multiplyBySparseTerms);
     check("multiplyByTransforms", multiplyByTransforms);
 }
 

@@ -1,34 +1,30 @@
 #pragma once
 
-#include "core/integer/product_plan.h"
-
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <vector>
 
 // The ways of the transform product that take images modulo the first small
-// prime alone (product_plan.h chooses among them). Each requires the
-// coefficients of nonzero normalised operands within the degree limit and
-// a nonzero scale with |scale| <= 2^31, returns the coefficients of
-// A·B·scale in new storage, and throws CoefficientOverflow when one leaves
-// 32 bits.
+// prime alone share this file's last pass; the one whose operands' product
+// fits that prime as it stands is here too. The others: the digits of one
+// operand (digits_product.h), one operand less its middle
+// (centred_product.h), one image read within the norm bound
+// (norm_bound_product.h). Each requires the coefficients of nonzero
+// normalised operands within the degree limit and |scale| <= 2^31 nonzero,
+// returns the coefficients of their product times scale in new storage, and
+// throws CoefficientOverflow when one leaves 32 bits.
 
-// By one image, or by the digits of one operand, as `way` says; requires
-// the bounds that chose it.
-std::vector<std::int32_t> onePrimeProduct(std::span<const std::int32_t> a,
-                                          std::span<const std::int32_t> b, const ImageWay& way,
-                                          std::int64_t scale);
+// coefficients[k] = scale·(low[k] + 2^shift·high[k] + offsets[k]), low and
+// high images modulo the first small prime read in its symmetric range (high
+// and offsets may be null). Returns false when a value leaves 32 bits.
+// Requires |scale| <= 2^31.
+bool combineOnePrimeImages(const std::uint32_t* low, const std::uint32_t* high, unsigned shift,
+                           const std::int64_t* offsets, std::int64_t scale,
+                           std::span<std::int32_t> coefficients);
 
-// One operand less the middle of its range, as `centring` says.
-std::vector<std::int32_t> centredProduct(std::span<const std::int32_t> a,
-                                         std::span<const std::int32_t> b, const Centring& centring,
-                                         std::int64_t scale);
-
-// By one image read within `bound` on every |coefficient| of A·B (below
-// the first small prime), the coefficients it leaves open summed directly:
-// nothing when those would cost more than about one more transform.
-std::optional<std::vector<std::int32_t>> productWithinNormBound(std::span<const std::int32_t> a,
-                                                                std::span<const std::int32_t> b,
-                                                                std::uint32_t bound,
-                                                                std::int64_t scale);
+// (x·y + offsets)·scale by one image modulo the first small prime. Requires
+// every |coefficient| of x·y within kOnePrimeBound (product_plan.h);
+// offsets null, or one per coefficient of x·y.
+std::vector<std::int32_t> productByOneImage(std::span<const std::int32_t> x,
+                                            std::span<const std::int32_t> y,
+                                            const std::int64_t* offsets, std::int64_t scale);

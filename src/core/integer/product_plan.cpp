@@ -41,12 +41,6 @@ UInt128 productBound(const Magnitudes& ofA, const Magnitudes& ofB)
     return std::min(UInt128{ofA.largest} * ofB.sum, UInt128{ofA.sum} * ofB.largest);
 }
 
-bool productFitsInt64(std::span<const std::int32_t> a, std::span<const std::int32_t> b)
-{
-    return productBound(magnitudesOf(a), magnitudesOf(b)) <=
-           static_cast<UInt128>(std::numeric_limits<std::int64_t>::max());
-}
-
 namespace {
 
 // Whether cutting x into digits of `shift` bits leaves each digit's product
@@ -80,15 +74,35 @@ Centre centreOf(const Magnitudes& of, std::size_t length)
     return {static_cast<std::int32_t>(middle), {largest, largest * length, 0, 0}};
 }
 
-// The centring of either operand that leaves one prime with fewer
-// transforms than `plain`, if any: middle·Σ|y| plus the rest must stay well
-// inside 64 bits.
-std::optional<Centring> bestCentring(const Magnitudes& ofA, std::size_t lengthA,
-                                     const Magnitudes& ofB, std::size_t lengthB,
-                                     const ImageWay& plain)
+// The digits of either operand that leave each digit's product within one
+// prime, if any: the fewest bits for the low digit first.
+std::optional<ByDigits> digitsFor(const Magnitudes& ofX, std::size_t lengthX, const Magnitudes& ofY,
+                                  std::size_t lengthY)
 {
-    std::size_t fewest = plain.transforms;
-    std::optional<Centring> best;
+    for (unsigned shift = 1; shift < 32; ++shift) {
+        if (digitsFitOnePrime(ofX, lengthX, ofY, shift)) {
+            return ByDigits{shift, true};
+        }
+        if (digitsFitOnePrime(ofY, lengthY, ofX, shift)) {
+            return ByDigits{shift, false};
+        }
+    }
+    return std::nullopt;
+}
+
+std::size_t transformsOf(const OnePrimeWay& way)
+{
+    return std::holds_alternative<ByOneImage>(way) ? 3 : 5;
+}
+
+// The centring of either operand that leaves one prime with fewer
+// transforms than `fewest`, if any: middle·Σ|y| plus the rest must stay
+// well inside 64 bits.
+std::optional<ByCentring> bestCentring(const Magnitudes& ofA, std::size_t lengthA,
+                                       const Magnitudes& ofB, std::size_t lengthB,
+                                       std::size_t fewest)
+{
+    std::optional<ByCentring> best;
     for (const bool first : {true, false}) {
         const Centre c = first ? centreOf(ofA, lengthA) : centreOf(ofB, lengthB);
         const Magnitudes& other = first ? ofB : ofA;
@@ -97,11 +111,11 @@ std::optional<Centring> bestCentring(const Magnitudes& ofA, std::size_t lengthA,
             continue;
         }
         // In the order of the product made: what is left first.
-        const ImageWay way =
-            imageWayFor(c.rest, first ? lengthA : lengthB, other, first ? lengthB : lengthA);
-        if (way.takesOnePrime() && way.transforms < fewest) {
-            fewest = way.transforms;
-            best = Centring{first, c.middle, way, other};
+        const std::optional<OnePrimeWay> rest =
+            onePrimeWayFor(c.rest, first ? lengthA : lengthB, other, first ? lengthB : lengthA);
+        if (rest && transformsOf(*rest) < fewest) {
+            fewest = transformsOf(*rest);
+            best = ByCentring{first, c.middle, *rest, other};
         }
     }
     return best;
@@ -148,21 +162,16 @@ std::optional<std::uint32_t> normBound(std::span<const std::int32_t> a,
 
 } // namespace
 
-ImageWay imageWayFor(const Magnitudes& ofA, std::size_t lengthA, const Magnitudes& ofB,
-                     std::size_t lengthB)
+std::optional<OnePrimeWay> onePrimeWayFor(const Magnitudes& ofX, std::size_t lengthX,
+                                          const Magnitudes& ofY, std::size_t lengthY)
 {
-    const std::size_t primes = smallPrimesFor(productBound(ofA, ofB)).count;
-    if (primes >= 2) {
-        for (unsigned shift = 1; shift < 32; ++shift) {
-            if (digitsFitOnePrime(ofA, lengthA, ofB, shift)) {
-                return {ImageKind::Digits, 5, 0, shift, true};
-            }
-            if (digitsFitOnePrime(ofB, lengthB, ofA, shift)) {
-                return {ImageKind::Digits, 5, 0, shift, false};
-            }
-        }
+    if (productBound(ofX, ofY) <= kOnePrimeBound) {
+        return ByOneImage{};
     }
-    return {ImageKind::Primes, 3 * primes, primes, 0, false};
+    if (const std::optional<ByDigits> digits = digitsFor(ofX, lengthX, ofY, lengthY)) {
+        return *digits;
+    }
+    return std::nullopt;
 }
 
 TransformPlan transformPlanFor(std::span<const std::int32_t> a, std::span<const std::int32_t> b,
@@ -171,30 +180,29 @@ TransformPlan transformPlanFor(std::span<const std::int32_t> a, std::span<const 
     const Magnitudes ofA = magnitudesOf(a);
     const Magnitudes ofB = magnitudesOf(b);
     const UInt128 bound = productBound(ofA, ofB);
-    TransformPlan plan{};
-    plan.primes = smallPrimesFor(bound);
-    const bool byDoublePrime = plan.primes.count >= 2 && bound <= kDoublePrimeBound &&
+    const SmallPrimeModulus primes = smallPrimesFor(bound);
+    const bool byDoublePrime = primes.count >= 2 && bound <= kDoublePrimeBound &&
                                use == DoublePrimeUse::WhereOnLanes &&
                                doublePrimeTransformsOnLanes();
-    plan.way = byDoublePrime ? TransformWay::DoublePrime : TransformWay::SmallPrimes;
-    if (exceedsLargestFactor(scale)) {
-        return plan;
+    TransformPlan plan{BySmallPrimes{primes}, std::nullopt};
+    if (byDoublePrime) {
+        plan.way = ByDoublePrime{};
     }
-    const ImageWay plain = imageWayFor(ofA, a.size(), ofB, b.size());
-    if (plain.kind == ImageKind::Primes && plain.primes == 1) {
-        return plan; // the small primes already take one
+    // One prime already, or a scale that only a zero product survives: the
+    // rewritings have nothing to save.
+    if (primes.count == 1 || exceedsLargestFactor(scale)) {
+        return plan;
     }
     plan.normBound = normBound(a, b, ofA, ofB);
     if (byDoublePrime) {
         return plan;
     }
-    if (const std::optional<Centring> centring =
-            bestCentring(ofA, a.size(), ofB, b.size(), plain)) {
-        plan.way = TransformWay::Centred;
-        plan.centring = *centring;
-    } else if (plain.kind == ImageKind::Digits) {
-        plan.way = TransformWay::Digits;
-        plan.images = plain;
+    const std::optional<ByDigits> digits = digitsFor(ofA, a.size(), ofB, b.size());
+    if (const std::optional<ByCentring> centring =
+            bestCentring(ofA, a.size(), ofB, b.size(), digits ? 5 : 3 * primes.count)) {
+        plan.way = *centring;
+    } else if (digits) {
+        plan.way = *digits;
     }
     return plan;
 }

@@ -7,10 +7,12 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <variant>
 
 // How the transform product finds scale·A·B, chosen from bounds on the
-// coefficients of A·B before any transform runs. The spans here are the
-// coefficients of nonzero normalised polynomials.
+// coefficients of A·B before any transform runs, as one record per way:
+// each holds what its way reads, and the file named in it runs it. The
+// spans here are the coefficients of nonzero normalised polynomials.
 
 struct Magnitudes {
     std::uint64_t largest; // max|value|
@@ -27,64 +29,61 @@ Magnitudes magnitudesOf(std::span<const std::int32_t> values);
 // far below max|a|·max|b|·min(len A, len B).
 UInt128 productBound(const Magnitudes& ofA, const Magnitudes& ofB);
 
-// Whether every sum of products a[i]·b[j] is certain to stay inside int64,
-// which lets the common case accumulate in a type the compiler vectorises.
-bool productFitsInt64(std::span<const std::int32_t> a, std::span<const std::int32_t> b);
-
 // What one image modulo the first small prime recovers: its product with
 // that prime must exceed twice the bound.
 inline constexpr std::uint64_t kOnePrimeBound = kSmallPrimes[0] / 2;
 
-// How images modulo the small primes give a product x·y: images modulo the
-// first `primes` small primes, three transforms each; or, when that would
-// take two primes or more, the values of one operand x cut into two digits
-// x = x1·2^shift + x0, x0 in [-2^(shift-1), 2^(shift-1)): if each digit's
-// product with y fits one prime, the two products share y's transform,
-// five transforms in all, and x0·y + 2^shift·x1·y is exact.
-enum class ImageKind { Primes, Digits };
-
-struct ImageWay {
-    ImageKind kind;
-    std::size_t transforms;
-    std::size_t primes; // for Primes
-    unsigned shift;     // for Digits
-    bool digitsOfFirst; // for Digits: which operand is cut
-
-    bool takesOnePrime() const { return kind == ImageKind::Digits || primes == 1; }
+// Images modulo the first `primes.count` small primes, three transforms
+// each (transform_product.cpp).
+struct BySmallPrimes {
+    SmallPrimeModulus primes;
 };
 
-// The way with the fewest transforms for operands within these bounds.
-ImageWay imageWayFor(const Magnitudes& ofA, std::size_t lengthA, const Magnitudes& ofB,
-                     std::size_t lengthB);
+// One image modulo the double prime (double_prime_ntt.h).
+struct ByDoublePrime {};
+
+// One image modulo the first small prime (one_prime_product.h): three
+// transforms.
+struct ByOneImage {};
+
+// The values of one operand x cut into two digits x = x1·2^shift + x0, x0 in
+// [-2^(shift-1), 2^(shift-1)), each digit's product with the other operand y
+// within one small prime; the two products share y's transform, five
+// transforms in all (digits_product.h).
+struct ByDigits {
+    unsigned shift;
+    bool ofFirst; // whether x is A
+};
+
+// The ways of one small prime for a product x·y.
+using OnePrimeWay = std::variant<ByOneImage, ByDigits>;
 
 // One operand x less the middle m of its range, where that saves transforms
 // (a long run of values near 2^30, say): x·y = (x - m)·y + m·(1 + X + ... +
-// X^(len x - 1))·y, the first by one prime, the second by window sums.
-struct Centring {
-    bool ofFirst; // which operand is x
+// X^(len x - 1))·y, the first by one small prime, the second by window sums
+// (centred_product.h).
+struct ByCentring {
+    bool ofFirst; // whether x is A
     std::int32_t middle;
-    ImageWay images; // for (x - m)·y: one image or digits
+    OnePrimeWay rest; // for (x - m)·y, by the bounds of the range
     Magnitudes ofY;
 };
 
-// The ways of the transform product.
-enum class TransformWay {
-    SmallPrimes, // images modulo as many small primes as the bound asks for
-    DoublePrime, // one image modulo the double prime (double_prime_ntt.h)
-    Digits,      // the digits of one operand (`images`), one prime each
-    Centred,     // one operand less its middle (`centring`)
-};
+using TransformWay = std::variant<BySmallPrimes, ByDoublePrime, ByDigits, ByCentring>;
 
 struct TransformPlan {
     TransformWay way;
-    SmallPrimeModulus primes; // what the bound on A·B asks for
-    // When present, first one image modulo the first small prime, read
-    // within this bound on every |coefficient| (Cauchy-Schwarz), unless it
-    // leaves too many signs open; `way` otherwise.
+    // When present, tried before `way`: one image modulo the first small
+    // prime read within this bound on every |coefficient| (Cauchy-Schwarz),
+    // which gives up where it leaves too many signs open
+    // (norm_bound_product.h). Set only where `way` takes more than one image.
     std::optional<std::uint32_t> normBound;
-    ImageWay images;
-    Centring centring;
 };
+
+// The way of one small prime for x·y within these bounds (one image, or
+// else the digits of either operand), if there is one.
+std::optional<OnePrimeWay> onePrimeWayFor(const Magnitudes& ofX, std::size_t lengthX,
+                                          const Magnitudes& ofY, std::size_t lengthY);
 
 // Where the double prime may be taken: where its transforms run on lanes
 // (the product's own choice), or nowhere, which lets tests reach the ways

@@ -1,8 +1,10 @@
 #include "core/integer/transform_product.h"
 
 #include "core/arithmetic_error.h"
+#include "core/integer/centred_product.h"
 #include "core/integer/coefficient_range.h"
-#include "core/integer/one_prime_product.h"
+#include "core/integer/digits_product.h"
+#include "core/integer/norm_bound_product.h"
 #include "core/interruption.h"
 #include "core/primes/chinese_remainder.h"
 #include "core/primes/modular_arithmetic.h"
@@ -13,7 +15,9 @@
 #include "core/transforms/small_prime_ntt.h"
 
 #include <iterator>
+#include <type_traits>
 #include <utility>
+#include <variant>
 
 namespace {
 
@@ -160,11 +164,18 @@ std::vector<std::int32_t> transformProduct(std::span<const std::int32_t> a,
             return std::move(*product);
         }
     }
-    switch (plan.way) {
-    case TransformWay::DoublePrime: return productByDoublePrime(a, b, scale);
-    case TransformWay::Digits: return onePrimeProduct(a, b, plan.images, scale);
-    case TransformWay::Centred: return centredProduct(a, b, plan.centring, scale);
-    case TransformWay::SmallPrimes: break;
-    }
-    return productBySmallPrimes(a, b, plan.primes, scale);
+    return std::visit(
+        [&](const auto& way) {
+            using Way = std::decay_t<decltype(way)>;
+            if constexpr (std::is_same_v<Way, ByDoublePrime>) {
+                return productByDoublePrime(a, b, scale);
+            } else if constexpr (std::is_same_v<Way, ByDigits>) {
+                return productByDigits(a, b, way, nullptr, scale);
+            } else if constexpr (std::is_same_v<Way, ByCentring>) {
+                return centredProduct(a, b, way, scale);
+            } else {
+                return productBySmallPrimes(a, b, way.primes, scale);
+            }
+        },
+        plan.way);
 }

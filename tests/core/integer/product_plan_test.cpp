@@ -4,7 +4,7 @@
 #include "core/integer/schoolbook_product.h"
 #include "core/integer/transform_product.h"
 #include "core/transforms/double_prime_ntt.h"
-#include "random_polynomials.h"
+#include "product_operands.h"
 
 #include <gtest/gtest.h>
 
@@ -24,8 +24,6 @@ namespace {
 constexpr std::int64_t kMin = std::numeric_limits<std::int32_t>::min();
 constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
 
-using Values = std::vector<std::int32_t>;
-
 std::optional<Values> attempt(const std::function<Values()>& multiply)
 {
     try {
@@ -35,61 +33,28 @@ std::optional<Values> attempt(const std::function<Values()>& multiply)
     }
 }
 
+// The ways by name, in the order of TransformWay's alternatives.
+enum class Way { SmallPrimes, DoublePrime, Digits, Centred };
+
+Way wayOf(const TransformWay& way)
+{
+    return static_cast<Way>(way.index());
+}
+
 struct Case {
     const char* shape;
-    std::function<Values(RandomPolynomials&)> a;
-    std::function<Values(RandomPolynomials&)> b;
-    TransformWay way;
-    std::size_t primes;      // what the bound asks for
-    bool normBound;          // tried before `way`
-    TransformWay wayOnLanes; // with the double prime where it runs on lanes
-    std::int64_t scale = 1;  // and -1 and 3 times it
+    Operand a;
+    Operand b;
+    Way way;
+    std::size_t primes;     // what the bound asks for
+    bool normBound;         // tried before `way`
+    Way wayOnLanes;         // with the double prime where it runs on lanes
+    std::int64_t scale = 1; // and -1 and 3 times it
 };
-
-std::function<Values(RandomPolynomials&)> uniform(std::size_t length, std::int64_t low,
-                                                  std::int64_t high)
-{
-    return [=](RandomPolynomials& random) {
-        Values values(length);
-        for (std::int32_t& value : values) {
-            value = static_cast<std::int32_t>(random.between(low, high));
-        }
-        values.back() = values.back() == 0 ? 1 : values.back();
-        return values;
-    };
-}
-
-// -1..1 with every partial sum 0 or 1: a near-constant operand times it
-// stays within 32 bits.
-std::function<Values(RandomPolynomials&)> zeroOneSums(std::size_t length)
-{
-    return [=](RandomPolynomials& random) {
-        Values values;
-        std::int32_t sign = 1;
-        for (std::size_t i = 0; i + 1 < length; ++i) {
-            const bool zero = random.oneIn(2);
-            values.push_back(zero ? 0 : sign);
-            sign = zero ? sign : -sign;
-        }
-        values.push_back(sign);
-        return values;
-    };
-}
-
-std::function<Values(RandomPolynomials&)> alternating(std::size_t length, std::int32_t value)
-{
-    return [=](RandomPolynomials&) {
-        Values values(length);
-        for (std::size_t i = 0; i < length; ++i) {
-            values[i] = i % 2 == 0 ? value : -value;
-        }
-        return values;
-    };
-}
 
 TEST(TransformPlan, EachWayAgreesWithSchoolbook)
 {
-    using enum TransformWay;
+    using enum Way;
     const std::int64_t near30 = std::int64_t{1} << 30;
     const std::int64_t near24 = std::int64_t{1} << 24;
     const Case cases[] = {
@@ -120,11 +85,11 @@ TEST(TransformPlan, EachWayAgreesWithSchoolbook)
         const Values a = c.a(random);
         const Values b = c.b(random);
         const TransformPlan plan = transformPlanFor(a, b, c.scale, DoublePrimeUse::Never);
-        EXPECT_EQ(plan.way, c.way);
-        EXPECT_EQ(plan.primes.count, c.primes);
+        EXPECT_EQ(wayOf(plan.way), c.way);
+        EXPECT_EQ(smallPrimesFor(productBound(magnitudesOf(a), magnitudesOf(b))).count, c.primes);
         EXPECT_EQ(plan.normBound.has_value(), c.normBound);
         if (doublePrimeTransformsOnLanes()) {
-            EXPECT_EQ(transformPlanFor(a, b, c.scale).way, c.wayOnLanes);
+            EXPECT_EQ(wayOf(transformPlanFor(a, b, c.scale).way), c.wayOnLanes);
         }
         for (const std::int64_t scale : {c.scale, -c.scale, 3 * c.scale}) {
             SCOPED_TRACE("scale " + std::to_string(scale));

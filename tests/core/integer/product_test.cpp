@@ -2,7 +2,8 @@
 
 #include "core/arithmetic_error.h"
 #include "core/transforms/double_prime_field.h"
-#include "random_polynomials.h"
+#include "product_operands.h"
+#include "spread_operands.h"
 #include "sums_at_the_limits.h"
 
 #include <gtest/gtest.h>
@@ -13,8 +14,9 @@
 #include <string>
 #include <tuple>
 
-// multiplyChecked picks schoolbook or transforms by size; both must give the
-// same exact answer, or both refuse it, on every input.
+// multiplyChecked picks the schoolbook product, the pairs of nonzero terms
+// or the transforms by cost; each must give the same exact answer, or
+// refuse it, on every input.
 
 namespace {
 
@@ -38,6 +40,7 @@ void expectMethodsAgree(const Polynomial& a, const Polynomial& b, std::int64_t s
                  ", scale " + std::to_string(scale));
     const std::optional<Polynomial> expected = attempt(multiplyBySchoolbook, a, b, scale);
     EXPECT_EQ(attempt(multiplyByTransforms, a, b, scale), expected);
+    EXPECT_EQ(attempt(multiplyBySparseTerms, a, b, scale), expected);
     EXPECT_EQ(attempt(multiplyChecked, a, b, scale), expected);
 }
 
@@ -65,7 +68,9 @@ TEST(MultiplyChecked, TransformsAgreeWithSchoolbookOnRandomOperands)
 }
 
 // A few monomials times a long dense operand, either way round: multiplyChecked
-// then takes the schoolbook product with the sparse operand first.
+// then takes the schoolbook product over the sparse operand's terms; and two
+// operands of a few terms spread far apart, which it multiplies pair by pair
+// (with values at the limits, the products mostly overflow).
 TEST(MultiplyChecked, SparseOperandsAgreeWithTransformsEitherWayRound)
 {
     RandomPolynomials random(2718);
@@ -78,6 +83,15 @@ TEST(MultiplyChecked, SparseOperandsAgreeWithTransformsEitherWayRound)
     for (const std::int64_t scale : {std::int64_t{1}, std::int64_t{-1}}) {
         expectMethodsAgree(few, dense, scale);
         expectMethodsAgree(dense, few, scale);
+    }
+    for (const bool limits : {false, true}) {
+        const auto draw = [&] {
+            return limits ? random.coefficient() : random.smallCoefficient(1 << 12);
+        };
+        const Polynomial a{spreadTerms(random, 150000, 100, draw)};
+        const Polynomial b{spreadTerms(random, 120000, 60, draw)};
+        expectMethodsAgree(a, b, 1);
+        expectMethodsAgree(b, a, -3);
     }
 }
 
@@ -115,82 +129,40 @@ TEST(MultiplyChecked, OnePrimeWaysAgreeWithSchoolbook)
 {
     struct Case {
         const char* shape;
-        int lengthA;
-        int lengthB;
+        Operand a;
+        Operand b;
     };
+    const std::int64_t near30 = std::int64_t{1} << 30;
+    const std::int64_t near24 = std::int64_t{1} << 24;
     const Case cases[] = {
-        {"digits: -1000..1000", 3000, 2500},
-        {"digits: -1000..1000", 9000, 7000},
-        {"digits: limits by -1..1", 400, 30},
-        {"digits: limits by -1..1", 5000, 12},
-        {"middle: near 2^30 by 0/1 sums", 4000, 4001},
-        {"middle: near 2^30 by 0/1 sums", 9000, 300},
-        {"middle: near -2^31 by 0/1 sums", 2000, 2000},
-        {"middle: near 2^30 by -1..1", 3000, 3000},
-        {"middle, then digits: near 2^24 by alternating 64s", 5000, 8000},
+        {"digits: -1000..1000", uniform(3000, -1000, 1000), uniform(2500, -1000, 1000)},
+        {"digits: -1000..1000", uniform(9000, -1000, 1000), uniform(7000, -1000, 1000)},
+        {"digits: limits by -1..1", anyValues(400), uniform(30, -1, 1)},
+        {"digits: limits by -1..1", anyValues(5000), uniform(12, -1, 1)},
+        {"middle: near 2^30 by 0/1 sums", uniform(4000, near30, near30 + 1000), zeroOneSums(4001)},
+        {"middle: near 2^30 by 0/1 sums", uniform(9000, near30, near30 + 1000), zeroOneSums(300)},
+        {"middle: near -2^31 by 0/1 sums", uniform(2000, kMin, kMin + 5000), zeroOneSums(2000)},
+        {"middle: near 2^30 by -1..1", uniform(3000, near30, near30 + 1000), uniform(3000, -1, 1)},
+        // Too wide for the digits of either operand as it stands; less its
+        // middle, a's digits fit. An even length of a makes the middle's
+        // window sums of b vanish inside, so most products fit.
+        {"middle, then digits: near 2^24 by alternating 64s",
+         uniform(5000, near24, near24 + (1 << 16)), alternating(8000, 64)},
     };
     RandomPolynomials random(1618);
-    const auto draw = [&random](int length, std::int64_t low, std::int64_t high) {
-        std::vector<std::int32_t> values(static_cast<std::size_t>(length));
-        for (std::int32_t& value : values) {
-            value = static_cast<std::int32_t>(random.between(low, high));
-        }
-        values.back() = values.back() == 0 ? 1 : values.back();
-        return Polynomial{std::move(values)};
-    };
-    // -1..1 with every partial sum 0 or 1: the products of a near-constant
-    // operand by it stay within 32 bits.
-    const auto alternating = [&random](int length) {
-        std::vector<std::int32_t> values;
-        std::int32_t sign = 1;
-        for (int i = 0; i + 1 < length; ++i) {
-            const bool zero = random.oneIn(2);
-            values.push_back(zero ? 0 : sign);
-            sign = zero ? sign : -sign;
-        }
-        values.push_back(sign);
-        return Polynomial{std::move(values)};
-    };
     for (const Case& c : cases) {
-        const std::string shape = c.shape;
-        SCOPED_TRACE(shape + ", lengths " + std::to_string(c.lengthA) + " x " +
-                     std::to_string(c.lengthB));
-        Polynomial a;
-        Polynomial b;
-        if (shape == "digits: -1000..1000") {
-            a = draw(c.lengthA, -1000, 1000);
-            b = draw(c.lengthB, -1000, 1000);
-        } else if (shape == "digits: limits by -1..1") {
-            a = random.polynomial(c.lengthA - 1);
-            b = draw(c.lengthB, -1, 1);
-        } else if (shape == "middle: near 2^30 by 0/1 sums") {
-            a = draw(c.lengthA, std::int64_t{1} << 30, (std::int64_t{1} << 30) + 1000);
-            b = alternating(c.lengthB);
-        } else if (shape == "middle: near -2^31 by 0/1 sums") {
-            a = draw(c.lengthA, kMin, kMin + 5000);
-            b = alternating(c.lengthB);
-        } else if (shape == "middle: near 2^30 by -1..1") {
-            a = draw(c.lengthA, std::int64_t{1} << 30, (std::int64_t{1} << 30) + 1000);
-            b = draw(c.lengthB, -1, 1);
-        } else {
-            // Too wide for the digits of either operand as it stands; less its
-            // middle, a's digits fit. An even length of a makes the middle's
-            // window sums of b vanish inside, so most products fit.
-            a = draw(c.lengthA, std::int64_t{1} << 24, (std::int64_t{1} << 24) + (1 << 16));
-            std::vector<std::int32_t> alternating(static_cast<std::size_t>(c.lengthB));
-            for (std::size_t i = 0; i < alternating.size(); ++i) {
-                alternating[i] = i % 2 == 0 ? 64 : -64;
-            }
-            b = Polynomial{std::move(alternating)};
-        }
+        const Polynomial a{c.a(random)};
+        const Polynomial b{c.b(random)};
+        SCOPED_TRACE(std::string(c.shape) + ", lengths " + std::to_string(a.degree() + 1) + " x " +
+                     std::to_string(b.degree() + 1));
         for (const std::int64_t scale : {std::int64_t{1}, std::int64_t{-1}, std::int64_t{2}}) {
             expectMethodsAgree(a, b, scale);
             expectMethodsAgree(b, a, scale);
         }
     }
     // The 0/1 sums keep these products within 32 bits: they must come out.
-    EXPECT_NO_THROW(multiplyByTransforms(
-        draw(3000, std::int64_t{1} << 30, (std::int64_t{1} << 30) + 1000), alternating(3000), 1));
+    EXPECT_NO_THROW(multiplyByTransforms(Polynomial{uniform(3000, near30, near30 + 1000)(random)},
+                                         Polynomial{zeroOneSums(3000)(random)}, 1));
 }
 
 // Dense operands whose sums of squares multiply to less than the square of
@@ -200,31 +172,46 @@ TEST(MultiplyChecked, OnePrimeWaysAgreeWithSchoolbook)
 // reversal put the sum of squares, the bound itself, at the middle.
 TEST(MultiplyChecked, NormBoundAgreesWithSchoolbook)
 {
+    // Odd values within ±m, or ±m itself.
+    const auto odd = [](std::size_t length, std::int32_t m) -> Operand {
+        return [=](RandomPolynomials& random) {
+            Values values(length);
+            for (std::int32_t& value : values) {
+                value = static_cast<std::int32_t>(random.between(-m, m) | 1);
+            }
+            return values;
+        };
+    };
+    const auto signs = [](std::size_t length, std::int32_t m) -> Operand {
+        return [=](RandomPolynomials& random) {
+            Values values(length);
+            for (std::int32_t& value : values) {
+                value = random.oneIn(2) ? m : -m;
+            }
+            return values;
+        };
+    };
     struct Case {
         const char* shape;
-        int length;
-        std::int32_t magnitude;
+        Operand values;
     };
     const Case cases[] = {
-        {"random", 3000, 1000},   // middle about 10^9, below half the prime: none open
-        {"random", 1000, 2000},   // middle about 1.3·10^9, the only open coefficient
-        {"signs", 1000, 1200},    // middle 1.44·10^9, the only open coefficient
-        {"signs", 126, 4096},     // middle 126·2^24, just below the prime: many open
-        {"constant", 1000, 1200}, // open from the quarter to three quarters: too many
+        // middle about 10^9, below half the prime: none open
+        {"random ±1000, length 3000", odd(3000, 1000)},
+        // middle about 1.3·10^9, the only open coefficient
+        {"random ±2000, length 1000", odd(1000, 2000)},
+        // middle 1.44·10^9, the only open coefficient
+        {"±1200, length 1000", signs(1000, 1200)},
+        // middle 126·2^24, just below the prime: many open
+        {"±4096, length 126", signs(126, 4096)},
+        // open from the quarter to three quarters: too many
+        {"1200, length 1000", uniform(1000, 1200, 1200)},
     };
     RandomPolynomials random(2718);
     for (const Case& c : cases) {
-        const std::string shape = c.shape;
-        SCOPED_TRACE(shape + ", length " + std::to_string(c.length) + ", magnitude " +
-                     std::to_string(c.magnitude));
-        std::vector<std::int32_t> values(static_cast<std::size_t>(c.length));
-        for (std::int32_t& value : values) {
-            value = shape == "random"
-                        ? static_cast<std::int32_t>(random.between(-c.magnitude, c.magnitude) | 1)
-                    : shape == "signs" ? (random.oneIn(2) ? c.magnitude : -c.magnitude)
-                                       : c.magnitude;
-        }
-        const Polynomial a{std::vector<std::int32_t>(values)};
+        SCOPED_TRACE(c.shape);
+        const Values values = c.values(random);
+        const Polynomial a{Values(values)};
         std::vector<std::int32_t> reversed(values.rbegin(), values.rend());
         std::vector<std::int32_t> negated(reversed);
         for (std::int32_t& value : negated) {
