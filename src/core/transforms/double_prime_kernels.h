@@ -53,6 +53,12 @@ void halveFirstChild(const DoublePrimePasses& t, double* x, std::size_t s, std::
 // x[j] = 2·x[j] - w·x[j + half] for j < half.
 void doubleLessFirstChild(const DoublePrimePasses& t, double* x, std::size_t s, std::size_t k);
 
+// values[count + i] = values[i]·factor modulo p as a symmetric residue, and
+// quotients[count + i] = that / p rounded, for i < count (the twiddles'
+// runs, each doubled from the one before; values[0, count) symmetric).
+void multiplyTwiddles(const DoublePrimePasses& t, double* values, double* quotients,
+                      std::size_t count, DoublePrimeFactor factor);
+
 // x[i] = values[i] for i < count (32-bit values need no reduction).
 void loadValues(const DoublePrimePasses& t, const std::int32_t* values, std::size_t count,
                 double* x);

@@ -5,33 +5,38 @@
 #include <cstddef>
 #include <cstdint>
 
-// The passes of the transforms modulo a small prime (small_prime_ntt.h), on
-// eight 32-bit lanes with AVX2 when `lanes` is set, scalar otherwise. Every
-// pass takes values in [0, p) and leaves them so. A level h of a transform of
-// n points pairs x[j] with x[j + h] in each block of 2h and takes the
-// twiddles w[h + j] (small_prime_twiddles.h). The forward transform runs
-// decimation in frequency and leaves its output in bit-reversed order (with
-// blocks of 64 transposed on the lanes); the inverse runs decimation in time
-// from that order, so no permutation is needed. Operands enter as plain
-// residues: twiddles in Montgomery form keep them plain, the pointwise
-// product divides by R once, and the final scaling multiplies by R/n.
+// The passes of the transforms modulo a small prime (small_prime_ntt.h):
+// scalar, on eight 32-bit lanes with AVX2 when `lanes` is set, and on
+// sixteen with AVX-512 where a level is long enough when `wide` is set too,
+// each where the processor runs it (small_prime_passes.h). Every pass takes
+// values in [0, p) and leaves them so. A level h of a transform of n points
+// pairs x[j] with x[j + h] in each block of 2h and takes the twiddles
+// w[h + j] (small_prime_twiddles.h). The forward transform runs decimation
+// in frequency and leaves its output in bit-reversed order (with blocks of
+// 64 transposed on the lanes); the inverse runs decimation in time from that
+// order, so no permutation is needed. Operands enter as plain residues:
+// twiddles in Montgomery form keep them plain, the pointwise product divides
+// by R once, and the final scaling multiplies by R/n.
 
-// What the passes of one transform share: the field, whether the lanes run,
-// and the two twiddle tables.
+// What the passes of one transform share: the field, which lanes run, and
+// the two twiddle tables.
 struct SmallPrimePasses {
     const SmallMontgomery& f;
     bool lanes;
+    bool wide;
     const std::uint32_t* forward;
     const std::uint32_t* inverse;
 };
 
-// The values in one vector, and the blocks of 64 that the lanes transpose
-// (a transform of fewer points has no such block).
+// The values in one vector of eight lanes, and the blocks of 64 that the
+// lanes transpose (a transform of fewer points has no such block).
 inline constexpr std::size_t kSmallPrimeLanes = 8;
 inline constexpr std::size_t kSmallPrimeTailBlock = kSmallPrimeLanes * kSmallPrimeLanes;
 
-// Whether this processor runs the lane kernels (and the build has them).
+// Whether this processor runs the lanes (and the build has them): eight, and
+// sixteen.
 bool smallPrimeLanesAvailable();
+bool smallPrimeWideLanesAvailable();
 
 // The whole transform of n points, level by level (for n small enough to
 // stay in the cache); the inverse leaves n times the coefficients.
@@ -57,18 +62,22 @@ void multiplyPoints(const SmallPrimePasses& t, std::uint32_t* x, const std::uint
 void multiplyByConstant(const SmallPrimePasses& t, std::uint32_t* to, const std::uint32_t* x,
                         std::uint32_t c, std::size_t n);
 
-// For the truncated transforms (the bounds of the last three multiples of 8
-// on the lanes): x[j] = x[j] + x[j + half] for j < count;
-void foldUpperHalf(const SmallPrimePasses& t, std::uint32_t* x, std::size_t half,
-                   std::size_t count);
+// The passes of the truncated transforms (truncated_transforms.h) on a node
+// of n points, half = n/2: its first child is x[0, half), the remainder
+// modulo X^half - 1, its second x[half, n), the remainder modulo
+// X^half + 1 twisted by w[half + j] into a cyclic transform's input. On the
+// lanes, begin and end are multiples of 8.
+// x[j] = x[j] + x[j + half] for j < count;
+void foldIntoFirstChild(const SmallPrimePasses& t, std::uint32_t* x, std::size_t n,
+                        std::size_t count);
 // x[j + half] = (x[j] - x[j + half])·w[half + j] for j in [begin, end);
-void twistDifferences(const SmallPrimePasses& t, std::uint32_t* x, std::size_t half,
+void twistSecondChild(const SmallPrimePasses& t, std::uint32_t* x, std::size_t n,
                       std::size_t begin, std::size_t end);
 // x[j] = (x[j] + x[j + half]) / 2 for j in [begin, end);
-void halveSums(const SmallPrimePasses& t, std::uint32_t* x, std::size_t half, std::size_t begin,
-               std::size_t end);
-// x[j] = 2·x[j] - x[j + half] for j < end.
-void doubleLess(const SmallPrimePasses& t, std::uint32_t* x, std::size_t half, std::size_t end);
+void halveFirstChild(const SmallPrimePasses& t, std::uint32_t* x, std::size_t n, std::size_t begin,
+                     std::size_t end);
+// x[j] = 2·x[j] - x[j + half] for j < half.
+void doubleLessFirstChild(const SmallPrimePasses& t, std::uint32_t* x, std::size_t n);
 
 // image[i] = values[i] mod p, in [0, p), for i < count.
 void reduceValues(const SmallPrimePasses& t, const std::int32_t* values, std::size_t count,

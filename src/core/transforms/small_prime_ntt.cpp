@@ -20,7 +20,8 @@ SmallPrimePasses passesFor(std::uint32_t p, std::size_t n, Butterflies butterfli
     twiddles.growTo(n);
     const bool lanes =
         butterflies == Butterflies::vectorWhenAvailable && smallPrimeLanesAvailable();
-    return {twiddles.field, lanes, twiddles.forward.data(), twiddles.inverse.data()};
+    return {twiddles.field, lanes, lanes && smallPrimeWideLanesAvailable(), twiddles.forward.data(),
+            twiddles.inverse.data()};
 }
 
 // The operand's residues in image[0, n), zero-padded as far as the forward

@@ -11,20 +11,19 @@
 // Kept per prime, since sizes repeat within and across calls.
 struct SmallPrimeTwiddles {
     SmallMontgomery field;
-    std::uint32_t root;
-    std::uint32_t inverseRoot;
+    std::uint32_t root; // of order 2^twoAdicity(p)
     std::vector<std::uint32_t> forward;
     std::vector<std::uint32_t> inverse;
 
     explicit SmallPrimeTwiddles(std::uint32_t p);
 
     // Entries for transforms up to length (a power of two, dividing p - 1).
-    // A level is kept only whole: one interrupted while it is filled (the
-    // longest take milliseconds) is dropped, and Interrupted goes on.
+    // The tables grow only whole: a growth interrupted (the longest takes
+    // about a millisecond) is dropped, and Interrupted goes on.
     void growTo(std::size_t length);
 
   private:
-    void fillLevel(std::vector<std::uint32_t>& table, std::size_t h, std::uint32_t maxRoot) const;
+    void fillLevel(std::size_t h);
 };
 
 // The process's tables for the prime p (below 2^31, 2^21 dividing p - 1),

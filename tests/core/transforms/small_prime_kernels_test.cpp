@@ -27,15 +27,27 @@ std::vector<std::uint32_t> randomResidues(std::mt19937& engine, std::size_t n, s
     return values;
 }
 
-SmallPrimePasses passes(const SmallPrimeTwiddles& twiddles, bool lanes)
+// The kinds of butterflies: scalar, eight lanes, sixteen.
+enum class Kind { scalar, lanes, wide };
+
+bool runs(Kind kind)
 {
-    return {twiddles.field, lanes, twiddles.forward.data(), twiddles.inverse.data()};
+    return kind == Kind::scalar     ? true
+           : kind == Kind::lanes ? smallPrimeLanesAvailable()
+                                    : smallPrimeWideLanesAvailable();
 }
 
-// Each pass on the lanes against its scalar twin, on the same values: the
-// lanes reduce by unsigned minima and blend even and odd products, where a
-// wrong mask or twiddle index changes a few values only. The pairs of levels
-// hold the fused kernels against two single levels.
+SmallPrimePasses passes(const SmallPrimeTwiddles& twiddles, Kind kind)
+{
+    return {twiddles.field, kind != Kind::scalar, kind == Kind::wide, twiddles.forward.data(),
+            twiddles.inverse.data()};
+}
+
+// Each pass on the lanes, eight and sixteen, against its scalar twin, on the
+// same values: the lanes reduce by unsigned minima and blend even and odd
+// products, where a wrong mask or twiddle index changes a few values only.
+// The pairs of levels hold the fused kernels against two single levels; the
+// sizes reach both sides of where the sixteen lanes hand over to the eight.
 TEST(SmallPrimeKernels, LanesMatchTheScalarPasses)
 {
     if (!smallPrimeLanesAvailable()) {
@@ -56,6 +68,12 @@ TEST(SmallPrimeKernels, LanesMatchTheScalarPasses)
     }
     const Case cases[] = {
         {"forward level 8", 64, [](auto& t, auto* x) { forwardLevel(t, x, 64, 8); }},
+        {"forward level 16", 64, [](auto& t, auto* x) { forwardLevel(t, x, 64, 16); }},
+        {"inverse level 8", 64, [](auto& t, auto* x) { inverseLevel(t, x, 64, 8); }},
+        {"forward pair 32", 128, [](auto& t, auto* x) { forwardLevelPair(t, x, 128, 32); }},
+        {"inverse pair 32", 128, [](auto& t, auto* x) { inverseLevelPair(t, x, 128, 32); }},
+        {"forward pair from the lower half, 32", 32,
+         [](auto& t, auto* x) { forwardLevelPairFromLowerHalf(t, x, 32); }},
         {"forward level 512", 1024, [](auto& t, auto* x) { forwardLevel(t, x, 1024, 512); }},
         {"inverse level 32", 256, [](auto& t, auto* x) { inverseLevel(t, x, 256, 32); }},
         {"forward pair 16", 64, [](auto& t, auto* x) { forwardLevelPair(t, x, 64, 16); }},
@@ -66,10 +84,10 @@ TEST(SmallPrimeKernels, LanesMatchTheScalarPasses)
          [](auto& t, auto* x) { forwardLevelPairFromLowerHalf(t, x, 256); }},
         {"points", 100, [](auto& t, auto* x) { multiplyPoints(t, x, x + 50, 47); }},
         {"constant", 100, [](auto& t, auto* x) { multiplyByConstant(t, x, x, 12345, 99); }},
-        {"fold", 128, [](auto& t, auto* x) { foldUpperHalf(t, x, 64, 37); }},
-        {"twist", 128, [](auto& t, auto* x) { twistDifferences(t, x, 64, 16, 48); }},
-        {"halve", 128, [](auto& t, auto* x) { halveSums(t, x, 64, 8, 64); }},
-        {"double less", 128, [](auto& t, auto* x) { doubleLess(t, x, 64, 64); }},
+        {"fold", 128, [](auto& t, auto* x) { foldIntoFirstChild(t, x, 128, 37); }},
+        {"twist", 128, [](auto& t, auto* x) { twistSecondChild(t, x, 128, 16, 48); }},
+        {"halve", 128, [](auto& t, auto* x) { halveFirstChild(t, x, 128, 8, 64); }},
+        {"double less", 128, [](auto& t, auto* x) { doubleLessFirstChild(t, x, 128); }},
         {"values", 100,
          [&values](auto& t, auto* x) { reduceValues(t, values.data(), values.size(), x); }},
     };
@@ -78,35 +96,48 @@ TEST(SmallPrimeKernels, LanesMatchTheScalarPasses)
         SmallPrimeTwiddles& twiddles = smallPrimeTwiddles(p);
         twiddles.growTo(1024);
         for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.name) + " modulo " + std::to_string(p));
-            std::vector<std::uint32_t> onLanes = randomResidues(engine, c.n, p);
-            std::vector<std::uint32_t> scalar = onLanes;
-            c.pass(passes(twiddles, true), onLanes.data());
-            c.pass(passes(twiddles, false), scalar.data());
-            EXPECT_EQ(onLanes, scalar);
+            for (const Kind kind : {Kind::lanes, Kind::wide}) {
+                if (!runs(kind)) {
+                    continue;
+                }
+                SCOPED_TRACE(std::string(c.name) + " modulo " + std::to_string(p) +
+                             (kind == Kind::wide ? ", sixteen lanes" : ""));
+                std::vector<std::uint32_t> onLanes = randomResidues(engine, c.n, p);
+                std::vector<std::uint32_t> scalar = onLanes;
+                c.pass(passes(twiddles, kind), onLanes.data());
+                c.pass(passes(twiddles, Kind::scalar), scalar.data());
+                EXPECT_EQ(onLanes, scalar);
+            }
         }
     }
 }
 
-// The whole transforms orders their outputs differently on the lanes and
+// The whole transforms order their outputs differently on the lanes and
 // off them, so each path is held to its own inverse: n times the values
-// back, around the 64-value blocks the lanes transpose.
+// back, around the 64-value blocks the lanes transpose. The sixteen lanes
+// leave the eight lanes' order, as the products that share images need.
 TEST(SmallPrimeKernels, InverseByLevelsUndoesForwardByLevels)
 {
     std::mt19937 engine(32);
     const std::uint32_t p = kSmallPrimes[1];
     SmallPrimeTwiddles& twiddles = smallPrimeTwiddles(p);
     twiddles.growTo(4096);
-    for (const bool lanes : {true, false}) {
-        if (lanes && !smallPrimeLanesAvailable()) {
+    for (const Kind kind : {Kind::scalar, Kind::lanes, Kind::wide}) {
+        if (!runs(kind)) {
             continue;
         }
-        for (const std::size_t n : {1, 2, 8, 32, 64, 128, 4096}) {
-            SCOPED_TRACE("n " + std::to_string(n) + (lanes ? "" : ", scalar"));
-            const SmallPrimePasses t = passes(twiddles, lanes);
+        for (const std::size_t n : {1, 2, 8, 32, 64, 128, 256, 512, 4096}) {
+            SCOPED_TRACE("n " + std::to_string(n) + " on kind " +
+                         std::to_string(static_cast<int>(kind)));
+            const SmallPrimePasses t = passes(twiddles, kind);
             const std::vector<std::uint32_t> values = randomResidues(engine, n, p);
             std::vector<std::uint32_t> x = values;
             forwardByLevels(t, x.data(), n);
+            if (kind == Kind::wide) {
+                std::vector<std::uint32_t> onEight = values;
+                forwardByLevels(passes(twiddles, Kind::lanes), onEight.data(), n);
+                ASSERT_EQ(x, onEight);
+            }
             inverseByLevels(t, x.data(), n);
             for (std::size_t i = 0; i < n; ++i) {
                 ASSERT_EQ(x[i], std::uint64_t{values[i]} * n % p) << "at " << i;
