@@ -6,20 +6,36 @@
 #include <cstdint>
 
 // The passes of the transforms modulo kDoublePrime (double_prime_ntt.h), on
-// four double lanes with AVX2 and FMA when `lanes` is set, scalar otherwise.
+// four double lanes with AVX2 and FMA when `lanes` is set, and on eight with
+// AVX-512 where a level is long enough when `wide` is set too, scalar
+// otherwise (double_prime_passes.h).
 // Each pass works on one node (s, k) of the transform's tree (see
 // double_prime_twiddles.h): the s values at x, which the node splits by w_k.
 // Every pass takes values of magnitude at most 2p and leaves them so, but
 // for the lazy forward passes, which say what they take and leave.
 // With lanes, s must be at least 8 and every range bound a multiple of 4.
 
+// One table's entries w_k (values, quotients), as the lanes read them.
+struct DoublePrimeTable {
+    const double* values;
+    const double* quotients;
+};
+
 struct DoublePrimePasses {
     const DoublePrimeTwiddles& twiddles;
     bool lanes;
+    bool wide; // eight lanes with AVX-512 where a level is long enough
+    DoublePrimeTable forward;
+    DoublePrimeTable inverse;
 };
 
-// Whether this processor runs the lane kernels (and the build has them).
+// Whether this processor runs the lane kernels (and the build has them):
+// four lanes, and eight.
 bool doublePrimeLanesAvailable();
+bool doublePrimeWideLanesAvailable();
+
+// The passes over these tables, on the lanes where asked and available.
+DoublePrimePasses doublePrimePasses(const DoublePrimeTwiddles& twiddles, bool lanes);
 
 // The whole forward transform of a node, level by level: its outputs in the
 // tree's order (on the lanes, each run of eight in an order of its own,

@@ -182,9 +182,8 @@ auto productInScratch(std::span<const std::int32_t> a, std::span<const std::int3
     const std::size_t n = std::bit_ceil(size);
     assert(n <= (std::size_t{1} << kDoublePrimeTwoAdicity));
     // The lanes take nodes of at least eight values, and truncate by 64s.
-    const bool lanes =
-        butterflies == Butterflies::vectorWhenAvailable && doublePrimeLanesAvailable() && n >= 64;
-    const DoublePrimePasses t{doublePrimeTwiddles(n), lanes};
+    const DoublePrimePasses t = doublePrimePasses(
+        doublePrimeTwiddles(n), butterflies == Butterflies::vectorWhenAvailable && n >= 64);
     const std::size_t m = truncatedLength(n, size);
     thread_local std::vector<double> kept;
     ScratchSpace space(kept, 2 * n);

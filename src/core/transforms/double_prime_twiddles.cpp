@@ -76,7 +76,7 @@ const DoublePrimeTwiddles& doublePrimeTwiddles(std::size_t n)
         const unsigned j = static_cast<unsigned>(std::countr_zero(size));
         // Of order 2^(j+2).
         const unsigned down = static_cast<unsigned>(kDoublePrimeTwoAdicity) - j - 2;
-        const DoublePrimePasses passes{tables, doublePrimeLanesAvailable()};
+        const DoublePrimePasses passes = doublePrimePasses(tables, true);
         fillLevel(passes, tables.forward, j, powMod(root, std::uint64_t{1} << down, kDoublePrime));
         fillLevel(passes, tables.inverse, j,
                   powMod(inverseRoot, std::uint64_t{1} << down, kDoublePrime));

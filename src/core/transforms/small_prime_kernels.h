@@ -11,21 +11,37 @@
 // each where the processor runs it (small_prime_passes.h). Every pass takes
 // values in [0, p) and leaves them so. A level h of a transform of n points
 // pairs x[j] with x[j + h] in each block of 2h and takes the twiddles
-// w[h + j] (small_prime_twiddles.h). The forward transform runs decimation
+// w[h + j], the powers of a root of order 2h (small_prime_twiddles.h). The forward transform runs decimation
 // in frequency and leaves its output in bit-reversed order (with blocks of
 // 64 transposed on the lanes); the inverse runs decimation in time from that
 // order, so no permutation is needed. Operands enter as plain residues:
 // twiddles in Montgomery form keep them plain, the pointwise product divides
 // by R once, and the final scaling multiplies by R/n.
 
+// The levels the twiddle tables keep whole, at [h + j] for h below this; a
+// longer level (read only by the passes over whole levels, never by the
+// blocks of byLevels) is kept as rows and columns, its j-th power
+// w^(64a + b) = rows[a]·columns[b] (in Montgomery form), which a pass
+// multiplies out as it goes: a few hundred kilobytes for the longest
+// products instead of 64 MiB, most of it written once and read once.
+inline constexpr std::size_t kSmallPrimeWholeLevels = std::size_t{1} << 13;
+inline constexpr std::size_t kSmallPrimeColumns = 64;
+struct SmallPrimeSplitLevel {
+    const std::uint32_t* rows;
+    const std::uint32_t* columns;
+};
+
 // What the passes of one transform share: the field, which lanes run, and
-// the two twiddle tables.
+// the twiddles, forward and inverse: the whole levels, and the split ones by
+// log2 h.
 struct SmallPrimePasses {
     const SmallMontgomery& f;
     bool lanes;
     bool wide;
     const std::uint32_t* forward;
     const std::uint32_t* inverse;
+    const SmallPrimeSplitLevel* forwardSplit;
+    const SmallPrimeSplitLevel* inverseSplit;
 };
 
 // The values in one vector of eight lanes, and the blocks of 64 that the

@@ -37,38 +37,68 @@ template <typename V> struct SmallPrimeLaneKernels {
         return {V::splat(t.f.p), V::splat(t.f.inverse)};
     }
 
+    // The powers of one level's root from j on, a vector of them: read from
+    // the whole table, or multiplied out of a split level's row and columns
+    // (a vector never crosses a row).
+    struct WholePowers {
+        const std::uint32_t* at;
+        Vector operator()(const Field& /*f*/, std::size_t j) const { return V::load(at + j); }
+    };
+    struct SplitPowers {
+        SmallPrimeSplitLevel level;
+        Vector operator()(const Field& f, std::size_t j) const
+        {
+            return f.multiply(V::load(level.columns + j % kSmallPrimeColumns),
+                              V::splat(level.rows[j / kSmallPrimeColumns]));
+        }
+    };
+    // body(powers) for level h of the tables given, with the powers' kind
+    // fixed for the whole pass.
+    template <typename Body>
+    static void withPowers(const std::uint32_t* whole, const SmallPrimeSplitLevel* split,
+                           std::size_t h, Body body)
+    {
+        if (h < kSmallPrimeWholeLevels) {
+            body(WholePowers{whole + h});
+        } else {
+            body(SplitPowers{split[__builtin_ctzll(h)]});
+        }
+    }
+
     static void forwardLevel(const SmallPrimePasses& t, std::uint32_t* x, std::size_t n,
                              std::size_t h)
     {
         const Field f = field(t);
-        const std::uint32_t* w = t.forward;
-        for (std::size_t start = 0; start < n; start += 2 * h) {
-            std::uint32_t* lo = x + start;
-            std::uint32_t* hi = lo + h;
-            for (std::size_t j = 0; j < h; j += V::kCount) {
-                const Vector u = V::load(lo + j);
-                const Vector v = V::load(hi + j);
-                V::store(lo + j, sum(u, v, f.p));
-                V::store(hi + j, f.multiply(lazyDifference(u, v, f.p), V::load(w + h + j)));
+        withPowers(t.forward, t.forwardSplit, h, [&](auto w) {
+            for (std::size_t start = 0; start < n; start += 2 * h) {
+                std::uint32_t* lo = x + start;
+                std::uint32_t* hi = lo + h;
+                for (std::size_t j = 0; j < h; j += V::kCount) {
+                    const Vector u = V::load(lo + j);
+                    const Vector v = V::load(hi + j);
+                    V::store(lo + j, sum(u, v, f.p));
+                    V::store(hi + j, f.multiply(lazyDifference(u, v, f.p), w(f, j)));
+                }
             }
-        }
+        });
     }
 
     static void inverseLevel(const SmallPrimePasses& t, std::uint32_t* x, std::size_t n,
                              std::size_t h)
     {
         const Field f = field(t);
-        const std::uint32_t* w = t.inverse;
-        for (std::size_t start = 0; start < n; start += 2 * h) {
-            std::uint32_t* lo = x + start;
-            std::uint32_t* hi = lo + h;
-            for (std::size_t j = 0; j < h; j += V::kCount) {
-                const Vector u = V::load(lo + j);
-                const Vector v = f.multiply(V::load(hi + j), V::load(w + h + j));
-                V::store(lo + j, sum(u, v, f.p));
-                V::store(hi + j, difference(u, v, f.p));
+        withPowers(t.inverse, t.inverseSplit, h, [&](auto w) {
+            for (std::size_t start = 0; start < n; start += 2 * h) {
+                std::uint32_t* lo = x + start;
+                std::uint32_t* hi = lo + h;
+                for (std::size_t j = 0; j < h; j += V::kCount) {
+                    const Vector u = V::load(lo + j);
+                    const Vector v = f.multiply(V::load(hi + j), w(f, j));
+                    V::store(lo + j, sum(u, v, f.p));
+                    V::store(hi + j, difference(u, v, f.p));
+                }
             }
-        }
+        });
     }
 
     // Two levels in one pass, h and h / 2 (forward) or h / 2 and h (inverse),
@@ -78,32 +108,37 @@ template <typename V> struct SmallPrimeLaneKernels {
     static void forwardLevelPair(const SmallPrimePasses& t, std::uint32_t* x, std::size_t n,
                                  std::size_t h)
     {
-        const Field f = field(t);
-        const std::uint32_t* w = t.forward;
         const std::size_t q = h / 2;
-        for (std::size_t start = 0; start < n; start += 2 * h) {
-            std::uint32_t* x0 = x + start;
-            std::uint32_t* x1 = x0 + q;
-            std::uint32_t* x2 = x0 + h;
-            std::uint32_t* x3 = x2 + q;
-            for (std::size_t j = 0; j < q; j += V::kCount) {
-                const Vector a = V::load(x0 + j);
-                const Vector b = V::load(x1 + j);
-                const Vector c = V::load(x2 + j);
-                const Vector d = V::load(x3 + j);
-                const Vector ac = sum(a, c, f.p);
-                const Vector bd = sum(b, d, f.p);
-                const Vector acDifference =
-                    f.multiply(lazyDifference(a, c, f.p), V::load(w + h + j));
-                const Vector bdDifference =
-                    f.multiply(lazyDifference(b, d, f.p), V::load(w + h + q + j));
-                const Vector twiddle = V::load(w + q + j);
-                V::store(x0 + j, sum(ac, bd, f.p));
-                V::store(x1 + j, f.multiply(lazyDifference(ac, bd, f.p), twiddle));
-                V::store(x2 + j, sum(acDifference, bdDifference, f.p));
-                V::store(x3 + j,
-                         f.multiply(lazyDifference(acDifference, bdDifference, f.p), twiddle));
-            }
+        withPowers(t.forward, t.forwardSplit, h, [&](auto upper) {
+            withPowers(t.forward, t.forwardSplit, q, [&](auto lower) {
+                for (std::size_t start = 0; start < n; start += 2 * h) {
+                    forwardPairBlock(field(t), x + start, q, upper, lower);
+                }
+            });
+        });
+    }
+
+    template <typename Upper, typename Lower>
+    static void forwardPairBlock(const Field& f, std::uint32_t* x0, std::size_t q,
+                                 const Upper& upper, const Lower& lower)
+    {
+        std::uint32_t* x1 = x0 + q;
+        std::uint32_t* x2 = x1 + q;
+        std::uint32_t* x3 = x2 + q;
+        for (std::size_t j = 0; j < q; j += V::kCount) {
+            const Vector a = V::load(x0 + j);
+            const Vector b = V::load(x1 + j);
+            const Vector c = V::load(x2 + j);
+            const Vector d = V::load(x3 + j);
+            const Vector ac = sum(a, c, f.p);
+            const Vector bd = sum(b, d, f.p);
+            const Vector acDifference = f.multiply(lazyDifference(a, c, f.p), upper(f, j));
+            const Vector bdDifference = f.multiply(lazyDifference(b, d, f.p), upper(f, q + j));
+            const Vector twiddle = lower(f, j);
+            V::store(x0 + j, sum(ac, bd, f.p));
+            V::store(x1 + j, f.multiply(lazyDifference(ac, bd, f.p), twiddle));
+            V::store(x2 + j, sum(acDifference, bdDifference, f.p));
+            V::store(x3 + j, f.multiply(lazyDifference(acDifference, bdDifference, f.p), twiddle));
         }
     }
 
@@ -113,50 +148,60 @@ template <typename V> struct SmallPrimeLaneKernels {
                                               std::size_t n)
     {
         const Field f = field(t);
-        const std::uint32_t* w = t.forward;
         const std::size_t h = n / 2;
         const std::size_t q = n / 4;
-        for (std::size_t j = 0; j < q; j += V::kCount) {
-            const Vector a = V::load(x + j);
-            const Vector b = V::load(x + q + j);
-            const Vector aTwisted = f.multiply(a, V::load(w + h + j));
-            const Vector bTwisted = f.multiply(b, V::load(w + h + q + j));
-            const Vector twiddle = V::load(w + q + j);
-            V::store(x + j, sum(a, b, f.p));
-            V::store(x + q + j, f.multiply(lazyDifference(a, b, f.p), twiddle));
-            V::store(x + h + j, sum(aTwisted, bTwisted, f.p));
-            V::store(x + h + q + j,
-                     f.multiply(lazyDifference(aTwisted, bTwisted, f.p), twiddle));
-        }
+        withPowers(t.forward, t.forwardSplit, h, [&](auto upper) {
+            withPowers(t.forward, t.forwardSplit, q, [&](auto lower) {
+                for (std::size_t j = 0; j < q; j += V::kCount) {
+                    const Vector a = V::load(x + j);
+                    const Vector b = V::load(x + q + j);
+                    const Vector aTwisted = f.multiply(a, upper(f, j));
+                    const Vector bTwisted = f.multiply(b, upper(f, q + j));
+                    const Vector twiddle = lower(f, j);
+                    V::store(x + j, sum(a, b, f.p));
+                    V::store(x + q + j, f.multiply(lazyDifference(a, b, f.p), twiddle));
+                    V::store(x + h + j, sum(aTwisted, bTwisted, f.p));
+                    V::store(x + h + q + j,
+                             f.multiply(lazyDifference(aTwisted, bTwisted, f.p), twiddle));
+                }
+            });
+        });
     }
 
     static void inverseLevelPair(const SmallPrimePasses& t, std::uint32_t* x, std::size_t n,
                                  std::size_t h)
     {
-        const Field f = field(t);
-        const std::uint32_t* w = t.inverse;
         const std::size_t q = h / 2;
-        for (std::size_t start = 0; start < n; start += 2 * h) {
-            std::uint32_t* x0 = x + start;
-            std::uint32_t* x1 = x0 + q;
-            std::uint32_t* x2 = x0 + h;
-            std::uint32_t* x3 = x2 + q;
-            for (std::size_t j = 0; j < q; j += V::kCount) {
-                const Vector twiddle = V::load(w + q + j);
-                const Vector a = V::load(x0 + j);
-                const Vector b = f.multiply(V::load(x1 + j), twiddle);
-                const Vector c = V::load(x2 + j);
-                const Vector d = f.multiply(V::load(x3 + j), twiddle);
-                const Vector ab = sum(a, b, f.p);
-                const Vector abDifference = difference(a, b, f.p);
-                const Vector cd = f.multiply(sum(c, d, f.p), V::load(w + h + j));
-                const Vector cdDifference =
-                    f.multiply(difference(c, d, f.p), V::load(w + h + q + j));
-                V::store(x0 + j, sum(ab, cd, f.p));
-                V::store(x2 + j, difference(ab, cd, f.p));
-                V::store(x1 + j, sum(abDifference, cdDifference, f.p));
-                V::store(x3 + j, difference(abDifference, cdDifference, f.p));
-            }
+        withPowers(t.inverse, t.inverseSplit, h, [&](auto upper) {
+            withPowers(t.inverse, t.inverseSplit, q, [&](auto lower) {
+                for (std::size_t start = 0; start < n; start += 2 * h) {
+                    inversePairBlock(field(t), x + start, q, upper, lower);
+                }
+            });
+        });
+    }
+
+    template <typename Upper, typename Lower>
+    static void inversePairBlock(const Field& f, std::uint32_t* x0, std::size_t q,
+                                 const Upper& upper, const Lower& lower)
+    {
+        std::uint32_t* x1 = x0 + q;
+        std::uint32_t* x2 = x1 + q;
+        std::uint32_t* x3 = x2 + q;
+        for (std::size_t j = 0; j < q; j += V::kCount) {
+            const Vector twiddle = lower(f, j);
+            const Vector a = V::load(x0 + j);
+            const Vector b = f.multiply(V::load(x1 + j), twiddle);
+            const Vector c = V::load(x2 + j);
+            const Vector d = f.multiply(V::load(x3 + j), twiddle);
+            const Vector ab = sum(a, b, f.p);
+            const Vector abDifference = difference(a, b, f.p);
+            const Vector cd = f.multiply(sum(c, d, f.p), upper(f, j));
+            const Vector cdDifference = f.multiply(difference(c, d, f.p), upper(f, q + j));
+            V::store(x0 + j, sum(ab, cd, f.p));
+            V::store(x2 + j, difference(ab, cd, f.p));
+            V::store(x1 + j, sum(abDifference, cdDifference, f.p));
+            V::store(x3 + j, difference(abDifference, cdDifference, f.p));
         }
     }
 
@@ -198,10 +243,12 @@ template <typename V> struct SmallPrimeLaneKernels {
                                  std::size_t begin, std::size_t end)
     {
         const Field f = field(t);
-        for (std::size_t j = begin; j < end; j += V::kCount) {
-            const Vector d = lazyDifference(V::load(x + j), V::load(x + j + half), f.p);
-            V::store(x + j + half, f.multiply(d, V::load(t.forward + half + j)));
-        }
+        withPowers(t.forward, t.forwardSplit, half, [&](auto w) {
+            for (std::size_t j = begin; j < end; j += V::kCount) {
+                const Vector d = lazyDifference(V::load(x + j), V::load(x + j + half), f.p);
+                V::store(x + j + half, f.multiply(d, w(f, j)));
+            }
+        });
     }
 
     // (u + v) / 2 as (sum >> 1) + (p + 1)/2 where the sum is odd.

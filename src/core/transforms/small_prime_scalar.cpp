@@ -4,6 +4,22 @@
 #include "core/transforms/small_prime_passes.h"
 
 #include <algorithm>
+#include <bit>
+
+namespace {
+
+// The j-th power of level h's root: whole, or from its rows and columns.
+std::uint32_t power(const SmallMontgomery& f, const std::uint32_t* whole,
+                    const SmallPrimeSplitLevel* split, std::size_t h, std::size_t j)
+{
+    if (h < kSmallPrimeWholeLevels) {
+        return whole[h + j];
+    }
+    const SmallPrimeSplitLevel& level = split[std::countr_zero(h)];
+    return f.multiply(level.columns[j % kSmallPrimeColumns], level.rows[j / kSmallPrimeColumns]);
+}
+
+} // namespace
 
 void SmallPrimeScalarPasses::forwardByLevels(const SmallPrimePasses& t, std::uint32_t* x,
                                              std::size_t n)
@@ -32,7 +48,7 @@ void SmallPrimeScalarPasses::forwardLevel(const SmallPrimePasses& t, std::uint32
             const std::uint32_t u = lo[j];
             const std::uint32_t v = hi[j];
             lo[j] = f.add(u, v);
-            hi[j] = f.multiply(u - v + f.p, t.forward[h + j]);
+            hi[j] = f.multiply(u - v + f.p, power(f, t.forward, t.forwardSplit, h, j));
         }
     }
 }
@@ -46,7 +62,7 @@ void SmallPrimeScalarPasses::inverseLevel(const SmallPrimePasses& t, std::uint32
         std::uint32_t* hi = lo + h;
         for (std::size_t j = 0; j < h; ++j) {
             const std::uint32_t u = lo[j];
-            const std::uint32_t v = f.multiply(hi[j], t.inverse[h + j]);
+            const std::uint32_t v = f.multiply(hi[j], power(f, t.inverse, t.inverseSplit, h, j));
             lo[j] = f.add(u, v);
             hi[j] = f.add(u, f.p - v);
         }
@@ -104,7 +120,8 @@ void SmallPrimeScalarPasses::twistSecondChild(const SmallPrimePasses& t, std::ui
 {
     const std::size_t half = n / 2;
     for (std::size_t j = begin; j < end; ++j) {
-        x[j + half] = t.f.multiply(x[j] - x[j + half] + t.f.p, t.forward[half + j]);
+        x[j + half] = t.f.multiply(x[j] - x[j + half] + t.f.p,
+                                   power(t.f, t.forward, t.forwardSplit, half, j));
     }
 }
 

@@ -1,8 +1,9 @@
 #include "core/transforms/small_prime_twiddles.h"
 
 #include "core/interruption.h"
-#include "core/transforms/small_prime_kernels.h"
 
+#include <algorithm>
+#include <bit>
 #include <memory>
 
 namespace {
@@ -25,12 +26,35 @@ SmallPrimeTwiddles::SmallPrimeTwiddles(std::uint32_t p)
 {
 }
 
-// The top level h = length/2 by doubling (fillLevel); each new level below it
-// is every other entry of the one above (a root of order 2h is the square of
-// one of order 4h); the inverse tables from the forward ones, since
-// w^-j = w^(2h - j) = -w^(h - j) for w of order 2h. So the first long
-// product pays a pass over memory per table rather than a division per entry.
-void SmallPrimeTwiddles::growTo(std::size_t length)
+std::uint32_t SmallPrimeTwiddles::rootOfLevel(std::size_t h) const
+{
+    return powMod32(root, (std::size_t{1} << (twoAdicity(field.p) - 1)) / h, field.p);
+}
+
+// to[j] = base^j for j < count, in Montgomery form: from base^0, each run of
+// powers doubled by its product with base^length, a pass on the lanes. So
+// the first long product pays a pass over memory rather than a division per
+// entry.
+void SmallPrimeTwiddles::fillPowers(std::uint32_t* to, std::uint32_t base, std::size_t count) const
+{
+    const std::uint32_t p = field.p;
+    const bool lanes = smallPrimeLanesAvailable();
+    const SmallPrimePasses onLanes{field, lanes, lanes && smallPrimeWideLanesAvailable(),
+                                   nullptr, nullptr, nullptr, nullptr};
+    to[0] = field.toForm(1);
+    for (std::size_t length = 1; length < count; length *= 2) {
+        throwIfInterrupted();
+        const std::size_t run = std::min(length, count - length);
+        multiplyByConstant(onLanes, to + length, to, field.toForm(base), run);
+        base = mulMod32(base, base, p);
+    }
+}
+
+// The top whole level by fillPowers; each level below it is every other
+// entry of the one above (a root of order 2h is the square of one of order
+// 4h); the inverses from the forward entries, as w^-j = w^(2h - j) =
+// -w^(h - j) for w of order 2h.
+void SmallPrimeTwiddles::growWholeLevels(std::size_t length)
 {
     const std::size_t have = forward.size();
     if (length <= have) {
@@ -39,7 +63,7 @@ void SmallPrimeTwiddles::growTo(std::size_t length)
     forward.resize(length);
     inverse.resize(length);
     try {
-        fillLevel(length / 2);
+        fillPowers(forward.data() + length / 2, rootOfLevel(length / 2), length / 2);
         for (std::size_t h = length / 4; h >= have; h /= 2) {
             for (std::size_t j = 0; j < h; ++j) {
                 forward[h + j] = forward[2 * h + 2 * j];
@@ -59,22 +83,34 @@ void SmallPrimeTwiddles::growTo(std::size_t length)
     }
 }
 
-// forward[h + j] = w^j for a root w of order 2h: from w^0, each run of
-// powers doubled by the product of the run with w^len, a pass on the lanes.
-void SmallPrimeTwiddles::fillLevel(std::size_t h)
+void SmallPrimeTwiddles::growTo(std::size_t length)
 {
-    const std::uint32_t p = field.p;
-    const bool lanes = smallPrimeLanesAvailable();
-    const SmallPrimePasses passes{field, lanes, lanes && smallPrimeWideLanesAvailable(), nullptr,
-                                  nullptr};
-    std::uint32_t* level = forward.data() + h;
-    std::uint32_t power = powMod32(root, (std::size_t{1} << (twoAdicity(p) - 1)) / h, p);
-    level[0] = field.toForm(1);
-    for (std::size_t length = 1; length < h; length *= 2) {
-        throwIfInterrupted();
-        multiplyByConstant(passes, level + length, level, field.toForm(power), length);
-        power = mulMod32(power, power, p);
+    growWholeLevels(std::min(length, kSmallPrimeWholeLevels));
+    const std::size_t p = field.p;
+    for (std::size_t h = kSmallPrimeWholeLevels << forwardRows.size(); h < length; h *= 2) {
+        const std::uint32_t w = rootOfLevel(h);
+        const std::uint32_t inverseW = static_cast<std::uint32_t>(inverseMod(w, p));
+        const std::size_t rows = h / kSmallPrimeColumns;
+        std::vector<std::uint32_t> ofW(rows + kSmallPrimeColumns);
+        std::vector<std::uint32_t> ofInverse(rows + kSmallPrimeColumns);
+        fillPowers(ofW.data(), powMod32(w, kSmallPrimeColumns, field.p), rows);
+        fillPowers(ofW.data() + rows, w, kSmallPrimeColumns);
+        fillPowers(ofInverse.data(), powMod32(inverseW, kSmallPrimeColumns, field.p), rows);
+        fillPowers(ofInverse.data() + rows, inverseW, kSmallPrimeColumns);
+        const auto at = static_cast<std::size_t>(std::countr_zero(h));
+        forwardSplit_[at] = {ofW.data(), ofW.data() + rows};
+        inverseSplit_[at] = {ofInverse.data(), ofInverse.data() + rows};
+        forwardRows.push_back(std::move(ofW));
+        inverseRows.push_back(std::move(ofInverse));
     }
+}
+
+SmallPrimePasses SmallPrimeTwiddles::passes(bool lanes, bool wide) const
+{
+    const bool onLanes = lanes && smallPrimeLanesAvailable();
+    return {field,          onLanes,        onLanes && wide && smallPrimeWideLanesAvailable(),
+            forward.data(), inverse.data(), forwardSplit_.data(),
+            inverseSplit_.data()};
 }
 
 SmallPrimeTwiddles& smallPrimeTwiddles(std::uint32_t p)

@@ -39,8 +39,7 @@ bool runs(Kind kind)
 
 SmallPrimePasses passes(const SmallPrimeTwiddles& twiddles, Kind kind)
 {
-    return {twiddles.field, kind != Kind::scalar, kind == Kind::wide, twiddles.forward.data(),
-            twiddles.inverse.data()};
+    return twiddles.passes(kind != Kind::scalar, kind == Kind::wide);
 }
 
 // Each pass on the lanes, eight and sixteen, against its scalar twin, on the
@@ -82,6 +81,18 @@ TEST(SmallPrimeKernels, LanesMatchTheScalarPasses)
         {"inverse pair 256", 1024, [](auto& t, auto* x) { inverseLevelPair(t, x, 1024, 256); }},
         {"forward pair from the lower half", 256,
          [](auto& t, auto* x) { forwardLevelPairFromLowerHalf(t, x, 256); }},
+        // Levels split into rows and columns (small_prime_kernels.h).
+        {"forward level 8192", 16384,
+         [](auto& t, auto* x) { forwardLevel(t, x, 16384, 8192); }},
+        {"inverse level 8192", 16384,
+         [](auto& t, auto* x) { inverseLevel(t, x, 16384, 8192); }},
+        {"forward pair 16384", 32768,
+         [](auto& t, auto* x) { forwardLevelPair(t, x, 32768, 16384); }},
+        {"inverse pair 16384", 32768,
+         [](auto& t, auto* x) { inverseLevelPair(t, x, 32768, 16384); }},
+        {"forward pair from the lower half, 32768", 32768,
+         [](auto& t, auto* x) { forwardLevelPairFromLowerHalf(t, x, 32768); }},
+        {"twist at 8192", 16384, [](auto& t, auto* x) { twistSecondChild(t, x, 16384, 64, 8128); }},
         {"points", 100, [](auto& t, auto* x) { multiplyPoints(t, x, x + 50, 47); }},
         {"constant", 100, [](auto& t, auto* x) { multiplyByConstant(t, x, x, 12345, 99); }},
         {"fold", 128, [](auto& t, auto* x) { foldIntoFirstChild(t, x, 128, 37); }},
@@ -94,7 +105,7 @@ TEST(SmallPrimeKernels, LanesMatchTheScalarPasses)
     std::mt19937 engine(31);
     for (const std::uint32_t p : kSmallPrimes) {
         SmallPrimeTwiddles& twiddles = smallPrimeTwiddles(p);
-        twiddles.growTo(1024);
+        twiddles.growTo(32768);
         for (const Case& c : cases) {
             for (const Kind kind : {Kind::lanes, Kind::wide}) {
                 if (!runs(kind)) {

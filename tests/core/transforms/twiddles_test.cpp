@@ -1,6 +1,7 @@
 #include "core/primes/modular_arithmetic.h"
 #include "core/primes/small_primes.h"
 #include "core/transforms/double_prime_twiddles.h"
+#include "core/transforms/small_prime_kernels.h"
 #include "core/transforms/small_prime_twiddles.h"
 
 #include <gtest/gtest.h>
@@ -8,34 +9,52 @@
 #include <bit>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace {
 
-// Every entry of the small primes' tables against the power it stands for,
-// computed one at a time: the tables double runs of powers and take lower
-// levels as every other entry of higher ones, where an off-by-one in a run or
-// a level shows as a wrong power. Grown in two steps, so that the second
-// fills levels above ones it keeps.
+// The j-th power of level h's root as the passes read it: whole, or from
+// the level's rows and columns.
+std::uint32_t power(const SmallPrimeTwiddles& twiddles, bool forward, std::size_t h, std::size_t j)
+{
+    if (h < kSmallPrimeWholeLevels) {
+        return (forward ? twiddles.forward : twiddles.inverse)[h + j];
+    }
+    const std::vector<std::uint32_t>& split =
+        (forward ? twiddles.forwardRows : twiddles.inverseRows)[std::countr_zero(h) - 13];
+    const std::size_t rows = h / kSmallPrimeColumns;
+    return twiddles.field.multiply(split[rows + j % kSmallPrimeColumns],
+                                   split[j / kSmallPrimeColumns]);
+}
+
+// Every power of the small primes' tables against the power it stands for,
+// computed one at a time: the tables double runs of powers, take lower
+// levels as every other entry of higher ones, and split the long levels,
+// where an off-by-one in a run, a level or a row shows as a wrong power.
+// Grown in steps, so that each fills levels above ones it keeps.
 TEST(SmallPrimeTwiddles, HoldThePowersOfEachLevelsRoot)
 {
+    static_assert(kSmallPrimeWholeLevels == std::size_t{1} << 13);
     for (const std::uint32_t p : kSmallPrimes) {
         SCOPED_TRACE("modulo " + std::to_string(p));
         SmallPrimeTwiddles& twiddles = smallPrimeTwiddles(p);
-        for (const std::size_t length : {std::size_t{16}, std::size_t{4096}}) {
+        for (const std::size_t length : {std::size_t{16}, std::size_t{4096}, std::size_t{1} << 15}) {
             twiddles.growTo(length);
-            ASSERT_GE(twiddles.forward.size(), length);
             for (std::size_t h = 1; h < length; h *= 2) {
                 // A root of order 2h.
                 const std::uint32_t w = powMod32(
                     twiddles.root, (std::uint64_t{1} << (twoAdicity(p) - 1)) / h, p);
                 ASSERT_EQ(powMod32(w, h, p), p - 1) << "level " << h;
                 const std::uint32_t inverseW = static_cast<std::uint32_t>(inverseMod(w, p));
+                std::uint32_t wj = 1;
+                std::uint32_t inverseWj = 1;
                 for (std::size_t j = 0; j < h; ++j) {
-                    ASSERT_EQ(twiddles.forward[h + j], twiddles.field.toForm(powMod32(w, j, p)))
+                    ASSERT_EQ(power(twiddles, true, h, j), twiddles.field.toForm(wj))
                         << "level " << h << ", power " << j;
-                    ASSERT_EQ(twiddles.inverse[h + j],
-                              twiddles.field.toForm(powMod32(inverseW, j, p)))
+                    ASSERT_EQ(power(twiddles, false, h, j), twiddles.field.toForm(inverseWj))
                         << "level " << h << ", power " << j;
+                    wj = mulMod32(wj, w, p);
+                    inverseWj = mulMod32(inverseWj, inverseW, p);
                 }
             }
         }
