@@ -119,6 +119,10 @@ kernel_row mul "$work/widebysmall_100000" "multiply d=10^5 of random 31-bit valu
   "Overflow in < 0.1x the product's time" skip_gp Overflow
 kernel_row chain "$work/chain50" "chain of 50 factors 1 - X^d" "<= 0.8x FLINT 3.6"
 kernel_row chain "$work/chain499" "chain of 499 factors (monomials after one dense)" "<= 0.8x FLINT 3.6" skip_gp
+# The first product of a fresh process (one call each, the setup of tables
+# and buffers included), against the steady state of the d=5·10^5 row above.
+kernel_row first "$work/mul_500000" "first product of a process, d=5·10^5 (each program's first call)" \
+  "<= 0.6x FLINT 3.6's first, <= 1.2x the steady state" skip_gp
 # ONLY=products stops after the product rows.
 if [ "${ONLY:-}" = products ]; then
   echo "| case | polycalc ms | FLINT 3.6 ms | FLINT 2.9 ms | gp ms | polycalc/FLINT 3.6 | polycalc/FLINT 2.9 | polycalc/gp | target |"

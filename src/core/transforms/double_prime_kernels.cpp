@@ -6,15 +6,12 @@
 
 namespace {
 
-// call(kind) for the kind the passes name: eight lanes, four, or scalar. A build
+// call(kind) for the kind the passes name: the lanes or scalar. A build
 // without lanes has the scalar kind alone.
 template <typename Call> decltype(auto) onKind(const DoublePrimePasses& t, Call call)
 {
 #ifdef POLYCALC_DOUBLE_LANES
     if (t.lanes) {
-        if (t.wide) {
-            return call(DoublePrimeWideLanePasses{});
-        }
         return call(DoublePrimeLanePasses{});
     }
 #endif
@@ -32,21 +29,11 @@ bool doublePrimeLanesAvailable()
 #endif
 }
 
-bool doublePrimeWideLanesAvailable()
-{
-#ifdef POLYCALC_DOUBLE_LANES
-    return doublePrimeLanesRun() && doublePrimeWideLanesRun();
-#else
-    return false;
-#endif
-}
-
 DoublePrimePasses doublePrimePasses(const DoublePrimeTwiddles& twiddles, bool lanes)
 {
     const bool onLanes = lanes && doublePrimeLanesAvailable();
     return {twiddles,
             onLanes,
-            onLanes && doublePrimeWideLanesAvailable(),
             {twiddles.forward.values.data(), twiddles.forward.quotients.data()},
             {twiddles.inverse.values.data(), twiddles.inverse.quotients.data()}};
 }

@@ -6,9 +6,8 @@
 #include <cstdint>
 
 // The passes of the transforms modulo kDoublePrime (double_prime_ntt.h), on
-// four double lanes with AVX2 and FMA when `lanes` is set, and on eight with
-// AVX-512 where a level is long enough when `wide` is set too, scalar
-// otherwise (double_prime_passes.h).
+// four double lanes with AVX2 and FMA when `lanes` is set, scalar otherwise
+// (double_prime_passes.h).
 // Each pass works on one node (s, k) of the transform's tree (see
 // double_prime_twiddles.h): the s values at x, which the node splits by w_k.
 // Every pass takes values of magnitude at most 2p and leaves them so, but
@@ -24,15 +23,12 @@ struct DoublePrimeTable {
 struct DoublePrimePasses {
     const DoublePrimeTwiddles& twiddles;
     bool lanes;
-    bool wide; // eight lanes with AVX-512 where a level is long enough
     DoublePrimeTable forward;
     DoublePrimeTable inverse;
 };
 
-// Whether this processor runs the lane kernels (and the build has them):
-// four lanes, and eight.
+// Whether this processor runs the lane kernels (and the build has them).
 bool doublePrimeLanesAvailable();
-bool doublePrimeWideLanesAvailable();
 
 // The passes over these tables, on the lanes where asked and available.
 DoublePrimePasses doublePrimePasses(const DoublePrimeTwiddles& twiddles, bool lanes);

@@ -60,14 +60,12 @@ std::size_t blocksAt(std::size_t s, std::size_t h)
     return s / (2 * h);
 }
 
-} // namespace
-
 // The last two levels (h = 2 and 1) on runs of eight values, whose first
 // four are the level's node k2 (the next four k2 + 1). The values are
 // regrouped so that each level pairs whole vectors: (x0 x1 x4 x5) with
 // (x2 x3 x6 x7), then (x0 x2 x4 x6) with (x1 x3 x5 x7), in which order the
 // run is left.
-void DoublePrimeLanePasses::forwardTail(const DoublePrimePasses& t, double* x, std::size_t s,
+void forwardTail(const DoublePrimePasses& t, double* x, std::size_t s,
                                         std::size_t k)
 {
     const std::size_t k2 = k * (s / 4);
@@ -89,7 +87,7 @@ void DoublePrimeLanePasses::forwardTail(const DoublePrimePasses& t, double* x, s
     }
 }
 
-void DoublePrimeLanePasses::inverseTail(const DoublePrimePasses& t, double* x, std::size_t s,
+void inverseTail(const DoublePrimePasses& t, double* x, std::size_t s,
                                         std::size_t k)
 {
     const std::size_t k2 = k * (s / 4);
@@ -111,19 +109,19 @@ void DoublePrimeLanePasses::inverseTail(const DoublePrimePasses& t, double* x, s
     }
 }
 
-void DoublePrimeLanePasses::forwardLevel(const DoublePrimeTable& w, double* x, std::size_t blocks,
+void forwardLevel(const DoublePrimeTable& w, double* x, std::size_t blocks,
                                          std::size_t h, std::size_t k0)
 {
     Kernels::forwardLevel(w, x, blocks, h, k0);
 }
 
-void DoublePrimeLanePasses::inverseLevel(const DoublePrimeTable& w, double* x, std::size_t blocks,
+void inverseLevel(const DoublePrimeTable& w, double* x, std::size_t blocks,
                                          std::size_t h, std::size_t k0)
 {
     Kernels::inverseLevel(w, x, blocks, h, k0);
 }
 
-void DoublePrimeLanePasses::forwardPair(const DoublePrimeTable& w, double* x, std::size_t blocks,
+void forwardPair(const DoublePrimeTable& w, double* x, std::size_t blocks,
                                         std::size_t q, std::size_t k0, bool lazy)
 {
     if (lazy) {
@@ -133,11 +131,13 @@ void DoublePrimeLanePasses::forwardPair(const DoublePrimeTable& w, double* x, st
     }
 }
 
-void DoublePrimeLanePasses::inversePair(const DoublePrimeTable& w, double* x, std::size_t blocks,
+void inversePair(const DoublePrimeTable& w, double* x, std::size_t blocks,
                                         std::size_t q, std::size_t k0)
 {
     Kernels::inversePair(w, x, blocks, q, k0);
 }
+
+} // namespace
 
 // Pairs of levels down to the last two, a single level between when their
 // count is odd; the lazy and reducing pairs alternate.

@@ -8,11 +8,8 @@
 // The passes of double_prime_kernels.h for each kind of butterflies, every
 // one with the contract stated there, so that the dispatch
 // (double_prime_kernels.cpp) names each pass once: scalar
-// (double_prime_scalar.cpp), four lanes with AVX2 and FMA
-// (double_prime_lanes.cpp) and eight with AVX-512
-// (double_prime_wide_lanes.cpp), which take over where a level is long
-// enough for them and leave the rest to the four lanes: the same values in
-// the same order either way.
+// (double_prime_scalar.cpp), and four lanes with AVX2 and FMA
+// (double_prime_lanes.cpp).
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) &&                            \
     !defined(POLYCALC_NO_VECTORISE)
@@ -59,39 +56,10 @@ struct DoublePrimeScalarPasses {
 struct DoublePrimeLanePasses {
     POLYCALC_DOUBLE_PRIME_PASSES;
 
-    // The passes of one or two levels over blocks (double_prime_lanes.cpp),
-    // for the eight lanes' nodes where their levels are short.
-    static void forwardLevel(const DoublePrimeTable& w, double* x, std::size_t blocks,
-                             std::size_t h, std::size_t k0);
-    static void inverseLevel(const DoublePrimeTable& w, double* x, std::size_t blocks,
-                             std::size_t h, std::size_t k0);
-    static void forwardPair(const DoublePrimeTable& w, double* x, std::size_t blocks,
-                            std::size_t q, std::size_t k0, bool lazy);
-    static void inversePair(const DoublePrimeTable& w, double* x, std::size_t blocks,
-                            std::size_t q, std::size_t k0);
-    // The last two levels of a node of s values, and the first two inverse.
-    static void forwardTail(const DoublePrimePasses& t, double* x, std::size_t s, std::size_t k);
-    static void inverseTail(const DoublePrimePasses& t, double* x, std::size_t s, std::size_t k);
 };
 
-// The passes that pay on eight lanes; the rest are the four lanes' own.
-struct DoublePrimeWideLanePasses : DoublePrimeLanePasses {
-    static void forwardNode(const DoublePrimePasses& t, double* x, std::size_t s, std::size_t k,
-                            bool lazy);
-    static void inverseNode(const DoublePrimePasses& t, double* x, std::size_t s, std::size_t k);
-    static void forwardSplitTwice(const DoublePrimePasses& t, double* x, std::size_t s,
-                                  std::size_t k, bool lazy);
-    static void inverseSplitTwice(const DoublePrimePasses& t, double* x, std::size_t s,
-                                  std::size_t k);
-    static void forwardSplit(const DoublePrimePasses& t, double* x, std::size_t s, std::size_t k);
-    static void inverseSplit(const DoublePrimePasses& t, double* x, std::size_t s, std::size_t k);
-    static void multiplyPoints(double* x, const double* y, std::size_t count);
-};
-
-// Whether the processor runs the lanes: four (AVX2 and FMA), and eight
-// (AVX-512).
+// Whether the processor runs the lanes (AVX2 and FMA).
 bool doublePrimeLanesRun();
-bool doublePrimeWideLanesRun();
 
 #endif
 

@@ -6,17 +6,13 @@
 
 namespace {
 
-// call(kind) for the kind the passes name: the sixteen lanes, the eight, or
-// scalar. A build without lanes has the scalar kind alone.
+// call(kind) for the kind the passes name: the lanes or scalar. A build
+// without lanes has the scalar kind alone.
 template <typename Call> void onKind(const SmallPrimePasses& t, Call call)
 {
 #ifdef POLYCALC_SMALL_LANES
     if (t.lanes) {
-        if (t.wide) {
-            call(SmallPrimeWideLanePasses{});
-        } else {
-            call(SmallPrimeLanePasses{});
-        }
+        call(SmallPrimeLanePasses{});
         return;
     }
 #endif
@@ -29,15 +25,6 @@ bool smallPrimeLanesAvailable()
 {
 #ifdef POLYCALC_SMALL_LANES
     return smallPrimeLanesRun();
-#else
-    return false;
-#endif
-}
-
-bool smallPrimeWideLanesAvailable()
-{
-#ifdef POLYCALC_SMALL_LANES
-    return smallPrimeLanesRun() && smallPrimeWideLanesRun();
 #else
     return false;
 #endif

@@ -6,9 +6,8 @@
 #include <cstdint>
 
 // The passes of the transforms modulo a small prime (small_prime_ntt.h):
-// scalar, on eight 32-bit lanes with AVX2 when `lanes` is set, and on
-// sixteen with AVX-512 where a level is long enough when `wide` is set too,
-// each where the processor runs it (small_prime_passes.h). Every pass takes
+// on eight 32-bit lanes with AVX2 when `lanes` is set, scalar otherwise
+// (small_prime_passes.h). Every pass takes
 // values in [0, p) and leaves them so. A level h of a transform of n points
 // pairs x[j] with x[j + h] in each block of 2h and takes the twiddles
 // w[h + j], the powers of a root of order 2h (small_prime_twiddles.h). The forward transform runs decimation
@@ -31,13 +30,13 @@ struct SmallPrimeSplitLevel {
     const std::uint32_t* columns;
 };
 
-// What the passes of one transform share: the field, which lanes run, and
+// What the passes of one transform share: the field, whether the lanes run,
+// and
 // the twiddles, forward and inverse: the whole levels, and the split ones by
 // log2 h.
 struct SmallPrimePasses {
     const SmallMontgomery& f;
     bool lanes;
-    bool wide;
     const std::uint32_t* forward;
     const std::uint32_t* inverse;
     const SmallPrimeSplitLevel* forwardSplit;
@@ -49,10 +48,8 @@ struct SmallPrimePasses {
 inline constexpr std::size_t kSmallPrimeLanes = 8;
 inline constexpr std::size_t kSmallPrimeTailBlock = kSmallPrimeLanes * kSmallPrimeLanes;
 
-// Whether this processor runs the lanes (and the build has them): eight, and
-// sixteen.
+// Whether this processor runs the lanes (and the build has them).
 bool smallPrimeLanesAvailable();
-bool smallPrimeWideLanesAvailable();
 
 // The whole transform of n points, level by level (for n small enough to
 // stay in the cache); the inverse leaves n times the coefficients.

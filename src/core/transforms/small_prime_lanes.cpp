@@ -79,9 +79,7 @@ void transpose(Vector (&r)[kLanes])
     }
 }
 
-} // namespace
-
-void SmallPrimeLanePasses::forwardTail(const SmallPrimePasses& t, std::uint32_t* x, std::size_t n)
+void forwardTail(const SmallPrimePasses& t, std::uint32_t* x, std::size_t n)
 {
     const Kernels::Field f = Kernels::field(t);
     for (std::size_t start = 0; start < n; start += kSmallPrimeTailBlock) {
@@ -110,7 +108,7 @@ void SmallPrimeLanePasses::forwardTail(const SmallPrimePasses& t, std::uint32_t*
     }
 }
 
-void SmallPrimeLanePasses::inverseTail(const SmallPrimePasses& t, std::uint32_t* x, std::size_t n)
+void inverseTail(const SmallPrimePasses& t, std::uint32_t* x, std::size_t n)
 {
     const Kernels::Field f = Kernels::field(t);
     for (std::size_t start = 0; start < n; start += kSmallPrimeTailBlock) {
@@ -137,6 +135,8 @@ void SmallPrimeLanePasses::inverseTail(const SmallPrimePasses& t, std::uint32_t*
         }
     }
 }
+
+} // namespace
 
 // Pairs of levels while the lower one is a whole vector, a single level
 // left when their count is odd, then the tail of three (or, below a block of

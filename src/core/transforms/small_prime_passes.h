@@ -8,10 +8,7 @@
 // The passes of small_prime_kernels.h for each kind of butterflies, every
 // one with the contract stated there, so that the dispatch
 // (small_prime_kernels.cpp) names each pass once: scalar
-// (small_prime_scalar.cpp), eight lanes with AVX2 (small_prime_lanes.cpp) and
-// sixteen with AVX-512 (small_prime_wide_lanes.cpp), which take over where a
-// level is long enough for them and leave the rest to the eight lanes: the
-// same values in the same order either way.
+// (small_prime_scalar.cpp), and eight lanes with AVX2 (small_prime_lanes.cpp).
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) &&                            \
     !defined(POLYCALC_NO_VECTORISE)
@@ -54,36 +51,10 @@ struct SmallPrimeScalarPasses {
 
 struct SmallPrimeLanePasses {
     POLYCALC_SMALL_PRIME_PASSES;
-
-    // The three last forward levels (h = 4, 2, 1) and the three first inverse
-    // ones, on blocks of 64 values (n a multiple of 64) that they transpose.
-    static void forwardTail(const SmallPrimePasses& t, std::uint32_t* x, std::size_t n);
-    static void inverseTail(const SmallPrimePasses& t, std::uint32_t* x, std::size_t n);
 };
 
-// The passes that pay on sixteen lanes; the rest are the eight lanes' own.
-struct SmallPrimeWideLanePasses : SmallPrimeLanePasses {
-    static void forwardByLevels(const SmallPrimePasses& t, std::uint32_t* x, std::size_t n);
-    static void inverseByLevels(const SmallPrimePasses& t, std::uint32_t* x, std::size_t n);
-    static void forwardLevel(const SmallPrimePasses& t, std::uint32_t* x, std::size_t n,
-                             std::size_t h);
-    static void inverseLevel(const SmallPrimePasses& t, std::uint32_t* x, std::size_t n,
-                             std::size_t h);
-    static void forwardLevelPair(const SmallPrimePasses& t, std::uint32_t* x, std::size_t n,
-                                 std::size_t h);
-    static void inverseLevelPair(const SmallPrimePasses& t, std::uint32_t* x, std::size_t n,
-                                 std::size_t h);
-    static void forwardLevelPairFromLowerHalf(const SmallPrimePasses& t, std::uint32_t* x,
-                                              std::size_t n);
-    static void multiplyPoints(const SmallPrimePasses& t, std::uint32_t* x,
-                               const std::uint32_t* y, std::size_t n);
-    static void multiplyByConstant(const SmallPrimePasses& t, std::uint32_t* to,
-                                   const std::uint32_t* x, std::uint32_t c, std::size_t n);
-};
-
-// Whether the processor runs the eight lanes, and the sixteen.
+// Whether the processor runs the lanes.
 bool smallPrimeLanesRun();
-bool smallPrimeWideLanesRun();
 
 #endif
 

@@ -31,8 +31,8 @@ struct SmallPrimeTwiddles {
     // Interrupted goes on.
     void growTo(std::size_t length);
 
-    // The passes over these tables, on the lanes named (when they run).
-    SmallPrimePasses passes(bool lanes, bool wide) const;
+    // The passes over these tables, on the lanes where asked and available.
+    SmallPrimePasses passes(bool lanes) const;
 
   private:
     void growWholeLevels(std::size_t length);

@@ -27,26 +27,16 @@ std::vector<std::uint32_t> randomResidues(std::mt19937& engine, std::size_t n, s
     return values;
 }
 
-// The kinds of butterflies: scalar, eight lanes, sixteen.
-enum class Kind { scalar, lanes, wide };
-
-bool runs(Kind kind)
+SmallPrimePasses passes(const SmallPrimeTwiddles& twiddles, bool lanes)
 {
-    return kind == Kind::scalar     ? true
-           : kind == Kind::lanes ? smallPrimeLanesAvailable()
-                                    : smallPrimeWideLanesAvailable();
+    return twiddles.passes(lanes);
 }
 
-SmallPrimePasses passes(const SmallPrimeTwiddles& twiddles, Kind kind)
-{
-    return twiddles.passes(kind != Kind::scalar, kind == Kind::wide);
-}
-
-// Each pass on the lanes, eight and sixteen, against its scalar twin, on the
-// same values: the lanes reduce by unsigned minima and blend even and odd
-// products, where a wrong mask or twiddle index changes a few values only.
-// The pairs of levels hold the fused kernels against two single levels; the
-// sizes reach both sides of where the sixteen lanes hand over to the eight.
+// Each pass on the lanes against its scalar twin, on the same values: the
+// lanes reduce by unsigned minima and blend even and odd products, where a
+// wrong mask or twiddle index changes a few values only. The pairs of levels
+// hold the fused kernels against two single levels; the long levels take
+// their twiddles from rows and columns.
 TEST(SmallPrimeKernels, LanesMatchTheScalarPasses)
 {
     if (!smallPrimeLanesAvailable()) {
@@ -107,48 +97,35 @@ TEST(SmallPrimeKernels, LanesMatchTheScalarPasses)
         SmallPrimeTwiddles& twiddles = smallPrimeTwiddles(p);
         twiddles.growTo(32768);
         for (const Case& c : cases) {
-            for (const Kind kind : {Kind::lanes, Kind::wide}) {
-                if (!runs(kind)) {
-                    continue;
-                }
-                SCOPED_TRACE(std::string(c.name) + " modulo " + std::to_string(p) +
-                             (kind == Kind::wide ? ", sixteen lanes" : ""));
-                std::vector<std::uint32_t> onLanes = randomResidues(engine, c.n, p);
-                std::vector<std::uint32_t> scalar = onLanes;
-                c.pass(passes(twiddles, kind), onLanes.data());
-                c.pass(passes(twiddles, Kind::scalar), scalar.data());
-                EXPECT_EQ(onLanes, scalar);
-            }
+            SCOPED_TRACE(std::string(c.name) + " modulo " + std::to_string(p));
+            std::vector<std::uint32_t> onLanes = randomResidues(engine, c.n, p);
+            std::vector<std::uint32_t> scalar = onLanes;
+            c.pass(passes(twiddles, true), onLanes.data());
+            c.pass(passes(twiddles, false), scalar.data());
+            EXPECT_EQ(onLanes, scalar);
         }
     }
 }
 
 // The whole transforms order their outputs differently on the lanes and
 // off them, so each path is held to its own inverse: n times the values
-// back, around the 64-value blocks the lanes transpose. The sixteen lanes
-// leave the eight lanes' order, as the products that share images need.
+// back, around the 64-value blocks the lanes transpose.
 TEST(SmallPrimeKernels, InverseByLevelsUndoesForwardByLevels)
 {
     std::mt19937 engine(32);
     const std::uint32_t p = kSmallPrimes[1];
     SmallPrimeTwiddles& twiddles = smallPrimeTwiddles(p);
     twiddles.growTo(4096);
-    for (const Kind kind : {Kind::scalar, Kind::lanes, Kind::wide}) {
-        if (!runs(kind)) {
+    for (const bool lanes : {true, false}) {
+        if (lanes && !smallPrimeLanesAvailable()) {
             continue;
         }
         for (const std::size_t n : {1, 2, 8, 32, 64, 128, 256, 512, 4096}) {
-            SCOPED_TRACE("n " + std::to_string(n) + " on kind " +
-                         std::to_string(static_cast<int>(kind)));
-            const SmallPrimePasses t = passes(twiddles, kind);
+            SCOPED_TRACE("n " + std::to_string(n) + (lanes ? "" : ", scalar"));
+            const SmallPrimePasses t = passes(twiddles, lanes);
             const std::vector<std::uint32_t> values = randomResidues(engine, n, p);
             std::vector<std::uint32_t> x = values;
             forwardByLevels(t, x.data(), n);
-            if (kind == Kind::wide) {
-                std::vector<std::uint32_t> onEight = values;
-                forwardByLevels(passes(twiddles, Kind::lanes), onEight.data(), n);
-                ASSERT_EQ(x, onEight);
-            }
             inverseByLevels(t, x.data(), n);
             for (std::size_t i = 0; i < n; ++i) {
                 ASSERT_EQ(x[i], std::uint64_t{values[i]} * n % p) << "at " << i;
