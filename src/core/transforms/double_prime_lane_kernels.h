@@ -48,8 +48,7 @@ template <typename V> struct DoublePrimeLaneKernels {
         const Vector rounder = V::splat(kRounder);
         const Vector high = V::mul(x, y);
         const Vector low = V::fmsub(x, y, high);
-        const Vector q =
-            V::sub(V::fmadd(high, V::splat(kDoublePrimeInverse), rounder), rounder);
+        const Vector q = V::sub(V::fmadd(high, V::splat(kDoublePrimeInverse), rounder), rounder);
         return V::add(V::fnmadd(q, V::splat(kDoublePrimeValue), high), low);
     }
 
@@ -91,8 +90,8 @@ template <typename V> struct DoublePrimeLaneKernels {
     // not multiply unreduced: from values within 2p it leaves them within
     // 3.5p, and the next pass, which reduces, brings them back within 2p.
     template <bool kLazy>
-    static void forwardPair(const DoublePrimeTable& t, double* x, std::size_t blocks,
-                            std::size_t q, std::size_t k0)
+    static void forwardPair(const DoublePrimeTable& t, double* x, std::size_t blocks, std::size_t q,
+                            std::size_t k0)
     {
         for (std::size_t b = 0; b < blocks; ++b) {
             const std::size_t k = k0 + b;
@@ -120,8 +119,8 @@ template <typename V> struct DoublePrimeLaneKernels {
         }
     }
 
-    static void inversePair(const DoublePrimeTable& t, double* x, std::size_t blocks,
-                            std::size_t q, std::size_t k0)
+    static void inversePair(const DoublePrimeTable& t, double* x, std::size_t blocks, std::size_t q,
+                            std::size_t k0)
     {
         for (std::size_t b = 0; b < blocks; ++b) {
             const std::size_t k = k0 + b;
@@ -173,7 +172,8 @@ template <typename V> struct DoublePrimeLaneKernels {
                                 std::size_t begin, std::size_t end)
     {
         const Factor w = splat(factor);
-        const Factor inverseOfTwo = splat({kHalfModDoublePrime, kHalfModDoublePrime / kDoublePrimeValue});
+        const Factor inverseOfTwo =
+            splat({kHalfModDoublePrime, kHalfModDoublePrime / kDoublePrimeValue});
         for (std::size_t j = begin; j < end; j += V::kCount) {
             const Vector sum = V::add(reduce(V::load(x + j)), multiply(V::load(x + j + half), w));
             V::store(x + j, multiply(sum, inverseOfTwo));

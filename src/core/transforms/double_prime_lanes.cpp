@@ -65,8 +65,7 @@ std::size_t blocksAt(std::size_t s, std::size_t h)
 // regrouped so that each level pairs whole vectors: (x0 x1 x4 x5) with
 // (x2 x3 x6 x7), then (x0 x2 x4 x6) with (x1 x3 x5 x7), in which order the
 // run is left.
-void forwardTail(const DoublePrimePasses& t, double* x, std::size_t s,
-                                        std::size_t k)
+void forwardTail(const DoublePrimePasses& t, double* x, std::size_t s, std::size_t k)
 {
     const std::size_t k2 = k * (s / 4);
     for (std::size_t g = 0; g < s / 8; ++g) {
@@ -80,15 +79,14 @@ void forwardTail(const DoublePrimePasses& t, double* x, std::size_t s,
         const Vector sum = _mm256_add_pd(lo, hi);
         const Vector difference = _mm256_sub_pd(lo, hi);
         const Vector even = _mm256_unpacklo_pd(sum, difference);
-        const Vector odd = Kernels::multiply(_mm256_unpackhi_pd(sum, difference),
-                                             factors(t.forward, 2 * node));
+        const Vector odd =
+            Kernels::multiply(_mm256_unpackhi_pd(sum, difference), factors(t.forward, 2 * node));
         Avx2::store(at, _mm256_add_pd(even, odd));
         Avx2::store(at + 4, _mm256_sub_pd(even, odd));
     }
 }
 
-void inverseTail(const DoublePrimePasses& t, double* x, std::size_t s,
-                                        std::size_t k)
+void inverseTail(const DoublePrimePasses& t, double* x, std::size_t s, std::size_t k)
 {
     const std::size_t k2 = k * (s / 4);
     for (std::size_t g = 0; g < s / 8; ++g) {
@@ -109,20 +107,20 @@ void inverseTail(const DoublePrimePasses& t, double* x, std::size_t s,
     }
 }
 
-void forwardLevel(const DoublePrimeTable& w, double* x, std::size_t blocks,
-                                         std::size_t h, std::size_t k0)
+void forwardLevel(const DoublePrimeTable& w, double* x, std::size_t blocks, std::size_t h,
+                  std::size_t k0)
 {
     Kernels::forwardLevel(w, x, blocks, h, k0);
 }
 
-void inverseLevel(const DoublePrimeTable& w, double* x, std::size_t blocks,
-                                         std::size_t h, std::size_t k0)
+void inverseLevel(const DoublePrimeTable& w, double* x, std::size_t blocks, std::size_t h,
+                  std::size_t k0)
 {
     Kernels::inverseLevel(w, x, blocks, h, k0);
 }
 
-void forwardPair(const DoublePrimeTable& w, double* x, std::size_t blocks,
-                                        std::size_t q, std::size_t k0, bool lazy)
+void forwardPair(const DoublePrimeTable& w, double* x, std::size_t blocks, std::size_t q,
+                 std::size_t k0, bool lazy)
 {
     if (lazy) {
         Kernels::forwardPair<true>(w, x, blocks, q, k0);
@@ -131,8 +129,8 @@ void forwardPair(const DoublePrimeTable& w, double* x, std::size_t blocks,
     }
 }
 
-void inversePair(const DoublePrimeTable& w, double* x, std::size_t blocks,
-                                        std::size_t q, std::size_t k0)
+void inversePair(const DoublePrimeTable& w, double* x, std::size_t blocks, std::size_t q,
+                 std::size_t k0)
 {
     Kernels::inversePair(w, x, blocks, q, k0);
 }
@@ -175,8 +173,8 @@ void DoublePrimeLanePasses::forwardSplit(const DoublePrimePasses& t, double* x, 
     forwardLevel(t.forward, x, 1, s / 2, k);
 }
 
-void DoublePrimeLanePasses::forwardSplitTwice(const DoublePrimePasses& t, double* x,
-                                              std::size_t s, std::size_t k, bool lazy)
+void DoublePrimeLanePasses::forwardSplitTwice(const DoublePrimePasses& t, double* x, std::size_t s,
+                                              std::size_t k, bool lazy)
 {
     forwardPair(t.forward, x, 1, s / 4, k, lazy);
 }
@@ -187,24 +185,22 @@ void DoublePrimeLanePasses::inverseSplit(const DoublePrimePasses& t, double* x, 
     inverseLevel(t.inverse, x, 1, s / 2, k);
 }
 
-void DoublePrimeLanePasses::inverseSplitTwice(const DoublePrimePasses& t, double* x,
-                                              std::size_t s, std::size_t k)
+void DoublePrimeLanePasses::inverseSplitTwice(const DoublePrimePasses& t, double* x, std::size_t s,
+                                              std::size_t k)
 {
     inversePair(t.inverse, x, 1, s / 4, k);
 }
 
-void DoublePrimeLanePasses::foldIntoFirstChild(const DoublePrimePasses& t, double* x,
-                                               std::size_t s, std::size_t k)
+void DoublePrimeLanePasses::foldIntoFirstChild(const DoublePrimePasses& t, double* x, std::size_t s,
+                                               std::size_t k)
 {
     Kernels::foldIntoFirstChild({t.forward.values[k], t.forward.quotients[k]}, x, s / 2);
 }
 
-void DoublePrimeLanePasses::twistSecondChild(const DoublePrimePasses& t, double* x,
-                                             std::size_t s, std::size_t k, std::size_t begin,
-                                             std::size_t end)
+void DoublePrimeLanePasses::twistSecondChild(const DoublePrimePasses& t, double* x, std::size_t s,
+                                             std::size_t k, std::size_t begin, std::size_t end)
 {
-    Kernels::twistSecondChild({t.forward.values[k], t.forward.quotients[k]}, x, s / 2, begin,
-                              end);
+    Kernels::twistSecondChild({t.forward.values[k], t.forward.quotients[k]}, x, s / 2, begin, end);
 }
 
 void DoublePrimeLanePasses::halveFirstChild(const DoublePrimePasses& t, double* x, std::size_t s,
@@ -219,8 +215,8 @@ void DoublePrimeLanePasses::doubleLessFirstChild(const DoublePrimePasses& t, dou
     Kernels::doubleLessFirstChild({t.forward.values[k], t.forward.quotients[k]}, x, s / 2);
 }
 
-void DoublePrimeLanePasses::multiplyTwiddles(double* values, double* quotients,
-                                             std::size_t count, DoublePrimeFactor factor)
+void DoublePrimeLanePasses::multiplyTwiddles(double* values, double* quotients, std::size_t count,
+                                             DoublePrimeFactor factor)
 {
     if (count < Avx2::kCount) {
         DoublePrimeScalarPasses::multiplyTwiddles(values, quotients, count, factor);

@@ -142,10 +142,7 @@ struct NodeValues {
 struct TruncationSteps {
     const DoublePrimePasses& t;
 
-    void inverseWhole(NodeValues node) const
-    {
-        ::inverseWhole(t, node.x, {node.size, node.index});
-    }
+    void inverseWhole(NodeValues node) const { ::inverseWhole(t, node.x, {node.size, node.index}); }
     void inverseSplit(NodeValues node) const { ::inverseSplit(t, node.x, node.size, node.index); }
     void twistSecondChild(NodeValues node, std::size_t begin, std::size_t end) const
     {

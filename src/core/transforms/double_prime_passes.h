@@ -18,33 +18,31 @@
 
 // Declares one kind's passes, under one name per kind.
 #define POLYCALC_DOUBLE_PRIME_PASSES                                                               \
-    static void forwardNode(const DoublePrimePasses& t, double* x, std::size_t s, std::size_t k, \
-                            bool lazy);                                                           \
-    static void inverseNode(const DoublePrimePasses& t, double* x, std::size_t s, std::size_t k); \
-    static void forwardSplit(const DoublePrimePasses& t, double* x, std::size_t s,               \
-                             std::size_t k);                                                      \
-    static void forwardSplitTwice(const DoublePrimePasses& t, double* x, std::size_t s,          \
-                                  std::size_t k, bool lazy);                                      \
-    static void inverseSplit(const DoublePrimePasses& t, double* x, std::size_t s,               \
-                             std::size_t k);                                                      \
-    static void inverseSplitTwice(const DoublePrimePasses& t, double* x, std::size_t s,          \
-                                  std::size_t k);                                                 \
-    static void foldIntoFirstChild(const DoublePrimePasses& t, double* x, std::size_t s,         \
-                                   std::size_t k);                                                \
-    static void twistSecondChild(const DoublePrimePasses& t, double* x, std::size_t s,           \
-                                 std::size_t k, std::size_t begin, std::size_t end);              \
-    static void halveFirstChild(const DoublePrimePasses& t, double* x, std::size_t s,            \
-                                std::size_t k, std::size_t begin, std::size_t end);               \
-    static void doubleLessFirstChild(const DoublePrimePasses& t, double* x, std::size_t s,       \
-                                     std::size_t k);                                              \
-    static void multiplyTwiddles(double* values, double* quotients, std::size_t count,           \
-                                 DoublePrimeFactor factor);                                       \
-    static void loadValues(const std::int32_t* values, std::size_t count, double* x);            \
-    static void loadScaledValues(const std::int32_t* values, std::size_t count,                  \
-                                 DoublePrimeFactor factor, double* x);                            \
-    static void multiplyPoints(double* x, const double* y, std::size_t count);                   \
-    static void reduceSymmetric(const double* x, std::size_t count, double* to);                 \
-    static bool reduceToCoefficients(const double* x, std::size_t count, double scale,           \
+    static void forwardNode(const DoublePrimePasses& t, double* x, std::size_t s, std::size_t k,   \
+                            bool lazy);                                                            \
+    static void inverseNode(const DoublePrimePasses& t, double* x, std::size_t s, std::size_t k);  \
+    static void forwardSplit(const DoublePrimePasses& t, double* x, std::size_t s, std::size_t k); \
+    static void forwardSplitTwice(const DoublePrimePasses& t, double* x, std::size_t s,            \
+                                  std::size_t k, bool lazy);                                       \
+    static void inverseSplit(const DoublePrimePasses& t, double* x, std::size_t s, std::size_t k); \
+    static void inverseSplitTwice(const DoublePrimePasses& t, double* x, std::size_t s,            \
+                                  std::size_t k);                                                  \
+    static void foldIntoFirstChild(const DoublePrimePasses& t, double* x, std::size_t s,           \
+                                   std::size_t k);                                                 \
+    static void twistSecondChild(const DoublePrimePasses& t, double* x, std::size_t s,             \
+                                 std::size_t k, std::size_t begin, std::size_t end);               \
+    static void halveFirstChild(const DoublePrimePasses& t, double* x, std::size_t s,              \
+                                std::size_t k, std::size_t begin, std::size_t end);                \
+    static void doubleLessFirstChild(const DoublePrimePasses& t, double* x, std::size_t s,         \
+                                     std::size_t k);                                               \
+    static void multiplyTwiddles(double* values, double* quotients, std::size_t count,             \
+                                 DoublePrimeFactor factor);                                        \
+    static void loadValues(const std::int32_t* values, std::size_t count, double* x);              \
+    static void loadScaledValues(const std::int32_t* values, std::size_t count,                    \
+                                 DoublePrimeFactor factor, double* x);                             \
+    static void multiplyPoints(double* x, const double* y, std::size_t count);                     \
+    static void reduceSymmetric(const double* x, std::size_t count, double* to);                   \
+    static bool reduceToCoefficients(const double* x, std::size_t count, double scale,             \
                                      std::int32_t* to)
 
 struct DoublePrimeScalarPasses {
@@ -55,7 +53,6 @@ struct DoublePrimeScalarPasses {
 
 struct DoublePrimeLanePasses {
     POLYCALC_DOUBLE_PRIME_PASSES;
-
 };
 
 // Whether the processor runs the lanes (AVX2 and FMA).

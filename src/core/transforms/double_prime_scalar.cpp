@@ -129,9 +129,8 @@ void DoublePrimeScalarPasses::foldIntoFirstChild(const DoublePrimePasses& t, dou
     }
 }
 
-void DoublePrimeScalarPasses::twistSecondChild(const DoublePrimePasses& t, double* x,
-                                               std::size_t s, std::size_t k, std::size_t begin,
-                                               std::size_t end)
+void DoublePrimeScalarPasses::twistSecondChild(const DoublePrimePasses& t, double* x, std::size_t s,
+                                               std::size_t k, std::size_t begin, std::size_t end)
 {
     const DoublePrimeFactor w = t.twiddles.forward.at(k);
     const std::size_t half = s / 2;
@@ -140,9 +139,8 @@ void DoublePrimeScalarPasses::twistSecondChild(const DoublePrimePasses& t, doubl
     }
 }
 
-void DoublePrimeScalarPasses::halveFirstChild(const DoublePrimePasses& t, double* x,
-                                              std::size_t s, std::size_t k, std::size_t begin,
-                                              std::size_t end)
+void DoublePrimeScalarPasses::halveFirstChild(const DoublePrimePasses& t, double* x, std::size_t s,
+                                              std::size_t k, std::size_t begin, std::size_t end)
 {
     const DoublePrimeFactor w = t.twiddles.forward.at(k);
     const std::size_t half = s / 2;
@@ -164,8 +162,8 @@ void DoublePrimeScalarPasses::doubleLessFirstChild(const DoublePrimePasses& t, d
     }
 }
 
-void DoublePrimeScalarPasses::multiplyTwiddles(double* values, double* quotients,
-                                               std::size_t count, DoublePrimeFactor factor)
+void DoublePrimeScalarPasses::multiplyTwiddles(double* values, double* quotients, std::size_t count,
+                                               DoublePrimeFactor factor)
 {
     multiplyTwiddlesScalar(values, quotients, count, 0, factor);
 }
@@ -199,8 +197,8 @@ void DoublePrimeScalarPasses::reduceSymmetric(const double* x, std::size_t count
     }
 }
 
-bool DoublePrimeScalarPasses::reduceToCoefficients(const double* x, std::size_t count,
-                                                   double scale, std::int32_t* to)
+bool DoublePrimeScalarPasses::reduceToCoefficients(const double* x, std::size_t count, double scale,
+                                                   std::int32_t* to)
 {
     return reduceToCoefficientsScalar(x, count, scale, to);
 }

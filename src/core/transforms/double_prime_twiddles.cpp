@@ -32,8 +32,7 @@ double symmetric(std::uint64_t residue)
 // [2^b, 2^(b+1)) are the entries [0, 2^b) times root^(2^(j-b)): each run
 // doubles by one pass of products on the lanes, and the first long product
 // fills the tables (up to 2^23 entries) at the speed of memory.
-void fillLevel(const DoublePrimePasses& passes, TwiddleTable& table, unsigned j,
-               std::uint64_t root)
+void fillLevel(const DoublePrimePasses& passes, TwiddleTable& table, unsigned j, std::uint64_t root)
 {
     const std::size_t count = std::size_t{1} << j;
     assert(table.values.size() == count);

@@ -83,8 +83,8 @@ void foldIntoFirstChild(const SmallPrimePasses& t, std::uint32_t* x, std::size_t
     onKind(t, [&](auto kind) { kind.foldIntoFirstChild(t, x, n, count); });
 }
 
-void twistSecondChild(const SmallPrimePasses& t, std::uint32_t* x, std::size_t n,
-                      std::size_t begin, std::size_t end)
+void twistSecondChild(const SmallPrimePasses& t, std::uint32_t* x, std::size_t n, std::size_t begin,
+                      std::size_t end)
 {
     onKind(t, [&](auto kind) { kind.twistSecondChild(t, x, n, begin, end); });
 }

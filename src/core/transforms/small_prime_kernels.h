@@ -10,12 +10,11 @@
 // (small_prime_passes.h). Every pass takes
 // values in [0, p) and leaves them so. A level h of a transform of n points
 // pairs x[j] with x[j + h] in each block of 2h and takes the twiddles
-// w[h + j], the powers of a root of order 2h (small_prime_twiddles.h). The forward transform runs decimation
-// in frequency and leaves its output in bit-reversed order (with blocks of
-// 64 transposed on the lanes); the inverse runs decimation in time from that
-// order, so no permutation is needed. Operands enter as plain residues:
-// twiddles in Montgomery form keep them plain, the pointwise product divides
-// by R once, and the final scaling multiplies by R/n.
+// w[h + j], the powers of a root of order 2h (small_prime_twiddles.h). The forward transform runs
+// decimation in frequency and leaves its output in bit-reversed order (with blocks of 64 transposed
+// on the lanes); the inverse runs decimation in time from that order, so no permutation is needed.
+// Operands enter as plain residues: twiddles in Montgomery form keep them plain, the pointwise
+// product divides by R once, and the final scaling multiplies by R/n.
 
 // The levels the twiddle tables keep whole, at [h + j] for h below this; a
 // longer level (read only by the passes over whole levels, never by the
@@ -84,8 +83,8 @@ void multiplyByConstant(const SmallPrimePasses& t, std::uint32_t* to, const std:
 void foldIntoFirstChild(const SmallPrimePasses& t, std::uint32_t* x, std::size_t n,
                         std::size_t count);
 // x[j + half] = (x[j] - x[j + half])·w[half + j] for j in [begin, end);
-void twistSecondChild(const SmallPrimePasses& t, std::uint32_t* x, std::size_t n,
-                      std::size_t begin, std::size_t end);
+void twistSecondChild(const SmallPrimePasses& t, std::uint32_t* x, std::size_t n, std::size_t begin,
+                      std::size_t end);
 // x[j] = (x[j] + x[j + half]) / 2 for j in [begin, end);
 void halveFirstChild(const SmallPrimePasses& t, std::uint32_t* x, std::size_t n, std::size_t begin,
                      std::size_t end);

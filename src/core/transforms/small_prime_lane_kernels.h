@@ -266,8 +266,7 @@ template <typename V> struct SmallPrimeLaneKernels {
         }
     }
 
-    static void doubleLessFirstChild(const SmallPrimePasses& t, std::uint32_t* x,
-                                     std::size_t half)
+    static void doubleLessFirstChild(const SmallPrimePasses& t, std::uint32_t* x, std::size_t half)
     {
         const Vector p = V::splat(t.f.p);
         for (std::size_t j = 0; j < half; j += V::kCount) {

@@ -177,8 +177,8 @@ void SmallPrimeLanePasses::inverseByLevels(const SmallPrimePasses& t, std::uint3
     }
 }
 
-void SmallPrimeLanePasses::forwardLevel(const SmallPrimePasses& t, std::uint32_t* x,
-                                        std::size_t n, std::size_t h)
+void SmallPrimeLanePasses::forwardLevel(const SmallPrimePasses& t, std::uint32_t* x, std::size_t n,
+                                        std::size_t h)
 {
     if (h < kLanes) {
         SmallPrimeScalarPasses::forwardLevel(t, x, n, h);
@@ -187,8 +187,8 @@ void SmallPrimeLanePasses::forwardLevel(const SmallPrimePasses& t, std::uint32_t
     Kernels::forwardLevel(t, x, n, h);
 }
 
-void SmallPrimeLanePasses::inverseLevel(const SmallPrimePasses& t, std::uint32_t* x,
-                                        std::size_t n, std::size_t h)
+void SmallPrimeLanePasses::inverseLevel(const SmallPrimePasses& t, std::uint32_t* x, std::size_t n,
+                                        std::size_t h)
 {
     if (h < kLanes) {
         SmallPrimeScalarPasses::inverseLevel(t, x, n, h);

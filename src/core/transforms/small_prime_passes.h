@@ -17,30 +17,30 @@
 
 // Declares one kind's passes, under one name per kind.
 #define POLYCALC_SMALL_PRIME_PASSES                                                                \
-    static void forwardByLevels(const SmallPrimePasses& t, std::uint32_t* x, std::size_t n);     \
-    static void inverseByLevels(const SmallPrimePasses& t, std::uint32_t* x, std::size_t n);     \
-    static void forwardLevel(const SmallPrimePasses& t, std::uint32_t* x, std::size_t n,         \
-                             std::size_t h);                                                      \
-    static void inverseLevel(const SmallPrimePasses& t, std::uint32_t* x, std::size_t n,         \
-                             std::size_t h);                                                      \
-    static void forwardLevelPair(const SmallPrimePasses& t, std::uint32_t* x, std::size_t n,     \
-                                 std::size_t h);                                                  \
-    static void inverseLevelPair(const SmallPrimePasses& t, std::uint32_t* x, std::size_t n,     \
-                                 std::size_t h);                                                  \
-    static void forwardLevelPairFromLowerHalf(const SmallPrimePasses& t, std::uint32_t* x,       \
-                                              std::size_t n);                                     \
-    static void multiplyPoints(const SmallPrimePasses& t, std::uint32_t* x,                      \
-                               const std::uint32_t* y, std::size_t n);                           \
-    static void multiplyByConstant(const SmallPrimePasses& t, std::uint32_t* to,                 \
-                                   const std::uint32_t* x, std::uint32_t c, std::size_t n);      \
-    static void foldIntoFirstChild(const SmallPrimePasses& t, std::uint32_t* x, std::size_t n,   \
-                                   std::size_t count);                                            \
-    static void twistSecondChild(const SmallPrimePasses& t, std::uint32_t* x, std::size_t n,     \
-                                 std::size_t begin, std::size_t end);                             \
-    static void halveFirstChild(const SmallPrimePasses& t, std::uint32_t* x, std::size_t n,      \
-                                std::size_t begin, std::size_t end);                              \
-    static void doubleLessFirstChild(const SmallPrimePasses& t, std::uint32_t* x, std::size_t n); \
-    static void reduceValues(const SmallPrimePasses& t, const std::int32_t* values,              \
+    static void forwardByLevels(const SmallPrimePasses& t, std::uint32_t* x, std::size_t n);       \
+    static void inverseByLevels(const SmallPrimePasses& t, std::uint32_t* x, std::size_t n);       \
+    static void forwardLevel(const SmallPrimePasses& t, std::uint32_t* x, std::size_t n,           \
+                             std::size_t h);                                                       \
+    static void inverseLevel(const SmallPrimePasses& t, std::uint32_t* x, std::size_t n,           \
+                             std::size_t h);                                                       \
+    static void forwardLevelPair(const SmallPrimePasses& t, std::uint32_t* x, std::size_t n,       \
+                                 std::size_t h);                                                   \
+    static void inverseLevelPair(const SmallPrimePasses& t, std::uint32_t* x, std::size_t n,       \
+                                 std::size_t h);                                                   \
+    static void forwardLevelPairFromLowerHalf(const SmallPrimePasses& t, std::uint32_t* x,         \
+                                              std::size_t n);                                      \
+    static void multiplyPoints(const SmallPrimePasses& t, std::uint32_t* x,                        \
+                               const std::uint32_t* y, std::size_t n);                             \
+    static void multiplyByConstant(const SmallPrimePasses& t, std::uint32_t* to,                   \
+                                   const std::uint32_t* x, std::uint32_t c, std::size_t n);        \
+    static void foldIntoFirstChild(const SmallPrimePasses& t, std::uint32_t* x, std::size_t n,     \
+                                   std::size_t count);                                             \
+    static void twistSecondChild(const SmallPrimePasses& t, std::uint32_t* x, std::size_t n,       \
+                                 std::size_t begin, std::size_t end);                              \
+    static void halveFirstChild(const SmallPrimePasses& t, std::uint32_t* x, std::size_t n,        \
+                                std::size_t begin, std::size_t end);                               \
+    static void doubleLessFirstChild(const SmallPrimePasses& t, std::uint32_t* x, std::size_t n);  \
+    static void reduceValues(const SmallPrimePasses& t, const std::int32_t* values,                \
                              std::size_t count, std::uint32_t* image)
 
 struct SmallPrimeScalarPasses {

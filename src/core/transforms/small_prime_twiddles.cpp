@@ -38,7 +38,7 @@ std::uint32_t SmallPrimeTwiddles::rootOfLevel(std::size_t h) const
 void SmallPrimeTwiddles::fillPowers(std::uint32_t* to, std::uint32_t base, std::size_t count) const
 {
     const std::uint32_t p = field.p;
-    const SmallPrimePasses onLanes{field,   smallPrimeLanesAvailable(), nullptr, nullptr, nullptr,
+    const SmallPrimePasses onLanes{field,  smallPrimeLanesAvailable(), nullptr, nullptr, nullptr,
                                    nullptr};
     to[0] = field.toForm(1);
     for (std::size_t length = 1; length < count; length *= 2) {
@@ -106,8 +106,12 @@ void SmallPrimeTwiddles::growTo(std::size_t length)
 
 SmallPrimePasses SmallPrimeTwiddles::passes(bool lanes) const
 {
-    return {field,          lanes && smallPrimeLanesAvailable(), forward.data(),
-            inverse.data(), forwardSplit_.data(),                inverseSplit_.data()};
+    return {field,
+            lanes && smallPrimeLanesAvailable(),
+            forward.data(),
+            inverse.data(),
+            forwardSplit_.data(),
+            inverseSplit_.data()};
 }
 
 SmallPrimeTwiddles& smallPrimeTwiddles(std::uint32_t p)

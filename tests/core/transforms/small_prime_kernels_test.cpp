@@ -72,10 +72,8 @@ TEST(SmallPrimeKernels, LanesMatchTheScalarPasses)
         {"forward pair from the lower half", 256,
          [](auto& t, auto* x) { forwardLevelPairFromLowerHalf(t, x, 256); }},
         // Levels split into rows and columns (small_prime_kernels.h).
-        {"forward level 8192", 16384,
-         [](auto& t, auto* x) { forwardLevel(t, x, 16384, 8192); }},
-        {"inverse level 8192", 16384,
-         [](auto& t, auto* x) { inverseLevel(t, x, 16384, 8192); }},
+        {"forward level 8192", 16384, [](auto& t, auto* x) { forwardLevel(t, x, 16384, 8192); }},
+        {"inverse level 8192", 16384, [](auto& t, auto* x) { inverseLevel(t, x, 16384, 8192); }},
         {"forward pair 16384", 32768,
          [](auto& t, auto* x) { forwardLevelPair(t, x, 32768, 16384); }},
         {"inverse pair 16384", 32768,

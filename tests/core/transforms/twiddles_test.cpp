@@ -38,12 +38,13 @@ TEST(SmallPrimeTwiddles, HoldThePowersOfEachLevelsRoot)
     for (const std::uint32_t p : kSmallPrimes) {
         SCOPED_TRACE("modulo " + std::to_string(p));
         SmallPrimeTwiddles& twiddles = smallPrimeTwiddles(p);
-        for (const std::size_t length : {std::size_t{16}, std::size_t{4096}, std::size_t{1} << 15}) {
+        for (const std::size_t length :
+             {std::size_t{16}, std::size_t{4096}, std::size_t{1} << 15}) {
             twiddles.growTo(length);
             for (std::size_t h = 1; h < length; h *= 2) {
                 // A root of order 2h.
-                const std::uint32_t w = powMod32(
-                    twiddles.root, (std::uint64_t{1} << (twoAdicity(p) - 1)) / h, p);
+                const std::uint32_t w =
+                    powMod32(twiddles.root, (std::uint64_t{1} << (twoAdicity(p) - 1)) / h, p);
                 ASSERT_EQ(powMod32(w, h, p), p - 1) << "level " << h;
                 const std::uint32_t inverseW = static_cast<std::uint32_t>(inverseMod(w, p));
                 std::uint32_t wj = 1;
@@ -86,8 +87,7 @@ TEST(DoublePrimeTwiddles, HoldTheRootsOfTheTreesNodes)
         const std::uint64_t omega =
             powMod(root, std::uint64_t{1} << (kDoublePrimeTwoAdicity - j - 2), kDoublePrime);
         const std::uint64_t w = powMod(omega, 1 + 2 * reversed, kDoublePrime);
-        const double expected[] = {symmetric(w),
-                                   symmetric(inverseMod(w, kDoublePrime))};
+        const double expected[] = {symmetric(w), symmetric(inverseMod(w, kDoublePrime))};
         const TwiddleTable* tables[] = {&twiddles.forward, &twiddles.inverse};
         for (int i = 0; i < 2; ++i) {
             ASSERT_EQ(tables[i]->values[k], expected[i]) << "entry " << k << ", table " << i;
