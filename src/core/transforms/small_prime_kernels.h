@@ -16,13 +16,14 @@
 // Operands enter as plain residues: twiddles in Montgomery form keep them plain, the pointwise
 // product divides by R once, and the final scaling multiplies by R/n.
 
-// The levels the twiddle tables keep whole, at [h + j] for h below this; a
-// longer level (read only by the passes over whole levels, never by the
-// blocks of byLevels) is kept as rows and columns, its j-th power
-// w^(64a + b) = rows[a]·columns[b] (in Montgomery form), which a pass
-// multiplies out as it goes: a few hundred kilobytes for the longest
-// products instead of 64 MiB, most of it written once and read once.
-inline constexpr std::size_t kSmallPrimeWholeLevels = std::size_t{1} << 13;
+// The levels the twiddle tables keep whole, at [h + j] for h below this
+// (256 KiB a table, in the cache with the blocks that read them); a longer
+// level (read only by the passes over whole levels, never by byLevels) is
+// kept as rows and columns, its j-th power w^(64a + b) = rows[a]·columns[b]
+// (in Montgomery form), which a pass multiplies out as it goes: a megabyte
+// of tables for the longest products instead of 64 MiB, which the first
+// long product would write and every pass over memory read.
+inline constexpr std::size_t kSmallPrimeWholeLevels = std::size_t{1} << 16;
 inline constexpr std::size_t kSmallPrimeColumns = 64;
 struct SmallPrimeSplitLevel {
     const std::uint32_t* rows;

@@ -59,7 +59,7 @@ constexpr std::size_t kLanes = Avx2::kCount;
 // eight rows, is transposed so that those pairs fall between whole vectors.
 // The forward transform leaves the block transposed, which the pointwise
 // product does not mind and the inverse transform undoes.
-void transpose(Vector (&r)[kLanes])
+[[gnu::always_inline]] inline void transpose(Vector (&r)[kLanes])
 {
     Vector t[kLanes];
     for (std::size_t i = 0; i < kLanes; i += 2) {

@@ -43,6 +43,8 @@ TEST(SmallPrimeKernels, LanesMatchTheScalarPasses)
         GTEST_SKIP() << "no lanes in this build or on this processor";
     }
     using Pass = std::function<void(const SmallPrimePasses&, std::uint32_t*)>;
+    // The shortest level kept as rows and columns.
+    constexpr std::size_t kSplit = kSmallPrimeWholeLevels;
     struct Case {
         const char* name;
         std::size_t n;
@@ -72,15 +74,20 @@ TEST(SmallPrimeKernels, LanesMatchTheScalarPasses)
         {"forward pair from the lower half", 256,
          [](auto& t, auto* x) { forwardLevelPairFromLowerHalf(t, x, 256); }},
         // Levels split into rows and columns (small_prime_kernels.h).
-        {"forward level 8192", 16384, [](auto& t, auto* x) { forwardLevel(t, x, 16384, 8192); }},
-        {"inverse level 8192", 16384, [](auto& t, auto* x) { inverseLevel(t, x, 16384, 8192); }},
-        {"forward pair 16384", 32768,
-         [](auto& t, auto* x) { forwardLevelPair(t, x, 32768, 16384); }},
-        {"inverse pair 16384", 32768,
-         [](auto& t, auto* x) { inverseLevelPair(t, x, 32768, 16384); }},
-        {"forward pair from the lower half, 32768", 32768,
-         [](auto& t, auto* x) { forwardLevelPairFromLowerHalf(t, x, 32768); }},
-        {"twist at 8192", 16384, [](auto& t, auto* x) { twistSecondChild(t, x, 16384, 64, 8128); }},
+        {"forward level, split", 2 * kSplit,
+         [](auto& t, auto* x) { forwardLevel(t, x, 2 * kSplit, kSplit); }},
+        {"inverse level, split", 2 * kSplit,
+         [](auto& t, auto* x) { inverseLevel(t, x, 2 * kSplit, kSplit); }},
+        {"forward pair, split", 4 * kSplit,
+         [](auto& t, auto* x) { forwardLevelPair(t, x, 4 * kSplit, 2 * kSplit); }},
+        {"forward pair, split above whole", 2 * kSplit,
+         [](auto& t, auto* x) { forwardLevelPair(t, x, 2 * kSplit, kSplit); }},
+        {"inverse pair, split", 4 * kSplit,
+         [](auto& t, auto* x) { inverseLevelPair(t, x, 4 * kSplit, 2 * kSplit); }},
+        {"forward pair from the lower half, split", 4 * kSplit,
+         [](auto& t, auto* x) { forwardLevelPairFromLowerHalf(t, x, 4 * kSplit); }},
+        {"twist, split", 2 * kSplit,
+         [](auto& t, auto* x) { twistSecondChild(t, x, 2 * kSplit, 64, kSplit - 64); }},
         {"points", 100, [](auto& t, auto* x) { multiplyPoints(t, x, x + 50, 47); }},
         {"constant", 100, [](auto& t, auto* x) { multiplyByConstant(t, x, x, 12345, 99); }},
         {"fold", 128, [](auto& t, auto* x) { foldIntoFirstChild(t, x, 128, 37); }},
@@ -93,7 +100,7 @@ TEST(SmallPrimeKernels, LanesMatchTheScalarPasses)
     std::mt19937 engine(31);
     for (const std::uint32_t p : kSmallPrimes) {
         SmallPrimeTwiddles& twiddles = smallPrimeTwiddles(p);
-        twiddles.growTo(32768);
+        twiddles.growTo(4 * kSplit);
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.name) + " modulo " + std::to_string(p));
             std::vector<std::uint32_t> onLanes = randomResidues(engine, c.n, p);

@@ -21,7 +21,8 @@ std::uint32_t power(const SmallPrimeTwiddles& twiddles, bool forward, std::size_
         return (forward ? twiddles.forward : twiddles.inverse)[h + j];
     }
     const std::vector<std::uint32_t>& split =
-        (forward ? twiddles.forwardRows : twiddles.inverseRows)[std::countr_zero(h) - 13];
+        (forward ? twiddles.forwardRows : twiddles.inverseRows)
+            [std::countr_zero(h) - std::countr_zero(kSmallPrimeWholeLevels)];
     const std::size_t rows = h / kSmallPrimeColumns;
     return twiddles.field.multiply(split[rows + j % kSmallPrimeColumns],
                                    split[j / kSmallPrimeColumns]);
@@ -34,7 +35,6 @@ std::uint32_t power(const SmallPrimeTwiddles& twiddles, bool forward, std::size_
 // Grown in steps, so that each fills levels above ones it keeps.
 TEST(SmallPrimeTwiddles, HoldThePowersOfEachLevelsRoot)
 {
-    static_assert(kSmallPrimeWholeLevels == std::size_t{1} << 13);
     for (const std::uint32_t p : kSmallPrimes) {
         SCOPED_TRACE("modulo " + std::to_string(p));
         SmallPrimeTwiddles& twiddles = smallPrimeTwiddles(p);
