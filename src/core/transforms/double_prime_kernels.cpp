@@ -8,7 +8,8 @@ namespace {
 
 // call(kind) for the kind the passes name: the lanes or scalar. A build
 // without lanes has the scalar kind alone.
-template <typename Call> decltype(auto) onKind(const DoublePrimePasses& t, Call call)
+template <typename Call>
+decltype(auto) onKind([[maybe_unused]] const DoublePrimePasses& t, Call call)
 {
 #ifdef POLYCALC_DOUBLE_LANES
     if (t.lanes) {

@@ -8,7 +8,7 @@ namespace {
 
 // call(kind) for the kind the passes name: the lanes or scalar. A build
 // without lanes has the scalar kind alone.
-template <typename Call> void onKind(const SmallPrimePasses& t, Call call)
+template <typename Call> void onKind([[maybe_unused]] const SmallPrimePasses& t, Call call)
 {
 #ifdef POLYCALC_SMALL_LANES
     if (t.lanes) {
