@@ -64,6 +64,15 @@ template <typename V> struct SmallPrimeLaneKernels {
             body(SplitPowers{split[__builtin_ctzll(h)]});
         }
     }
+    // body(upper, lower) for levels h and h / 2.
+    template <typename Body>
+    static void withPairPowers(const std::uint32_t* whole, const SmallPrimeSplitLevel* split,
+                               std::size_t h, Body body)
+    {
+        withPowers(whole, split, h, [&](auto upper) {
+            withPowers(whole, split, h / 2, [&](auto lower) { body(upper, lower); });
+        });
+    }
 
     static void forwardLevel(const SmallPrimePasses& t, std::uint32_t* x, std::size_t n,
                              std::size_t h)
@@ -109,12 +118,10 @@ template <typename V> struct SmallPrimeLaneKernels {
                                  std::size_t h)
     {
         const std::size_t q = h / 2;
-        withPowers(t.forward, t.forwardSplit, h, [&](auto upper) {
-            withPowers(t.forward, t.forwardSplit, q, [&](auto lower) {
-                for (std::size_t start = 0; start < n; start += 2 * h) {
-                    forwardPairBlock(field(t), x + start, q, upper, lower);
-                }
-            });
+        withPairPowers(t.forward, t.forwardSplit, h, [&](auto upper, auto lower) {
+            for (std::size_t start = 0; start < n; start += 2 * h) {
+                forwardPairBlock(field(t), x + start, q, upper, lower);
+            }
         });
     }
 
@@ -150,21 +157,19 @@ template <typename V> struct SmallPrimeLaneKernels {
         const Field f = field(t);
         const std::size_t h = n / 2;
         const std::size_t q = n / 4;
-        withPowers(t.forward, t.forwardSplit, h, [&](auto upper) {
-            withPowers(t.forward, t.forwardSplit, q, [&](auto lower) {
-                for (std::size_t j = 0; j < q; j += V::kCount) {
-                    const Vector a = V::load(x + j);
-                    const Vector b = V::load(x + q + j);
-                    const Vector aTwisted = f.multiply(a, upper(f, j));
-                    const Vector bTwisted = f.multiply(b, upper(f, q + j));
-                    const Vector twiddle = lower(f, j);
-                    V::store(x + j, sum(a, b, f.p));
-                    V::store(x + q + j, f.multiply(lazyDifference(a, b, f.p), twiddle));
-                    V::store(x + h + j, sum(aTwisted, bTwisted, f.p));
-                    V::store(x + h + q + j,
-                             f.multiply(lazyDifference(aTwisted, bTwisted, f.p), twiddle));
-                }
-            });
+        withPairPowers(t.forward, t.forwardSplit, h, [&](auto upper, auto lower) {
+            for (std::size_t j = 0; j < q; j += V::kCount) {
+                const Vector a = V::load(x + j);
+                const Vector b = V::load(x + q + j);
+                const Vector aTwisted = f.multiply(a, upper(f, j));
+                const Vector bTwisted = f.multiply(b, upper(f, q + j));
+                const Vector twiddle = lower(f, j);
+                V::store(x + j, sum(a, b, f.p));
+                V::store(x + q + j, f.multiply(lazyDifference(a, b, f.p), twiddle));
+                V::store(x + h + j, sum(aTwisted, bTwisted, f.p));
+                V::store(x + h + q + j,
+                         f.multiply(lazyDifference(aTwisted, bTwisted, f.p), twiddle));
+            }
         });
     }
 
@@ -172,12 +177,10 @@ template <typename V> struct SmallPrimeLaneKernels {
                                  std::size_t h)
     {
         const std::size_t q = h / 2;
-        withPowers(t.inverse, t.inverseSplit, h, [&](auto upper) {
-            withPowers(t.inverse, t.inverseSplit, q, [&](auto lower) {
-                for (std::size_t start = 0; start < n; start += 2 * h) {
-                    inversePairBlock(field(t), x + start, q, upper, lower);
-                }
-            });
+        withPairPowers(t.inverse, t.inverseSplit, h, [&](auto upper, auto lower) {
+            for (std::size_t start = 0; start < n; start += 2 * h) {
+                inversePairBlock(field(t), x + start, q, upper, lower);
+            }
         });
     }
 
