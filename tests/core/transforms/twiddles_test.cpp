@@ -21,8 +21,9 @@ std::uint32_t power(const SmallPrimeTwiddles& twiddles, bool forward, std::size_
         return (forward ? twiddles.forward : twiddles.inverse)[h + j];
     }
     const std::vector<std::uint32_t>& split =
-        (forward ? twiddles.forwardRows : twiddles.inverseRows)
-            [std::countr_zero(h) - std::countr_zero(kSmallPrimeWholeLevels)];
+        (forward ? twiddles.forwardRows
+                 : twiddles.inverseRows)[std::countr_zero(h) -
+                                         std::countr_zero(kSmallPrimeWholeLevels)];
     const std::size_t rows = h / kSmallPrimeColumns;
     return twiddles.field.multiply(split[rows + j % kSmallPrimeColumns],
                                    split[j / kSmallPrimeColumns]);
