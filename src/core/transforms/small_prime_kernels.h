@@ -17,13 +17,14 @@
 // product divides by R once, and the final scaling multiplies by R/n.
 
 // The levels the twiddle tables keep whole, at [h + j] for h below this
-// (256 KiB a table, in the cache with the blocks that read them); a longer
-// level (read only by the passes over whole levels, never by byLevels) is
-// kept as rows and columns, its j-th power w^(64a + b) = rows[a]·columns[b]
-// (in Montgomery form), which a pass multiplies out as it goes: a megabyte
-// of tables for the longest products instead of 64 MiB, which the first
-// long product would write and every pass over memory read.
-inline constexpr std::size_t kSmallPrimeWholeLevels = std::size_t{1} << 16;
+// (1 MiB a table); a longer level (read only by the passes over whole
+// levels, never by byLevels) is kept as rows and columns, its j-th power
+// w^(64a + b) = rows[a]·columns[b] (in Montgomery form), which a pass
+// multiplies out as it goes: the longest products' tables take a few
+// megabytes instead of 64 MiB, which the first long product would write
+// and every pass over memory read. Splitting shorter levels too costs the
+// products of 2^19 points a tenth more than it saves.
+inline constexpr std::size_t kSmallPrimeWholeLevels = std::size_t{1} << 18;
 inline constexpr std::size_t kSmallPrimeColumns = 64;
 struct SmallPrimeSplitLevel {
     const std::uint32_t* rows;

@@ -40,7 +40,7 @@ TEST(SmallPrimeTwiddles, HoldThePowersOfEachLevelsRoot)
         SCOPED_TRACE("modulo " + std::to_string(p));
         SmallPrimeTwiddles& twiddles = smallPrimeTwiddles(p);
         for (const std::size_t length :
-             {std::size_t{16}, std::size_t{4096}, std::size_t{1} << 15}) {
+             {std::size_t{16}, std::size_t{4096}, 4 * kSmallPrimeWholeLevels}) {
             twiddles.growTo(length);
             for (std::size_t h = 1; h < length; h *= 2) {
                 // A root of order 2h.
