@@ -16,15 +16,16 @@
 // Operands enter as plain residues: twiddles in Montgomery form keep them plain, the pointwise
 // product divides by R once, and the final scaling multiplies by R/n.
 
-// The levels the twiddle tables keep whole, at [h + j] for h below this
-// (1 MiB a table); a longer level (read only by the passes over whole
-// levels, never by byLevels) is kept as rows and columns, its j-th power
+// The twiddle tables keep a level whole, at [h + j], up to h < 2^17 (1 MiB a
+// table) and any longer level a product of its length has used before; a
+// longer level on its first use (read only by the passes over whole levels,
+// never by byLevels) is kept as rows and columns, its j-th power
 // w^(64a + b) = rows[a]·columns[b] (in Montgomery form), which a pass
-// multiplies out as it goes: the longest products' tables take a few
-// megabytes instead of 64 MiB, which the first long product would write
-// and every pass over memory read. Splitting shorter levels too costs the
-// products of 2^19 points a tenth more than it saves.
-inline constexpr std::size_t kSmallPrimeWholeLevels = std::size_t{1} << 18;
+// multiplies out as it goes. So the first long product writes a few
+// megabytes of tables instead of 64 MiB; a second of its length fills the
+// whole levels, and the ones after it read them (the split levels' products
+// cost the passes over memory a tenth more).
+inline constexpr std::size_t kSmallPrimeWholeLevels = std::size_t{1} << 17;
 inline constexpr std::size_t kSmallPrimeColumns = 64;
 struct SmallPrimeSplitLevel {
     const std::uint32_t* rows;
@@ -32,14 +33,14 @@ struct SmallPrimeSplitLevel {
 };
 
 // What the passes of one transform share: the field, whether the lanes run,
-// and
-// the twiddles, forward and inverse: the whole levels, and the split ones by
-// log2 h.
+// and the twiddles, forward and inverse: the levels below whole in the
+// tables, and the split ones by log2 h.
 struct SmallPrimePasses {
     const SmallMontgomery& f;
     bool lanes;
     const std::uint32_t* forward;
     const std::uint32_t* inverse;
+    std::size_t whole;
     const SmallPrimeSplitLevel* forwardSplit;
     const SmallPrimeSplitLevel* inverseSplit;
 };

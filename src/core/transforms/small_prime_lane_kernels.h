@@ -52,25 +52,23 @@ template <typename V> struct SmallPrimeLaneKernels {
                               V::splat(level.rows[j / kSmallPrimeColumns]));
         }
     };
-    // body(powers) for level h of the tables given, with the powers' kind
-    // fixed for the whole pass.
+    // body(powers) for level h of the forward or inverse tables, with the
+    // powers' kind fixed for the whole pass.
     template <typename Body>
-    static void withPowers(const std::uint32_t* whole, const SmallPrimeSplitLevel* split,
-                           std::size_t h, Body body)
+    static void withPowers(const SmallPrimePasses& t, bool forward, std::size_t h, Body body)
     {
-        if (h < kSmallPrimeWholeLevels) {
-            body(WholePowers{whole + h});
+        if (h < t.whole) {
+            body(WholePowers{(forward ? t.forward : t.inverse) + h});
         } else {
-            body(SplitPowers{split[__builtin_ctzll(h)]});
+            body(SplitPowers{(forward ? t.forwardSplit : t.inverseSplit)[__builtin_ctzll(h)]});
         }
     }
     // body(upper, lower) for levels h and h / 2.
     template <typename Body>
-    static void withPairPowers(const std::uint32_t* whole, const SmallPrimeSplitLevel* split,
-                               std::size_t h, Body body)
+    static void withPairPowers(const SmallPrimePasses& t, bool forward, std::size_t h, Body body)
     {
-        withPowers(whole, split, h, [&](auto upper) {
-            withPowers(whole, split, h / 2, [&](auto lower) { body(upper, lower); });
+        withPowers(t, forward, h, [&](auto upper) {
+            withPowers(t, forward, h / 2, [&](auto lower) { body(upper, lower); });
         });
     }
 
@@ -78,7 +76,7 @@ template <typename V> struct SmallPrimeLaneKernels {
                              std::size_t h)
     {
         const Field f = field(t);
-        withPowers(t.forward, t.forwardSplit, h, [&](auto w) {
+        withPowers(t, true, h, [&](auto w) {
             for (std::size_t start = 0; start < n; start += 2 * h) {
                 std::uint32_t* lo = x + start;
                 std::uint32_t* hi = lo + h;
@@ -96,7 +94,7 @@ template <typename V> struct SmallPrimeLaneKernels {
                              std::size_t h)
     {
         const Field f = field(t);
-        withPowers(t.inverse, t.inverseSplit, h, [&](auto w) {
+        withPowers(t, false, h, [&](auto w) {
             for (std::size_t start = 0; start < n; start += 2 * h) {
                 std::uint32_t* lo = x + start;
                 std::uint32_t* hi = lo + h;
@@ -118,7 +116,7 @@ template <typename V> struct SmallPrimeLaneKernels {
                                  std::size_t h)
     {
         const std::size_t q = h / 2;
-        withPairPowers(t.forward, t.forwardSplit, h, [&](auto upper, auto lower) {
+        withPairPowers(t, true, h, [&](auto upper, auto lower) {
             for (std::size_t start = 0; start < n; start += 2 * h) {
                 forwardPairBlock(field(t), x + start, q, upper, lower);
             }
@@ -157,7 +155,7 @@ template <typename V> struct SmallPrimeLaneKernels {
         const Field f = field(t);
         const std::size_t h = n / 2;
         const std::size_t q = n / 4;
-        withPairPowers(t.forward, t.forwardSplit, h, [&](auto upper, auto lower) {
+        withPairPowers(t, true, h, [&](auto upper, auto lower) {
             for (std::size_t j = 0; j < q; j += V::kCount) {
                 const Vector a = V::load(x + j);
                 const Vector b = V::load(x + q + j);
@@ -177,7 +175,7 @@ template <typename V> struct SmallPrimeLaneKernels {
                                  std::size_t h)
     {
         const std::size_t q = h / 2;
-        withPairPowers(t.inverse, t.inverseSplit, h, [&](auto upper, auto lower) {
+        withPairPowers(t, false, h, [&](auto upper, auto lower) {
             for (std::size_t start = 0; start < n; start += 2 * h) {
                 inversePairBlock(field(t), x + start, q, upper, lower);
             }
@@ -246,7 +244,7 @@ template <typename V> struct SmallPrimeLaneKernels {
                                  std::size_t begin, std::size_t end)
     {
         const Field f = field(t);
-        withPowers(t.forward, t.forwardSplit, half, [&](auto w) {
+        withPowers(t, true, half, [&](auto w) {
             for (std::size_t j = begin; j < end; j += V::kCount) {
                 const Vector d = lazyDifference(V::load(x + j), V::load(x + j + half), f.p);
                 V::store(x + j + half, f.multiply(d, w(f, j)));

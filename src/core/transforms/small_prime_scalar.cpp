@@ -8,15 +8,16 @@
 
 namespace {
 
-// The j-th power of level h's root: whole, or from its rows and columns.
-std::uint32_t power(const SmallMontgomery& f, const std::uint32_t* whole,
-                    const SmallPrimeSplitLevel* split, std::size_t h, std::size_t j)
+// The j-th power of level h's root, forward or inverse: whole, or from its
+// rows and columns.
+std::uint32_t power(const SmallPrimePasses& t, bool forward, std::size_t h, std::size_t j)
 {
-    if (h < kSmallPrimeWholeLevels) {
-        return whole[h + j];
+    if (h < t.whole) {
+        return (forward ? t.forward : t.inverse)[h + j];
     }
-    const SmallPrimeSplitLevel& level = split[std::countr_zero(h)];
-    return f.multiply(level.columns[j % kSmallPrimeColumns], level.rows[j / kSmallPrimeColumns]);
+    const SmallPrimeSplitLevel& level =
+        (forward ? t.forwardSplit : t.inverseSplit)[std::countr_zero(h)];
+    return t.f.multiply(level.columns[j % kSmallPrimeColumns], level.rows[j / kSmallPrimeColumns]);
 }
 
 } // namespace
@@ -48,7 +49,7 @@ void SmallPrimeScalarPasses::forwardLevel(const SmallPrimePasses& t, std::uint32
             const std::uint32_t u = lo[j];
             const std::uint32_t v = hi[j];
             lo[j] = f.add(u, v);
-            hi[j] = f.multiply(u - v + f.p, power(f, t.forward, t.forwardSplit, h, j));
+            hi[j] = f.multiply(u - v + f.p, power(t, true, h, j));
         }
     }
 }
@@ -62,7 +63,7 @@ void SmallPrimeScalarPasses::inverseLevel(const SmallPrimePasses& t, std::uint32
         std::uint32_t* hi = lo + h;
         for (std::size_t j = 0; j < h; ++j) {
             const std::uint32_t u = lo[j];
-            const std::uint32_t v = f.multiply(hi[j], power(f, t.inverse, t.inverseSplit, h, j));
+            const std::uint32_t v = f.multiply(hi[j], power(t, false, h, j));
             lo[j] = f.add(u, v);
             hi[j] = f.add(u, f.p - v);
         }
@@ -120,8 +121,7 @@ void SmallPrimeScalarPasses::twistSecondChild(const SmallPrimePasses& t, std::ui
 {
     const std::size_t half = n / 2;
     for (std::size_t j = begin; j < end; ++j) {
-        x[j + half] = t.f.multiply(x[j] - x[j + half] + t.f.p,
-                                   power(t.f, t.forward, t.forwardSplit, half, j));
+        x[j + half] = t.f.multiply(x[j] - x[j + half] + t.f.p, power(t, true, half, j));
     }
 }
 

@@ -38,7 +38,7 @@ std::uint32_t SmallPrimeTwiddles::rootOfLevel(std::size_t h) const
 void SmallPrimeTwiddles::fillPowers(std::uint32_t* to, std::uint32_t base, std::size_t count) const
 {
     const std::uint32_t p = field.p;
-    const SmallPrimePasses onLanes{field,  smallPrimeLanesAvailable(), nullptr, nullptr, nullptr,
+    const SmallPrimePasses onLanes{field,  smallPrimeLanesAvailable(), nullptr, nullptr, 0, nullptr,
                                    nullptr};
     to[0] = field.toForm(1);
     for (std::size_t length = 1; length < count; length *= 2) {
@@ -84,7 +84,9 @@ void SmallPrimeTwiddles::growWholeLevels(std::size_t length)
 
 void SmallPrimeTwiddles::growTo(std::size_t length)
 {
-    growWholeLevels(std::min(length, kSmallPrimeWholeLevels));
+    // The split levels reaching length: a product of this length came before.
+    const bool usedBefore = (kSmallPrimeWholeLevels << forwardRows.size()) >= length;
+    growWholeLevels(usedBefore ? length : std::min(length, kSmallPrimeWholeLevels));
     const std::size_t p = field.p;
     for (std::size_t h = kSmallPrimeWholeLevels << forwardRows.size(); h < length; h *= 2) {
         const std::uint32_t w = rootOfLevel(h);
@@ -110,6 +112,7 @@ SmallPrimePasses SmallPrimeTwiddles::passes(bool lanes) const
             lanes && smallPrimeLanesAvailable(),
             forward.data(),
             inverse.data(),
+            forward.size(),
             forwardSplit_.data(),
             inverseSplit_.data()};
 }

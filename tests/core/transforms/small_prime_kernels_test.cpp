@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -27,9 +28,13 @@ std::vector<std::uint32_t> randomResidues(std::mt19937& engine, std::size_t n, s
     return values;
 }
 
+// The passes with the levels from kSmallPrimeWholeLevels on split, as on
+// their first use, whatever the tables keep whole by then.
 SmallPrimePasses passes(const SmallPrimeTwiddles& twiddles, bool lanes)
 {
-    return twiddles.passes(lanes);
+    SmallPrimePasses t = twiddles.passes(lanes);
+    t.whole = std::min(t.whole, kSmallPrimeWholeLevels);
+    return t;
 }
 
 // Each pass on the lanes against its scalar twin, on the same values: the

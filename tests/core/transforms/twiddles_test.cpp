@@ -13,34 +13,37 @@
 
 namespace {
 
-// The j-th power of level h's root as the passes read it: whole, or from
-// the level's rows and columns.
-std::uint32_t power(const SmallPrimeTwiddles& twiddles, bool forward, std::size_t h, std::size_t j)
+// The j-th power of level h's root as the passes read it: from the whole
+// table, or from the level's rows and columns.
+std::uint32_t power(const SmallPrimeTwiddles& twiddles, bool forward, std::size_t h, std::size_t j,
+                    bool split)
 {
-    if (h < kSmallPrimeWholeLevels) {
+    if (!split) {
         return (forward ? twiddles.forward : twiddles.inverse)[h + j];
     }
-    const std::vector<std::uint32_t>& split =
+    const std::vector<std::uint32_t>& level =
         (forward ? twiddles.forwardRows
                  : twiddles.inverseRows)[std::countr_zero(h) -
                                          std::countr_zero(kSmallPrimeWholeLevels)];
     const std::size_t rows = h / kSmallPrimeColumns;
-    return twiddles.field.multiply(split[rows + j % kSmallPrimeColumns],
-                                   split[j / kSmallPrimeColumns]);
+    return twiddles.field.multiply(level[rows + j % kSmallPrimeColumns],
+                                   level[j / kSmallPrimeColumns]);
 }
 
 // Every power of the small primes' tables against the power it stands for,
 // computed one at a time: the tables double runs of powers, take lower
 // levels as every other entry of higher ones, and split the long levels,
 // where an off-by-one in a run, a level or a row shows as a wrong power.
-// Grown in steps, so that each fills levels above ones it keeps.
+// Grown in steps, so that each fills levels above ones it keeps, and twice
+// to the longest, which splits its long levels first and then keeps them
+// whole as well.
 TEST(SmallPrimeTwiddles, HoldThePowersOfEachLevelsRoot)
 {
     for (const std::uint32_t p : kSmallPrimes) {
         SCOPED_TRACE("modulo " + std::to_string(p));
         SmallPrimeTwiddles& twiddles = smallPrimeTwiddles(p);
-        for (const std::size_t length :
-             {std::size_t{16}, std::size_t{4096}, 4 * kSmallPrimeWholeLevels}) {
+        for (const std::size_t length : {std::size_t{16}, std::size_t{4096},
+                                         4 * kSmallPrimeWholeLevels, 4 * kSmallPrimeWholeLevels}) {
             twiddles.growTo(length);
             for (std::size_t h = 1; h < length; h *= 2) {
                 // A root of order 2h.
@@ -50,11 +53,20 @@ TEST(SmallPrimeTwiddles, HoldThePowersOfEachLevelsRoot)
                 const std::uint32_t inverseW = static_cast<std::uint32_t>(inverseMod(w, p));
                 std::uint32_t wj = 1;
                 std::uint32_t inverseWj = 1;
+                const bool whole = h < twiddles.forward.size();
+                const bool split = h >= kSmallPrimeWholeLevels;
+                ASSERT_TRUE(whole || split) << "level " << h;
                 for (std::size_t j = 0; j < h; ++j) {
-                    ASSERT_EQ(power(twiddles, true, h, j), twiddles.field.toForm(wj))
-                        << "level " << h << ", power " << j;
-                    ASSERT_EQ(power(twiddles, false, h, j), twiddles.field.toForm(inverseWj))
-                        << "level " << h << ", power " << j;
+                    for (const bool fromRows : {false, true}) {
+                        if (fromRows ? !split : !whole) {
+                            continue;
+                        }
+                        ASSERT_EQ(power(twiddles, true, h, j, fromRows), twiddles.field.toForm(wj))
+                            << "level " << h << ", power " << j;
+                        ASSERT_EQ(power(twiddles, false, h, j, fromRows),
+                                  twiddles.field.toForm(inverseWj))
+                            << "level " << h << ", power " << j;
+                    }
                     wj = mulMod32(wj, w, p);
                     inverseWj = mulMod32(inverseWj, inverseW, p);
                 }
