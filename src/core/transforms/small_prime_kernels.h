@@ -16,7 +16,7 @@
 // Operands enter as plain residues: twiddles in Montgomery form keep them plain, the pointwise
 // product divides by R once, and the final scaling multiplies by R/n.
 
-// The twiddle tables keep a level whole, at [h + j], up to h < 2^17 (1 MiB a
+// The twiddle tables keep a level whole, at [h + j], up to h < 2^17 (512 KiB a
 // table) and any longer level a product of its length has used before; a
 // longer level on its first use (read only by the passes over whole levels,
 // never by byLevels) is kept as rows and columns, its j-th power
