@@ -155,6 +155,10 @@ kernel_row mul "$work/sums1mx_500000_250001" "the alternating result with -2^31-
   "Overflow in < 0.5x the product's time" skip_gp Overflow
 kernel_row mul "$work/sparse_100_500000" "multiply 100 x 100 terms spread over degree 5·10^5" "<= 0.1x FLINT 3.6" skip_gp
 kernel_row mul "$work/sparse_1000_500000" "multiply 1000 x 1000 terms spread over degree 5·10^5" "<= 0.3x FLINT 3.6" skip_gp
+# The first product of a fresh process (one call each, the setup of tables
+# and buffers included), against the steady state of the d=5·10^5 row above.
+kernel_row first "$work/mul_500000" "first product of a process, d=5·10^5 (each program's first call)" \
+  "<= 0.6x FLINT 3.6's first, <= 1.2x the steady state" skip_gp
 # ONLY=products stops after the product rows.
 if [ "${ONLY:-}" = products ]; then
   echo "| case | polycalc ms | FLINT 3.6 ms | FLINT 2.9 ms | gp ms | polycalc/FLINT 3.6 | polycalc/FLINT 2.9 | polycalc/gp | target |"

@@ -48,6 +48,14 @@ Polynomial product(const Polynomial& a, const Polynomial& b)
     return combinePolynomials(a, b, 1, 1, Combination::Product);
 }
 
+// Processor time of this process so far, in milliseconds.
+double processMilliseconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 // Milliseconds to keep calling for: 300 unless a third argument says otherwise
 // (a longer run for a profile).
 double minimumMilliseconds = 300;
@@ -58,18 +66,13 @@ double minimumMilliseconds = 300;
 template <typename Call> double millisecondsPerCall(Call call)
 {
     call();
-    const auto now = [] {
-        timespec t{};
-        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-    };
-    const double start = now();
+    const double start = processMilliseconds();
     int calls = 0;
     double elapsed = 0;
     do {
         call();
         ++calls;
-        elapsed = now() - start;
+        elapsed = processMilliseconds() - start;
     } while (elapsed < minimumMilliseconds);
     return elapsed / calls;
 }
@@ -97,7 +100,17 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    if (op == "mul") {
+    if (op == "first") {
+        // The first product of the process alone: what a run that makes one
+        // product pays, its tables and buffers set up included.
+        const double start = processMilliseconds();
+        try {
+            benchmark::DoNotOptimize(product(in[0], in[1]));
+        } catch (const CoefficientOverflow&) {
+            // The answer for results beyond 32 bits.
+        }
+        ms = processMilliseconds() - start;
+    } else if (op == "mul") {
         ms = millisecondsPerCall([&] {
             try {
                 benchmark::DoNotOptimize(product(in[0], in[1]));

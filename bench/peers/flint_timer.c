@@ -107,6 +107,13 @@ int main(int argc, char **argv)
         printf("%.7f\n", elapsed / calls / pairs);
         return 0;
     }
+    if (strcmp(argv[1], "first") == 0) {
+        /* The first product of the process alone, its setup included. */
+        double start = now_ms();
+        fmpz_poly_mul(r, in[0], in[1]);
+        printf("%.4f\n", now_ms() - start);
+        return 0;
+    }
     int op = strcmp(argv[1], "mul") == 0 ? 0 : strcmp(argv[1], "gcd") == 0 ? 1
            : strcmp(argv[1], "chain") == 0 ? 3 : strcmp(argv[1], "gcd2") == 0 ? 4 : 2;
     /* chain: the last line lists the factors (1-based), multiplied from the left. */

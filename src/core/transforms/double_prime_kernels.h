@@ -6,20 +6,32 @@
 #include <cstdint>
 
 // The passes of the transforms modulo kDoublePrime (double_prime_ntt.h), on
-// four double lanes with AVX2 and FMA when `lanes` is set, scalar otherwise.
+// four double lanes with AVX2 and FMA when `lanes` is set, scalar otherwise
+// (double_prime_passes.h).
 // Each pass works on one node (s, k) of the transform's tree (see
 // double_prime_twiddles.h): the s values at x, which the node splits by w_k.
 // Every pass takes values of magnitude at most 2p and leaves them so, but
 // for the lazy forward passes, which say what they take and leave.
 // With lanes, s must be at least 8 and every range bound a multiple of 4.
 
+// One table's entries w_k (values, quotients), as the lanes read them.
+struct DoublePrimeTable {
+    const double* values;
+    const double* quotients;
+};
+
 struct DoublePrimePasses {
     const DoublePrimeTwiddles& twiddles;
     bool lanes;
+    DoublePrimeTable forward;
+    DoublePrimeTable inverse;
 };
 
 // Whether this processor runs the lane kernels (and the build has them).
 bool doublePrimeLanesAvailable();
+
+// The passes over these tables, on the lanes where asked and available.
+DoublePrimePasses doublePrimePasses(const DoublePrimeTwiddles& twiddles, bool lanes);
 
 // The whole forward transform of a node, level by level: its outputs in the
 // tree's order (on the lanes, each run of eight in an order of its own,
@@ -52,6 +64,12 @@ void halveFirstChild(const DoublePrimePasses& t, double* x, std::size_t s, std::
                      std::size_t begin, std::size_t end);
 // x[j] = 2·x[j] - w·x[j + half] for j < half.
 void doubleLessFirstChild(const DoublePrimePasses& t, double* x, std::size_t s, std::size_t k);
+
+// values[count + i] = values[i]·factor modulo p as a symmetric residue, and
+// quotients[count + i] = that / p rounded, for i < count (the twiddles'
+// runs, each doubled from the one before; values[0, count) symmetric).
+void multiplyTwiddles(const DoublePrimePasses& t, double* values, double* quotients,
+                      std::size_t count, DoublePrimeFactor factor);
 
 // x[i] = values[i] for i < count (32-bit values need no reduction).
 void loadValues(const DoublePrimePasses& t, const std::int32_t* values, std::size_t count,

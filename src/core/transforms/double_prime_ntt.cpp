@@ -4,6 +4,7 @@
 #include "core/primes/modular_arithmetic.h"
 #include "core/transforms/double_prime_kernels.h"
 #include "core/transforms/scratch_space.h"
+#include "core/transforms/truncation.h"
 
 #include <algorithm>
 #include <bit>
@@ -85,10 +86,7 @@ void inverseWhole(const DoublePrimePasses& t, double* x, Node node)
     inverseSplit(t, x, s, node.index);
 }
 
-// Truncated transforms: when a product has at most m < s values, only the
-// first m outputs of the node are computed (one child whole, the other
-// truncated, or only the first child), and the inverse recovers the
-// coefficients from those outputs and the coefficients known beyond m.
+// The truncated transforms, by the rule of truncation.h.
 
 // Whether a node of s values, nonzero only in [0, filled), splits by copying
 // its first half (w times zero is zero): then its second half is not read.
@@ -130,48 +128,35 @@ void forwardTruncated(const DoublePrimePasses& t, double* x, Node node, std::siz
     forwardTruncated(t, x + half, node.second(), m - half, half, offset(times, half));
 }
 
-// On entry x[0, m) holds outputs [0, m) of the node and x[m, s) holds s
-// times its coefficients there; on return x holds s times every coefficient.
-// With L and H the children's coefficients, L[j] = c[j] + w·c[j + half] and
-// H[j] = c[j] - w·c[j + half].
-void inverseTruncated(const DoublePrimePasses& t, double* x, Node node, std::size_t m)
-{
-    const std::size_t s = node.size;
-    const std::size_t k = node.index;
-    if (m == 0) {
-        return; // every coefficient known
-    }
-    if (m == s) {
-        inverseWhole(t, x, node);
-        return;
-    }
-    const std::size_t half = s / 2;
-    if (m >= half) {
-        // half·L from the first child whole; then half·H wherever c[j + half]
-        // is known, which is what the second child needs.
-        inverseWhole(t, x, node.first());
-        twistSecondChild(t, x, s, k, m - half, half);
-        inverseTruncated(t, x + half, node.second(), m - half);
-        inverseSplit(t, x, s, k);
-        return;
-    }
-    // Every c[j + half] is known, and so is half·L[j] from m on; c[j]
-    // follows from the first child's result.
-    halveFirstChild(t, x, s, k, m, half);
-    inverseTruncated(t, x, node.first(), m);
-    doubleLessFirstChild(t, x, s, k);
-}
+// A node of the tree with its values: the steps of the inverse truncation
+// (truncation.h) on these passes.
+struct NodeValues {
+    double* x;
+    std::size_t size;
+    std::size_t index;
 
-// The outputs a transform of n points computes for a product of size values:
-// size rounded up to a 32nd of n (at least 64), which bounds the depth of the
-// truncation; near n the whole transform costs less than the truncation.
-std::size_t truncatedLength(std::size_t n, std::size_t size)
-{
-    constexpr std::size_t kGranule = 64;
-    const std::size_t granule = std::max(n / 32, kGranule);
-    const std::size_t rounded = (size + granule - 1) / granule * granule;
-    return n <= kGranule || rounded > n - n / 8 ? n : rounded;
-}
+    NodeValues first() const { return {x, size / 2, 2 * index}; }
+    NodeValues second() const { return {x + size / 2, size / 2, 2 * index + 1}; }
+};
+
+struct TruncationSteps {
+    const DoublePrimePasses& t;
+
+    void inverseWhole(NodeValues node) const { ::inverseWhole(t, node.x, {node.size, node.index}); }
+    void inverseSplit(NodeValues node) const { ::inverseSplit(t, node.x, node.size, node.index); }
+    void twistSecondChild(NodeValues node, std::size_t begin, std::size_t end) const
+    {
+        ::twistSecondChild(t, node.x, node.size, node.index, begin, end);
+    }
+    void halveFirstChild(NodeValues node, std::size_t begin, std::size_t end) const
+    {
+        ::halveFirstChild(t, node.x, node.size, node.index, begin, end);
+    }
+    void doubleLessFirstChild(NodeValues node) const
+    {
+        ::doubleLessFirstChild(t, node.x, node.size, node.index);
+    }
+};
 
 // 1/n modulo p, as a symmetric residue: folded into one operand, it undoes
 // the factor n of the inverse transform.
@@ -194,9 +179,8 @@ auto productInScratch(std::span<const std::int32_t> a, std::span<const std::int3
     const std::size_t n = std::bit_ceil(size);
     assert(n <= (std::size_t{1} << kDoublePrimeTwoAdicity));
     // The lanes take nodes of at least eight values, and truncate by 64s.
-    const bool lanes =
-        butterflies == Butterflies::vectorWhenAvailable && doublePrimeLanesAvailable() && n >= 64;
-    const DoublePrimePasses t{doublePrimeTwiddles(n), lanes};
+    const DoublePrimePasses t = doublePrimePasses(
+        doublePrimeTwiddles(n), butterflies == Butterflies::vectorWhenAvailable && n >= 64);
     const std::size_t m = truncatedLength(n, size);
     thread_local std::vector<double> kept;
     ScratchSpace space(kept, 2 * n);
@@ -215,7 +199,7 @@ auto productInScratch(std::span<const std::int32_t> a, std::span<const std::int3
     forwardTruncated(t, second, {n, 0}, m, b.size(), first);
     std::fill(second + m, second + n, 0.0);
     throwIfInterrupted();
-    inverseTruncated(t, second, {n, 0}, m);
+    inverseTruncated(TruncationSteps{t}, NodeValues{second, n, 0}, m);
     return finish(t, static_cast<const double*>(second), size);
 }
 

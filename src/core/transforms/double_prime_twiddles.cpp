@@ -2,6 +2,7 @@
 
 #include "core/interruption.h"
 #include "core/primes/modular_arithmetic.h"
+#include "core/transforms/double_prime_kernels.h"
 
 #include <bit>
 #include <cassert>
@@ -26,34 +27,25 @@ double symmetric(std::uint64_t residue)
 }
 
 // Entries [2^j, 2^(j+1)) of one table, root of order 2^(j+2) (or its
-// inverse): entry 2^j + i is root^(1 + 2·reverse_j(i)), the product of root
-// and of root^(2^(j-b)) for each bit b set in i, so each is the entry
-// without i's lowest bit times one factor. In integers, with fixed
-// multipliers, in order: the first long product fills the tables, and they
-// reach 2^20 entries.
-void fillLevel(TwiddleTable& table, unsigned j, std::uint64_t root)
+// inverse): entry 2^j + i is root^(1 + 2·reverse_j(i)). For i = 2^b + i'
+// with i' < 2^b, reverse_j(i) = 2^(j-1-b) + reverse_j(i'), so the entries
+// [2^b, 2^(b+1)) are the entries [0, 2^b) times root^(2^(j-b)): each run
+// doubles by one pass of products on the lanes, and the first long product
+// fills the tables (up to 2^23 entries) at the speed of memory.
+void fillLevel(const DoublePrimePasses& passes, TwiddleTable& table, unsigned j, std::uint64_t root)
 {
     const std::size_t count = std::size_t{1} << j;
     assert(table.values.size() == count);
-    std::vector<FixedMultiplier> factors;
-    for (unsigned b = 0; b < j; ++b) {
-        factors.push_back(
-            fixedMultiplier(powMod(root, std::uint64_t{1} << (j - b), kDoublePrime), kDoublePrime));
-    }
     table.values.resize(2 * count);
     table.quotients.resize(2 * count);
     double* values = table.values.data() + count;
     double* quotients = table.quotients.data() + count;
-    for (std::size_t i = 0; i < count; ++i) {
-        const double earlier = values[i & (i - 1)];
-        const std::uint64_t residue =
-            i == 0 ? root
-                   : multiplyBy(factors[static_cast<std::size_t>(std::countr_zero(i))],
-                                static_cast<std::uint64_t>(earlier < 0 ? earlier + kDoublePrimeValue
-                                                                       : earlier),
-                                kDoublePrime);
-        values[i] = symmetric(residue);
-        quotients[i] = values[i] / kDoublePrimeValue;
+    values[0] = symmetric(root);
+    quotients[0] = values[0] / kDoublePrimeValue;
+    for (unsigned b = 0; b < j; ++b) {
+        const std::size_t run = std::size_t{1} << b;
+        const std::uint64_t factor = powMod(root, std::uint64_t{1} << (j - b), kDoublePrime);
+        multiplyTwiddles(passes, values, quotients, run, doublePrimeFactor(symmetric(factor)));
     }
 }
 
@@ -83,8 +75,10 @@ const DoublePrimeTwiddles& doublePrimeTwiddles(std::size_t n)
         const unsigned j = static_cast<unsigned>(std::countr_zero(size));
         // Of order 2^(j+2).
         const unsigned down = static_cast<unsigned>(kDoublePrimeTwoAdicity) - j - 2;
-        fillLevel(tables.forward, j, powMod(root, std::uint64_t{1} << down, kDoublePrime));
-        fillLevel(tables.inverse, j, powMod(inverseRoot, std::uint64_t{1} << down, kDoublePrime));
+        const DoublePrimePasses passes = doublePrimePasses(tables, true);
+        fillLevel(passes, tables.forward, j, powMod(root, std::uint64_t{1} << down, kDoublePrime));
+        fillLevel(passes, tables.inverse, j,
+                  powMod(inverseRoot, std::uint64_t{1} << down, kDoublePrime));
     }
     return tables;
 }

@@ -5,32 +5,52 @@
 #include <cstddef>
 #include <cstdint>
 
-// The passes of the transforms modulo a small prime (small_prime_ntt.h), on
-// eight 32-bit lanes with AVX2 when `lanes` is set, scalar otherwise. Every
-// pass takes values in [0, p) and leaves them so. A level h of a transform of
-// n points pairs x[j] with x[j + h] in each block of 2h and takes the
-// twiddles w[h + j] (small_prime_twiddles.h). The forward transform runs
-// decimation in frequency and leaves its output in bit-reversed order (with
-// blocks of 64 transposed on the lanes); the inverse runs decimation in time
-// from that order, so no permutation is needed. Operands enter as plain
-// residues: twiddles in Montgomery form keep them plain, the pointwise
+// The passes of the transforms modulo a small prime (small_prime_ntt.h):
+// on eight 32-bit lanes with AVX2 when `lanes` is set, scalar otherwise
+// (small_prime_passes.h). Every pass takes
+// values in [0, p) and leaves them so. A level h of a transform of n points
+// pairs x[j] with x[j + h] in each block of 2h and takes the twiddles
+// w[h + j], the powers of a root of order 2h (small_prime_twiddles.h). The forward transform runs
+// decimation in frequency and leaves its output in bit-reversed order (with blocks of 64 transposed
+// on the lanes); the inverse runs decimation in time from that order, so no permutation is needed.
+// Operands enter as plain residues: twiddles in Montgomery form keep them plain, the pointwise
 // product divides by R once, and the final scaling multiplies by R/n.
 
+// The twiddle tables keep a level whole, at [h + j], up to h < 2^17 (512 KiB a
+// table) and any longer level a product of its length has used before; a
+// longer level on its first use (read only by the passes over whole levels,
+// never by byLevels) is kept as rows and columns, its j-th power
+// w^(64a + b) = rows[a]·columns[b] (in Montgomery form), which a pass
+// multiplies out as it goes. So the first long product writes a few
+// megabytes of tables instead of 64 MiB; a second of its length fills the
+// whole levels, and the ones after it read them (the split levels' products
+// cost the passes over memory a tenth more).
+inline constexpr std::size_t kSmallPrimeWholeLevels = std::size_t{1} << 17;
+inline constexpr std::size_t kSmallPrimeColumns = 64;
+struct SmallPrimeSplitLevel {
+    const std::uint32_t* rows;
+    const std::uint32_t* columns;
+};
+
 // What the passes of one transform share: the field, whether the lanes run,
-// and the two twiddle tables.
+// and the twiddles, forward and inverse: the levels below whole in the
+// tables, and the split ones by log2 h.
 struct SmallPrimePasses {
     const SmallMontgomery& f;
     bool lanes;
     const std::uint32_t* forward;
     const std::uint32_t* inverse;
+    std::size_t whole;
+    const SmallPrimeSplitLevel* forwardSplit;
+    const SmallPrimeSplitLevel* inverseSplit;
 };
 
-// The values in one vector, and the blocks of 64 that the lanes transpose
-// (a transform of fewer points has no such block).
+// The values in one vector of eight lanes, and the blocks of 64 that the
+// lanes transpose (a transform of fewer points has no such block).
 inline constexpr std::size_t kSmallPrimeLanes = 8;
 inline constexpr std::size_t kSmallPrimeTailBlock = kSmallPrimeLanes * kSmallPrimeLanes;
 
-// Whether this processor runs the lane kernels (and the build has them).
+// Whether this processor runs the lanes (and the build has them).
 bool smallPrimeLanesAvailable();
 
 // The whole transform of n points, level by level (for n small enough to
@@ -57,18 +77,22 @@ void multiplyPoints(const SmallPrimePasses& t, std::uint32_t* x, const std::uint
 void multiplyByConstant(const SmallPrimePasses& t, std::uint32_t* to, const std::uint32_t* x,
                         std::uint32_t c, std::size_t n);
 
-// For the truncated transforms (the bounds of the last three multiples of 8
-// on the lanes): x[j] = x[j] + x[j + half] for j < count;
-void foldUpperHalf(const SmallPrimePasses& t, std::uint32_t* x, std::size_t half,
-                   std::size_t count);
+// The passes of the truncated transforms (truncated_transforms.h) on a node
+// of n points, half = n/2: its first child is x[0, half), the remainder
+// modulo X^half - 1, its second x[half, n), the remainder modulo
+// X^half + 1 twisted by w[half + j] into a cyclic transform's input. On the
+// lanes, begin and end are multiples of 8.
+// x[j] = x[j] + x[j + half] for j < count;
+void foldIntoFirstChild(const SmallPrimePasses& t, std::uint32_t* x, std::size_t n,
+                        std::size_t count);
 // x[j + half] = (x[j] - x[j + half])·w[half + j] for j in [begin, end);
-void twistDifferences(const SmallPrimePasses& t, std::uint32_t* x, std::size_t half,
-                      std::size_t begin, std::size_t end);
+void twistSecondChild(const SmallPrimePasses& t, std::uint32_t* x, std::size_t n, std::size_t begin,
+                      std::size_t end);
 // x[j] = (x[j] + x[j + half]) / 2 for j in [begin, end);
-void halveSums(const SmallPrimePasses& t, std::uint32_t* x, std::size_t half, std::size_t begin,
-               std::size_t end);
-// x[j] = 2·x[j] - x[j + half] for j < end.
-void doubleLess(const SmallPrimePasses& t, std::uint32_t* x, std::size_t half, std::size_t end);
+void halveFirstChild(const SmallPrimePasses& t, std::uint32_t* x, std::size_t n, std::size_t begin,
+                     std::size_t end);
+// x[j] = 2·x[j] - x[j + half] for j < half.
+void doubleLessFirstChild(const SmallPrimePasses& t, std::uint32_t* x, std::size_t n);
 
 // image[i] = values[i] mod p, in [0, p), for i < count.
 void reduceValues(const SmallPrimePasses& t, const std::int32_t* values, std::size_t count,

@@ -18,9 +18,7 @@ SmallPrimePasses passesFor(std::uint32_t p, std::size_t n, Butterflies butterfli
 {
     SmallPrimeTwiddles& twiddles = smallPrimeTwiddles(p);
     twiddles.growTo(n);
-    const bool lanes =
-        butterflies == Butterflies::vectorWhenAvailable && smallPrimeLanesAvailable();
-    return {twiddles.field, lanes, twiddles.forward.data(), twiddles.inverse.data()};
+    return twiddles.passes(butterflies == Butterflies::vectorWhenAvailable);
 }
 
 // The operand's residues in image[0, n), zero-padded as far as the forward

@@ -59,7 +59,7 @@ void forwardTruncatedFolded(const SmallPrimePasses& t, std::uint32_t* x, std::si
                             std::size_t m, std::size_t filled, const std::uint32_t* times)
 {
     const std::size_t half = n / 2;
-    foldUpperHalf(t, x, half, filled > half ? filled - half : 0);
+    foldIntoFirstChild(t, x, n, filled > half ? filled - half : 0);
     forwardTruncated(t, x, half, m, std::min(filled, half), times);
 }
 
@@ -85,6 +85,32 @@ void forwardTruncatedByQuarters(const SmallPrimePasses& t, std::uint32_t* x, std
         forwardTruncated(t, x + half, quarter, m - half, quarter, offset(times, half));
     }
 }
+
+// A node of the truncated transforms: the values at x, size of them.
+struct Node {
+    std::uint32_t* x;
+    std::size_t size;
+
+    Node first() const { return {x, size / 2}; }
+    Node second() const { return {x + size / 2, size / 2}; }
+};
+
+// The steps of the inverse truncation (truncation.h) on these passes.
+struct TruncationSteps {
+    const SmallPrimePasses& t;
+
+    void inverseWhole(Node node) const { inverseTransform(t, node.x, node.size); }
+    void inverseSplit(Node node) const { inverseLevel(t, node.x, node.size, node.size / 2); }
+    void twistSecondChild(Node node, std::size_t begin, std::size_t end) const
+    {
+        ::twistSecondChild(t, node.x, node.size, begin, end);
+    }
+    void halveFirstChild(Node node, std::size_t begin, std::size_t end) const
+    {
+        ::halveFirstChild(t, node.x, node.size, begin, end);
+    }
+    void doubleLessFirstChild(Node node) const { ::doubleLessFirstChild(t, node.x, node.size); }
+};
 
 } // namespace
 
@@ -131,13 +157,6 @@ void inverseTransform(const SmallPrimePasses& t, std::uint32_t* x, std::size_t n
     inverseLevel(t, x, n, n / 2);
 }
 
-std::size_t truncatedLength(std::size_t n, std::size_t resultSize)
-{
-    const std::size_t granule = std::max(n / 32, kSmallPrimeTailBlock);
-    const std::size_t rounded = (resultSize + granule - 1) / granule * granule;
-    return n <= kSmallPrimeTailBlock || rounded > n - n / 8 ? n : rounded;
-}
-
 std::size_t truncatedInputEnd(bool lanes, std::size_t n, std::size_t m, std::size_t filled)
 {
     return upperHalfUnread(lanes, n, m, filled) ? n / 2 : n;
@@ -169,26 +188,5 @@ void forwardTruncated(const SmallPrimePasses& t, std::uint32_t* x, std::size_t n
 
 void inverseTruncated(const SmallPrimePasses& t, std::uint32_t* x, std::size_t n, std::size_t m)
 {
-    if (m == 0) {
-        return;
-    }
-    if (m == n) {
-        inverseTransform(t, x, n);
-        return;
-    }
-    const std::size_t half = n / 2;
-    if (m >= half) {
-        // The first half gives half·(c[j] + c[j + half]); where c[j + half] is
-        // known, so is the twisted difference that the second half transforms.
-        inverseTransform(t, x, half);
-        twistDifferences(t, x, half, m - half, half);
-        inverseTruncated(t, x + half, half, m - half);
-        inverseLevel(t, x, n, half);
-        return;
-    }
-    // Every c[j + half] is known: the first half's coefficients from m on are
-    // half·(c[j] + c[j + half]), and c[j] follows from the result.
-    halveSums(t, x, half, m, half);
-    inverseTruncated(t, x, half, m);
-    doubleLess(t, x, half, half);
+    ::inverseTruncated(TruncationSteps{t}, Node{x, n}, m);
 }

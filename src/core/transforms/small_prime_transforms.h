@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/transforms/small_prime_kernels.h"
+#include "core/transforms/truncation.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -18,19 +19,8 @@ void forwardTransform(const SmallPrimePasses& t, std::uint32_t* x, std::size_t n
 // Its inverse, times n.
 void inverseTransform(const SmallPrimePasses& t, std::uint32_t* x, std::size_t n);
 
-// Truncated transforms: when a product needs m < n values, the forward
-// transform computes only its outputs [0, m) (in its own order), and the
-// inverse recovers the coefficients from those m values and the knowledge
-// that coefficients from m on are known (zero at the top). Each halving keeps
-// one half whole and recurses into the other, so the work follows m rather
-// than n.
-
-// The outputs m a transform of length n computes for a product of resultSize
-// values: the size rounded up to a 32nd of n (at least a block of 64), which
-// bounds the depth of the truncation and keeps m a multiple of the lanes'
-// blocks. Near n, the unpaired levels that the truncation takes cost more
-// than it saves: then the whole transform runs (m = n).
-std::size_t truncatedLength(std::size_t n, std::size_t resultSize);
+// The truncated transforms, by the rule of truncation.h, their lengths by
+// its truncatedLength.
 
 // Where the zeros that forwardTruncated reads end, for input values nonzero
 // only in [0, filled): x[filled, that end) must be zero on entry, and x from

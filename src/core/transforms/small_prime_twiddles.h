@@ -1,30 +1,47 @@
 #pragma once
 
 #include "core/transforms/small_prime_field.h"
+#include "core/transforms/small_prime_kernels.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-// Twiddle factors modulo a small prime, in Montgomery form: at [h + j] for
-// j < h, the j-th power of a root of order 2h (forward) or of its inverse.
+// Twiddle factors modulo a small prime, in Montgomery form: the j-th power,
+// j < h, of a root of order 2h (forward) or of its inverse, for each level h
+// of the transforms: at [h + j] of forward and inverse for the levels kept
+// whole, as rows and columns for the longer ones (small_prime_kernels.h).
 // Kept per prime, since sizes repeat within and across calls.
 struct SmallPrimeTwiddles {
     SmallMontgomery field;
-    std::uint32_t root;
-    std::uint32_t inverseRoot;
+    std::uint32_t root; // of order 2^twoAdicity(p)
     std::vector<std::uint32_t> forward;
     std::vector<std::uint32_t> inverse;
+    // The split levels, from the shortest: rows, then columns.
+    std::vector<std::vector<std::uint32_t>> forwardRows;
+    std::vector<std::vector<std::uint32_t>> inverseRows;
 
     explicit SmallPrimeTwiddles(std::uint32_t p);
+    SmallPrimeTwiddles(const SmallPrimeTwiddles&) = delete;
+    SmallPrimeTwiddles& operator=(const SmallPrimeTwiddles&) = delete;
 
     // Entries for transforms up to length (a power of two, dividing p - 1).
-    // A level is kept only whole: one interrupted while it is filled (the
-    // longest take milliseconds) is dropped, and Interrupted goes on.
+    // The tables grow only by whole levels: one interrupted is dropped, and
+    // Interrupted goes on.
     void growTo(std::size_t length);
 
+    // The passes over these tables, on the lanes where asked and available.
+    SmallPrimePasses passes(bool lanes) const;
+
   private:
-    void fillLevel(std::vector<std::uint32_t>& table, std::size_t h, std::uint32_t maxRoot) const;
+    void growWholeLevels(std::size_t length);
+    void fillPowers(std::uint32_t* to, std::uint32_t base, std::size_t count) const;
+    std::uint32_t rootOfLevel(std::size_t h) const;
+
+    // Views of the split levels by log2 h.
+    std::array<SmallPrimeSplitLevel, 32> forwardSplit_{};
+    std::array<SmallPrimeSplitLevel, 32> inverseSplit_{};
 };
 
 // The process's tables for the prime p (below 2^31, 2^21 dividing p - 1),
