@@ -285,7 +285,11 @@ TEST(PeekUsualTermTest, TakesTheUsualTermAsTheItemReadersDo)
             for (const std::string& between : separators) {
                 for (const std::string& after :
                      {std::string(" 1 2 3 4 5 6 7 8 ="), std::string()}) {
-                    const std::string input = between + power + between + coefficient + after;
+                    std::string input = between;
+                    input += power;
+                    input += between;
+                    input += coefficient;
+                    input += after;
                     SCOPED_TRACE('"' + input + '"');
                     const UsualTerm term = peekUsualTerm(input);
                     const bool usualPower =
