@@ -1,5 +1,7 @@
 #include "shell/coefficient_entry.h"
 
+#include "core/interruption.h"
+
 #include "shell/messages.h"
 #include "shell/reading.h"
 
@@ -10,6 +12,19 @@ void enterCoefficients(Console& console, std::vector<std::int32_t>& coefficients
     const auto maxPower = static_cast<std::int64_t>(coefficients.size()) - 1;
     console.writeLine(message::kEntryStart);
     for (;;) {
+        // The usual term, wholly buffered, in one look: the same prompts,
+        // without a read of each item.
+        const UsualTerm term = peekUsualTerm(console.buffered());
+        if (term.length != 0 && static_cast<std::int64_t>(term.power) <= maxPower &&
+            !interruptionRequested()) {
+            console.startQuestion();
+            console.write(message::kPowerPrompt);
+            console.startQuestion();
+            console.write(message::kCoefficientPrompt);
+            console.advance(term.length);
+            coefficients[term.power] = term.coefficient;
+            continue;
+        }
         console.startQuestion();
         console.write(message::kPowerPrompt);
         const Word word = readWord(console);

@@ -103,7 +103,7 @@ bool Console::refill()
     return false;
 }
 
-void Console::writeNumber(std::int64_t value)
+void Console::writeLongNumber(std::int64_t value)
 {
     char digits[24];
     const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;

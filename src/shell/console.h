@@ -145,7 +145,15 @@ class Console {
         output_.append(c);
         flushIfFull();
     }
-    void writeNumber(std::int64_t value);
+    void writeNumber(std::int64_t value)
+    {
+        // A one-digit number, as the store's numbers mostly are, in place.
+        if (static_cast<std::uint64_t>(value) < 10) {
+            write(static_cast<char>('0' + value));
+            return;
+        }
+        writeLongNumber(value);
+    }
     void endLine() { write('\n'); }
     // Writes text followed by an end of line.
     void writeLine(std::string_view text)
@@ -218,6 +226,7 @@ class Console {
     void writeOut(std::size_t count);
     void flushCompleteLines();
     void writeLongLine(std::string_view text);
+    void writeLongNumber(std::int64_t value);
     // Over file descriptors: fills the buffer, writes it out, and so on (it
     // never grows). In memory: makes more room.
     void writeLong(std::string_view text);

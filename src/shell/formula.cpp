@@ -58,7 +58,14 @@ bool FormulaReader::next(TypedNumber& number, char& joiner)
     bool inNumber = false;
     bool minusSeen = false;
     bool negative = false;
-    digits_.clear();
+    // The digits are read where they are typed while they run unbroken, as
+    // they usually do; once another character splits them they are gathered
+    // in digits_.
+    std::size_t start = 0;
+    bool gathered = false;
+    auto digits = [&] {
+        return gathered ? std::string_view(digits_) : text_.substr(start, position_ - start);
+    };
     joiner = '\0';
     for (; position_ < text_.size(); ++position_) {
         const char c = text_[position_];
@@ -67,25 +74,32 @@ bool FormulaReader::next(TypedNumber& number, char& joiner)
             if (!inNumber) {
                 inNumber = true;
                 negative = minusSeen;
+                start = position_;
+            } else if (gathered) {
+                digits_.push_back(c);
             }
-            digits_.push_back(c);
             break;
         case FormulaChar::operation:
             if (inNumber) {
+                setTypedNumber(number, negative, digits());
                 ++position_;
                 joiner = c;
-                setTypedNumber(number, negative, digits_);
                 return true;
             }
             if (c != '*') {
                 minusSeen = c == '-';
             }
             break;
-        case FormulaChar::other: break;
+        case FormulaChar::other:
+            if (inNumber && !gathered) {
+                digits_.assign(text_.substr(start, position_ - start));
+                gathered = true;
+            }
+            break;
         }
     }
     if (inNumber) {
-        setTypedNumber(number, negative, digits_);
+        setTypedNumber(number, negative, digits());
     }
     return inNumber;
 }

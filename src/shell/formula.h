@@ -23,7 +23,7 @@ class FormulaReader {
   private:
     std::string_view text_;
     std::size_t position_ = 0;
-    std::string digits_; // of the number being read, kept for its room
+    std::string digits_; // of a number split by other characters, kept for its room
 };
 
 // Whether the number (with either sign) names a stored polynomial.

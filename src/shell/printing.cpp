@@ -39,7 +39,10 @@ constexpr std::uint64_t kZeroDigits = 0x3030303030303030ULL; // "00000000"
 // Writes value in decimal at `at` (kDecimalRoom bytes free, some written
 // beyond the digits); returns the end of the digits. A few instructions and
 // no branch per digit: printing writes one or two numbers for each of up to
-// a million terms.
+// a million terms. Set kSmallLookup where values below 10^4 and above it
+// come in runs (powers, which fall term by term): one lookup then, where a
+// branch on it would be mispredicted at random values (coefficients).
+template <bool kSmallLookup>
 [[gnu::always_inline]] inline char* writeDecimal(char* at, std::uint32_t value)
 {
     constexpr std::uint32_t kEightDigits = 100000000;
@@ -58,9 +61,7 @@ constexpr std::uint64_t kZeroDigits = 0x3030303030303030ULL; // "00000000"
         *at = static_cast<char>('0' + value);
         return at + 1;
     }
-    if (value < 10000) {
-        // Small values, most powers and coefficients of short polynomials:
-        // one lookup.
+    if (kSmallLookup && value < 10000) {
         std::uint32_t digits = kFourDigits[value];
         const auto zeros = static_cast<unsigned>(std::countr_zero(digits | 1U << 24)) / 8;
         digits = (digits >> (8 * zeros)) | static_cast<std::uint32_t>(kZeroDigits);
@@ -88,7 +89,7 @@ char* writeTerm(char* at, std::int32_t c, std::uint32_t power)
     *at++ = static_cast<char>('+' + (negative & 2U));
     const std::uint32_t magnitude = (static_cast<std::uint32_t>(c) ^ negative) - negative;
     if (magnitude != 1 || power == 0) {
-        at = writeDecimal(at, magnitude);
+        at = writeDecimal<false>(at, magnitude);
     }
     if (power == 0) {
         return at;
@@ -98,7 +99,7 @@ char* writeTerm(char* at, std::int32_t c, std::uint32_t power)
     if (power == 1) {
         return at + 1;
     }
-    return writeDecimal(at + 2, power);
+    return writeDecimal<true>(at + 2, power);
 }
 
 // The printed form is made in pieces of at most kPieceLength bytes: printing
@@ -175,7 +176,7 @@ void listPolynomials(Console& console, const PolynomialStore& store)
         console.write(message::kListedBefore);
         console.write(std::string_view(
             number, static_cast<std::size_t>(
-                        writeDecimal(number, static_cast<std::uint32_t>(i) + 1) - number)));
+                        writeDecimal<true>(number, static_cast<std::uint32_t>(i) + 1) - number)));
         console.write(message::kListedAfter);
         printPolynomial(console, storeAt(store, i));
         console.endLine();

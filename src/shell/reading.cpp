@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <charconv>
+#include <cstddef>
 
 namespace {
 
@@ -423,6 +424,54 @@ TypedNumber wordToNumber(const Word& word)
     TypedNumber number;
     readDigits(source, number, negative);
     return number;
+}
+
+UsualTerm peekUsualTerm(std::string_view input)
+{
+    const char* at = input.data();
+    const char* const end = at + input.size();
+    auto skipSeparators = [&] {
+        while (at < end && isSeparator(static_cast<unsigned char>(*at))) {
+            ++at;
+        }
+    };
+    // 1 to 7 digits at the start of bytes, without leading zeros or a lone
+    // 0: their number, else 0.
+    auto usualDigits = [](std::uint64_t bytes) {
+        const std::size_t length = leadingDigits(bytes);
+        const bool usual =
+            (length - 1 < sizeof bytes - 1) & ((length == 1) | ((bytes & 0xFF) != '0'));
+        return usual ? length : 0;
+    };
+    UsualTerm term;
+    skipSeparators();
+    // The power word and the separator after it lie in eight bytes, and the
+    // coefficient's sign and digits and the byte after them in nine.
+    if (end - at < 2 * static_cast<std::ptrdiff_t>(sizeof(std::uint64_t))) {
+        return term;
+    }
+    const std::uint64_t powerBytes = loadEightBytes(at);
+    const std::size_t powerLength = usualDigits(powerBytes);
+    if (powerLength == 0 || !isSeparator(static_cast<unsigned char>(at[powerLength]))) {
+        return term;
+    }
+    term.power = valueOfDigits(powerBytes, powerLength);
+    at += powerLength;
+    skipSeparators();
+    if (end - at <= static_cast<std::ptrdiff_t>(sizeof(std::uint64_t))) {
+        return term;
+    }
+    const bool negative = *at == '-';
+    at += static_cast<std::size_t>(negative || *at == '+');
+    const std::uint64_t bytes = loadEightBytes(at);
+    const std::size_t length = usualDigits(bytes);
+    if (length == 0) {
+        return term;
+    }
+    const auto magnitude = static_cast<std::int32_t>(valueOfDigits(bytes, length));
+    term.coefficient = negative ? -magnitude : magnitude;
+    term.length = static_cast<std::size_t>(at + length - input.data());
+    return term;
 }
 
 namespace {

@@ -64,6 +64,20 @@ char readAnswer(Console& console);
 // other character; 0 when the word does not begin so.
 TypedNumber wordToNumber(const Word& word);
 
+// A power and its coefficient as the entry dialogue reads them (a word, then
+// a number), when the input begins with the usual pair and holds it whole:
+// after separators, a power of 1 to 7 digits without leading zeros and a
+// separator after it, separators, and a coefficient of an optional sign
+// and 1 to 7 such digits. length is the bytes the pair takes up to the end
+// of the coefficient's digits, 0 when the input does not begin so (then
+// power and coefficient are unspecified); such input is read item by item.
+struct UsualTerm {
+    std::size_t length = 0;
+    std::uint32_t power = 0;
+    std::int32_t coefficient = 0;
+};
+UsualTerm peekUsualTerm(std::string_view input);
+
 // Writes the prompt and reads a number, asking again after an unreadable one.
 TypedNumber askNumber(Console& console, std::string_view prompt);
 

@@ -268,3 +268,55 @@ TEST(ReadWordTest, EveryLengthAroundEightBytesIsJudgedWhole)
 }
 
 } // namespace
+
+// A power and a coefficient of every kind, separated in every way, with
+// more input after them: peekUsualTerm takes the usual ones, and what it
+// takes is what reading the word and the number takes; the others it leaves
+// to them.
+TEST(PeekUsualTermTest, TakesTheUsualTermAsTheItemReadersDo)
+{
+    const std::string powers[] = {"0",  "7",  "42", "1234567", "12345678", "00", "07",
+                                  "+3", "-3", "5x", "5=",      "=",        "x"};
+    const std::string coefficients[] = {"0",  "-0", "+7",  "9999999", "-1234567", "12345678",
+                                        "05", "-",  "- 5", "x",       "3x",       "-42="};
+    const std::string separators[] = {" ", "\n", "\t\r\n", "  \n "};
+    for (const std::string& power : powers) {
+        for (const std::string& coefficient : coefficients) {
+            for (const std::string& between : separators) {
+                for (const std::string& after :
+                     {std::string(" 1 2 3 4 5 6 7 8 ="), std::string()}) {
+                    std::string input = between;
+                    input += power;
+                    input += between;
+                    input += coefficient;
+                    input += after;
+                    SCOPED_TRACE('"' + input + '"');
+                    const UsualTerm term = peekUsualTerm(input);
+                    const bool usualPower =
+                        power.size() <= 7 &&
+                        power.find_first_not_of("0123456789") == std::string::npos &&
+                        !power.empty() && (power == "0" || power[0] != '0');
+                    const std::string magnitude =
+                        coefficient.substr(coefficient[0] == '-' || coefficient[0] == '+' ? 1 : 0);
+                    const std::size_t digits = magnitude.find_first_not_of("0123456789");
+                    const std::size_t length =
+                        digits == std::string::npos ? magnitude.size() : digits;
+                    const bool usualCoefficient =
+                        length >= 1 && length <= 7 && (length == 1 || magnitude[0] != '0');
+                    EXPECT_EQ(term.length != 0, usualPower && usualCoefficient && !after.empty());
+                    if (term.length == 0) {
+                        continue;
+                    }
+                    Console console(input);
+                    const Word word = readWord(console);
+                    EXPECT_FALSE(word.hasEquals);
+                    EXPECT_EQ(wordToNumber(word).value, term.power);
+                    const auto number = readNumber(console);
+                    ASSERT_TRUE(number.has_value());
+                    EXPECT_EQ(number->value, term.coefficient);
+                    EXPECT_EQ(input.size() - console.buffered().size(), term.length);
+                }
+            }
+        }
+    }
+}
