@@ -2,10 +2,12 @@
 
 #include "core/arithmetic_error.h"
 #include "core/integer/content.h"
+#include "core/integer/divisibility.h"
 #include "core/integer/heuristic_gcd.h"
 #include "core/integer/integer_division.h"
 #include "core/integer/multimodular_gcd.h"
 #include "core/primes/word_primes.h"
+#include "integer/crafted_families.h"
 #include "polynomial_notation.h"
 #include "random_polynomials.h"
 #include "reference/exact_reference.h"
@@ -414,6 +416,51 @@ TEST(FoldGcd, GivesWhatPolynomialGcdGives)
         EXPECT_EQ(foldGcd(running, *next), gcdOf(running, *next))
             << notation(running) << ", " << notation(*next);
     }
+}
+
+} // namespace
+
+namespace {
+
+Polynomial primitivePositive(const WidePolynomial& values)
+{
+    const Polynomial p = narrow(values);
+    return p.coefficients().back() < 0 ? narrow(wideScaled(values, -1)) : p;
+}
+
+// A = G·(X - 2), B = G·v with v(2) a multiple of every gcd transform prime
+// and of 2^7 - 2 and 2^23 - 2: every fixed image and both heuristic points
+// see G·(X - 2). The gcd is still G, with the candidate G·(X - 2) refused
+// once (one drawn image in its proof) and the gcd finished on drawn primes.
+TEST(PolynomialGcd, SurvivesInputsMadeAgainstItsPrimesAndPoints)
+{
+    const WidePolynomial g = crafted::randomMonic(50, 5);
+    const WidePolynomial v = widen(crafted::digitsOfProduct(crafted::againstTheProgram()));
+    const Polynomial a = narrow(wideProduct(g, {-2, 1}));
+    const Polynomial b = narrow(wideProduct(g, v));
+    const DivisibilityCounts before = divisibilityCounts();
+    EXPECT_EQ(gcdOf(a, b), narrow(g));
+    EXPECT_LE(divisibilityCounts().drawnPrimeImages - before.drawnPrimeImages, 2U);
+    EXPECT_EQ(gcdOf(b, a), narrow(g));
+}
+
+// The wide cofactor: the gcd is G, and G named with A again and again in a
+// gcd of many is proven once: the folds after the first take no image.
+TEST(FoldGcd, ProvesAWideCofactorOnceInAGcdOfMany)
+{
+    const crafted::WideCofactor family = crafted::wideCofactor();
+    const Polynomial a = narrow(family.a);
+    const Polynomial g = primitivePositive(family.g);
+    EXPECT_EQ(gcdOf(a, narrow(family.b)), g);
+    Polynomial running = foldGcd(g, a);
+    EXPECT_EQ(running, g);
+    const DivisibilityCounts before = divisibilityCounts();
+    for (int i = 0; i < 998; ++i) {
+        running = foldGcd(running, a);
+    }
+    EXPECT_EQ(running, g);
+    EXPECT_EQ(divisibilityCounts().fixedPrimeImages, before.fixedPrimeImages);
+    EXPECT_EQ(divisibilityCounts().drawnPrimeImages, before.drawnPrimeImages);
 }
 
 } // namespace
