@@ -610,7 +610,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     FuzzedDataProvider data(bytes, size);
     const int shape = data.ConsumeIntegralInRange<int>(0, 31);
     const bool isLong = shape == 0;
-    const Operands operands = isLong     ? longOperands(data)
+    const Operands operands = isLong       ? longOperands(data)
                               : shape == 1 ? againstTheProgram(data)
                                            : shortOperands(data);
     const Coefficients& a = operands.a;

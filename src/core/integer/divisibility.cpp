@@ -11,16 +11,16 @@
 #include "core/modular/series_quotient.h"
 #include "core/modular/wide_prime_product.h"
 #include "core/primes/chinese_remainder.h"
-#include "core/primes/modular_arithmetic.h"
 #include "core/primes/drawn_primes.h"
+#include "core/primes/modular_arithmetic.h"
 #include "core/primes/small_primes.h"
 #include "core/primes/word_primes.h"
 #include "core/transforms/small_prime_ntt.h"
 #include "core/vectorised.h"
 
 #include <algorithm>
-#include <cassert>
 #include <bit>
+#include <cassert>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -143,12 +143,16 @@ std::optional<Residues> cofactorModPrime(WideView a, WideView g, std::uint64_t q
 
 // The cofactor modulo the product M of the primes taken so far, as Garner's
 // mixed-radix digits: the residue is d_0 + d_1·q_0 + d_2·q_0·q_1 + ... for
-// the digits[k][i] of term i, any number of primes.
+// the digits[k][i] of term i, any number of primes. Sizes are kept as base-2
+// logarithms in long double, whose error (below 10^-15 a prime) the margin
+// kLogMargin covers.
 struct CofactorLift {
     std::vector<std::uint64_t> primes;
     std::vector<Residues> digits;
-    std::size_t modulusBitsAtLeast = 0; // 2^this <= M
+    std::vector<long double> log2Prefix{0}; // [k]: log2(q_0···q_{k-1})
 };
+
+constexpr long double kLogMargin = 1e-6L;
 
 void extendLift(CofactorLift& lift, const Residues& image, std::uint64_t q)
 {
@@ -173,21 +177,20 @@ void extendLift(CofactorLift& lift, const Residues& image, std::uint64_t q)
     }
     lift.primes.push_back(q);
     lift.digits.push_back(std::move(digits));
-    lift.modulusBitsAtLeast += static_cast<std::size_t>(std::bit_width(q)) - 1;
+    lift.log2Prefix.push_back(lift.log2Prefix.back() + std::log2(static_cast<long double>(q)));
 }
 
-// At least the bits of the largest term of the cofactor's representative in
+// At least log2 of the largest term of the cofactor's representative in
 // (-M/2, M/2]. M - 1 - x has the digits q_k - 1 - d_k, so the larger of x and
-// M - 1 - x shows from the first digit, from the top, where they differ; a
-// magnitude whose top nonzero digit is d_t lies below q_0···q_t.
-std::size_t liftedBits(const CofactorLift& lift)
+// M - 1 - x shows from the first digit, from the top, where they differ. A
+// magnitude whose top nonzero digit is r_t at t lies below (r_t + 1)·q_0···
+// q_{t-1} (a negative term is M - x = (M - 1 - x) + 1, within it too), and
+// the largest such bound has the largest (t, r_t).
+long double liftedLog2(const CofactorLift& lift)
 {
     const std::size_t count = lift.primes.size();
-    std::vector<std::size_t> prefixBits(count + 1, 0);
-    for (std::size_t k = 0; k < count; ++k) {
-        prefixBits[k + 1] = prefixBits[k] + static_cast<std::size_t>(std::bit_width(lift.primes[k]));
-    }
-    std::size_t largest = 0;
+    std::size_t topIndex = 0;
+    std::uint64_t topDigit = 0; // 0: every term zero
     const std::size_t size = count == 0 ? 0 : lift.digits[0].size();
     for (std::size_t i = 0; i < size; ++i) {
         throwIfInterruptedAtStep(i);
@@ -200,18 +203,20 @@ std::size_t liftedBits(const CofactorLift& lift)
                 break;
             }
         }
-        std::size_t top = 0;
         for (std::size_t k = count; k-- > 0;) {
             const std::uint64_t d = lift.digits[k][i];
-            if ((negative ? lift.primes[k] - 1 - d : d) != 0) {
-                top = k + 1;
+            const std::uint64_t digit = negative ? lift.primes[k] - 1 - d : d;
+            if (digit != 0 || (negative && k == 0)) {
+                if (k > topIndex || (k == topIndex && digit >= topDigit)) {
+                    topIndex = k;
+                    topDigit = digit;
+                }
                 break;
             }
         }
-        // A negative term is M - x = (M - 1 - x) + 1: one more bit covers the 1.
-        largest = std::max(largest, prefixBits[top] + (negative ? 1 : 0));
     }
-    return largest;
+    return std::log2(static_cast<long double>(topDigit) + 1) + lift.log2Prefix[topIndex] +
+           kLogMargin;
 }
 
 std::size_t bitsOf(UInt128 value)
@@ -224,17 +229,25 @@ std::size_t bitsOf(UInt128 value)
 // The sizes that decide a proof by the lift: with C the representative, G·C ≡
 // A modulo M; when |A| + |G|·|C|·min(len G, len C) < M coefficient by
 // coefficient, the two sides are equal over the integers. Both terms below
-// 2^(bits - 1) suffice.
+// M / 2 suffice.
 struct ProofSizes {
     std::size_t dividendBits;
-    std::size_t divisorAndLengthBits; // bits of |G|·min(len G, len C), less those of C
+    std::size_t divisorAndLengthBits; // bits of |G| and of min(len G, len C)
 };
+
+// Whether a cofactor of at most 2^cofactorLog2 in size would be proven by
+// primes whose product is 2^modulusLog2.
+bool covers(const ProofSizes& sizes, long double cofactorLog2, long double modulusLog2)
+{
+    const long double larger =
+        std::max(static_cast<long double>(sizes.dividendBits),
+                 static_cast<long double>(sizes.divisorAndLengthBits) + cofactorLog2);
+    return larger + 1 < modulusLog2 - kLogMargin;
+}
 
 bool liftProves(const CofactorLift& lift, const ProofSizes& sizes)
 {
-    const std::size_t needed =
-        std::max(sizes.dividendBits, sizes.divisorAndLengthBits + liftedBits(lift)) + 1;
-    return needed <= lift.modulusBitsAtLeast;
+    return covers(sizes, liftedLog2(lift), lift.log2Prefix.back());
 }
 
 // An upper bound in bits on every cofactor term when the divisor divides: a
@@ -249,17 +262,22 @@ std::size_t cofactorBitsLimit(WideView a, std::size_t cofactorDegree)
 }
 
 // The primes of the cofactor's images, in the order taken: the three small
-// transform primes (the fastest transforms), one prime drawn at run time
-// (drawn_primes.h), the other gcd transform primes, then drawn primes only.
+// transform primes (the fastest transforms), other gcd transform primes up
+// to kFixedImagesBeforeDrawn, which lift a cofactor of about 2^200 with no
+// drawn prime, then one prime drawn at run time (drawn_primes.h), which
+// refuses a divisor made against every fixed prime, then the other gcd
+// transform primes and drawn primes once those run out.
+constexpr std::size_t kFixedImagesBeforeDrawn = 8;
+
 class CofactorPrimes {
-public:
+  public:
     std::uint64_t next()
     {
         ++taken_;
         if (taken_ <= std::size(kSmallPrimes)) {
             return kSmallPrimes[taken_ - 1];
         }
-        if (taken_ == std::size(kSmallPrimes) + 1) {
+        if (taken_ == kFixedImagesBeforeDrawn + 1) {
             return drawWidePrime();
         }
         for (;;) {
@@ -274,7 +292,7 @@ public:
         }
     }
 
-private:
+  private:
     std::size_t taken_ = 0;
     GcdPrimeSequence sequence_;
 };
@@ -295,13 +313,13 @@ bool dividesByCofactor(WideView dividend, WideView divisor)
             return verdict == Verdict::divides;
         }
     }
-    const ProofSizes sizes{
-        bitsOf(largestMagnitude(dividend)),
-        bitsOf(largestMagnitude(divisor)) + bitsOf(std::min(divisor.size(), cofactorSize))};
-    const std::size_t coveringBits =
-        std::max(sizes.dividendBits,
-                 sizes.divisorAndLengthBits + cofactorBitsLimit(dividend, cofactorSize - 1)) +
-        1;
+    const ProofSizes sizes{bitsOf(largestMagnitude(dividend)),
+                           bitsOf(largestMagnitude(divisor)) +
+                               bitsOf(std::min(divisor.size(), cofactorSize))};
+    // Once a cofactor of Mignotte's size, twice over, would be proven, the
+    // lift is the true cofactor if there is one, and it is proven: the lift's
+    // estimate stays within one bit of the true size.
+    const auto mignotte = static_cast<long double>(cofactorBitsLimit(dividend, cofactorSize - 1));
     CofactorLift lift;
     CofactorPrimes primes;
     for (;;) {
@@ -317,7 +335,7 @@ bool dividesByCofactor(WideView dividend, WideView divisor)
         if (liftProves(lift, sizes)) {
             return true;
         }
-        if (lift.modulusBitsAtLeast >= coveringBits) {
+        if (covers(sizes, mignotte + 2, lift.log2Prefix.back())) {
             return false; // a true cofactor would have been lifted and proven
         }
     }

@@ -18,9 +18,10 @@
 //    checked by a product), lifted by Garner's steps over as many primes as
 //    it takes: an image that does not exist proves the answer no; the lift C
 //    proves yes as soon as |dividend| + |divisor|·|C|·len stays below the
-//    primes' product. The primes: the three small transform primes, one
-//    prime of (2^61, 2^62) drawn at run time (drawn_primes.h), the other gcd
-//    transform primes, then drawn primes. Once the product covers Mignotte's
+//    primes' product. The primes: the three small transform primes and five
+//    other gcd transform primes (to about 2^240), one prime of (2^61, 2^62)
+//    drawn at run time (drawn_primes.h), the other gcd transform primes, then
+//    drawn primes. Once the product covers Mignotte's
 //    bound 2^deg q·‖dividend‖₂ on any cofactor (times |divisor|·len), an
 //    unproven lift proves no.
 // Cost, for every input: a true divisor takes about (bits of q + bits of
@@ -28,8 +29,9 @@
 // dividend's length, O(n log n), and the drawn prime's image (about five of
 // them): quasi-linear in the cofactor's size, never steps in big integers. A
 // divisor that does not divide is refused by the first prime without an
-// image; one made so that every fixed prime has an image still meets the
-// drawn prime, which has one only with probability below 4·10^-11 (the count
+// image; one made so that every fixed prime has an image meets the drawn
+// prime after eight fixed ones, and it has one only with probability below
+// 4·10^-11 (the count
 // in drawn_primes.h); past it, primes up to the covering bound (deg q / 30 of
 // them) would decide. Memory linear in the dividend's length times the
 // primes taken. The inputs are not changed. Throws Interrupted when asked to

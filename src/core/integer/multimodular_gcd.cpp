@@ -151,15 +151,12 @@ std::optional<WideCoefficients> provenGcd(const GcdImages& images, std::int64_t 
 // that they all divide), so the rest are drawn at run time
 // (drawn_primes.h), which no input can be made against.
 class ImagePrimes {
-public:
-    std::uint64_t next()
-    {
-        return drawing_ ? drawWidePrime() : nextGcdPrime(sequence_);
-    }
+  public:
+    std::uint64_t next() { return drawing_ ? drawWidePrime() : nextGcdPrime(sequence_); }
     bool drawing() const { return drawing_; }
     void startDrawing() { drawing_ = true; }
 
-private:
+  private:
     GcdPrimeSequence sequence_;
     bool drawing_ = false;
 };

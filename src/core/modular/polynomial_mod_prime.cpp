@@ -134,7 +134,8 @@ Residues multiplyModPrime(const Residues& a, const Residues& b, std::uint64_t p)
     Residues result;
     if (wideProductsReach(p, n) && a.size() * b.size() > kWideProductCostFactor * n * levels) {
         result = productModWidePrime(a, b, p);
-    } else if (transformsReach(p, n) && a.size() * b.size() > n * levels) {
+    } else if (p < (std::uint64_t{1} << 31) && transformsReach(p, n) &&
+               a.size() * b.size() > n * levels) {
         const NarrowResidues narrowA(a.begin(), a.end());
         const NarrowResidues narrowB(b.begin(), b.end());
         const NarrowResidues product =

@@ -3,8 +3,8 @@
 #include "core/int128.h"
 #include "core/interruption.h"
 #include "core/modular/residues.h"
-#include "core/primes/modular_arithmetic.h"
 #include "core/modular/wide_prime_product.h"
+#include "core/primes/modular_arithmetic.h"
 #include "core/transforms/small_prime_ntt.h"
 
 #include <algorithm>

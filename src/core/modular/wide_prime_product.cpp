@@ -2,9 +2,11 @@
 
 #include "core/interruption.h"
 #include "core/primes/modular_arithmetic.h"
+#include "core/primes/small_primes.h"
 #include "core/primes/word_primes.h"
 #include "core/transforms/small_prime_ntt.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -12,8 +14,10 @@ namespace {
 
 constexpr std::size_t kPrimes = 5;
 
-// The five largest gcd transform primes q_j, and for Garner's steps: the
-// factors q_k mod q_j (k < j) and (q_0···q_{j-1})^-1 mod q_j.
+// The primes q_j: the three small transform primes and the two largest other
+// gcd transform primes, whose tables the proofs of divisibility build anyway;
+// for Garner's steps: the factors q_k mod q_j (k < j) and
+// (q_0···q_{j-1})^-1 mod q_j.
 struct ProductPrimes {
     std::array<std::uint32_t, kPrimes> primes{};
     std::array<std::array<FixedMultiplier, kPrimes>, kPrimes> factor{};
@@ -25,9 +29,14 @@ const ProductPrimes& productPrimes()
 {
     static const ProductPrimes table = [] {
         ProductPrimes t;
+        std::copy(std::begin(kSmallPrimes), std::end(kSmallPrimes), t.primes.begin());
         GcdPrimeSequence sequence;
-        for (std::uint32_t& q : t.primes) {
-            q = static_cast<std::uint32_t>(nextGcdPrime(sequence));
+        for (std::size_t j = std::size(kSmallPrimes); j < kPrimes;) {
+            const auto q = static_cast<std::uint32_t>(nextGcdPrime(sequence));
+            if (std::find(std::begin(kSmallPrimes), std::end(kSmallPrimes), q) ==
+                std::end(kSmallPrimes)) {
+                t.primes[j++] = q;
+            }
         }
         for (std::size_t j = 0; j < kPrimes; ++j) {
             const std::uint64_t q = t.primes[j];

@@ -8,8 +8,8 @@
 // Products of polynomials modulo a prime of 2^31 to 2^62 (the primes drawn at
 // run time, drawn_primes.h), through the transforms of five word primes: the
 // exact product of the residues, below len·p² < 2^145, is found modulo five
-// gcd transform primes (word_primes.h, each above 2^30.9, their product above
-// 2^154) by small_prime_ntt.h and brought back by Garner's steps, then
+// gcd transform primes (word_primes.h: the three small ones and two more,
+// their product above 2^150) by small_prime_ntt.h and brought back by Garner's steps, then
 // reduced modulo p. About five products modulo one small prime, and
 // quasi-linear like them, where a scalar transform modulo p itself would be
 // slower still.

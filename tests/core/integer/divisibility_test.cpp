@@ -197,8 +197,8 @@ DivisibilityCounts countsSince(const DivisibilityCounts& before)
 
 // G·v over G·(X - 2), v(2) a multiple of every gcd transform prime: each of
 // them has an image of the cofactor, so only the drawn prime refuses it. The
-// counts show that the proof stops there, after the three small primes and
-// one drawn prime, whatever the fixed primes say.
+// counts show that the proof stops there, after eight fixed primes and one
+// drawn prime, whatever the other fixed primes would say.
 TEST(Divides, RefusesADivisorMadeAgainstEveryFixedPrimeAtTheDrawnOne)
 {
     const WidePolynomial g = crafted::randomMonic(50, 3);
@@ -208,7 +208,7 @@ TEST(Divides, RefusesADivisorMadeAgainstEveryFixedPrimeAtTheDrawnOne)
         const DivisibilityCounts before = divisibilityCounts();
         EXPECT_FALSE(divides(narrow64(dividend), narrow64(wideProduct(g, {-2, 1}))));
         const DivisibilityCounts taken = countsSince(before);
-        EXPECT_LE(taken.fixedPrimeImages, std::size(kSmallPrimes));
+        EXPECT_LE(taken.fixedPrimeImages, 8U);
         EXPECT_EQ(taken.drawnPrimeImages, 1U);
     }
     EXPECT_TRUE(divides(narrow64(dividend), narrow64(g)));
@@ -216,18 +216,18 @@ TEST(Divides, RefusesADivisorMadeAgainstEveryFixedPrimeAtTheDrawnOne)
 }
 
 // The wide cofactor at degree 2,030: A / G has terms up to 2^202, so the
-// lift takes about (202 + 25 + 11) / 30 primes, one of them drawn; a divisor
-// that is off by one factor (1 - X) is refused by the first image.
+// lift takes about (202 + 25 + 11) / 30 primes, and no drawn one; a divisor
+// with the factor X - 2 more is refused by the first image.
 TEST(Divides, ProvesAWideCofactorByAsManyPrimesAsItsWidthNeeds)
 {
     const crafted::WideCofactor family = crafted::wideCofactor();
     DivisibilityCounts before = divisibilityCounts();
     EXPECT_TRUE(divides(narrow64(family.a), narrow64(family.g)));
     DivisibilityCounts taken = countsSince(before);
-    EXPECT_LE(taken.fixedPrimeImages, 10U);
-    EXPECT_LE(taken.drawnPrimeImages, 1U);
+    EXPECT_LE(taken.fixedPrimeImages, 8U);
+    EXPECT_EQ(taken.drawnPrimeImages, 0U);
     before = divisibilityCounts();
-    EXPECT_FALSE(divides(narrow64(family.a), narrow64(wideProduct(family.g, {1, -1}))));
+    EXPECT_FALSE(divides(narrow64(family.a), narrow64(wideProduct(family.g, {-2, 1}))));
     taken = countsSince(before);
     EXPECT_LE(taken.fixedPrimeImages + taken.drawnPrimeImages, 1U);
 }
