@@ -29,6 +29,7 @@ exits; the expected gcd is printed on standard output.
               one of 2030 (s = 1), 36300 (s = 10), 72600 (s = 20)
     widecontrol  the same B and G, A = G·(sparse ±1) of A0's degree
     widerepeat   G and A of wide, "gcd 1 2 2 ... 2" with 999 copies of A
+    widerepeatcontrol  the same with A of widecontrol
 """
 import random
 import sys
@@ -200,7 +201,7 @@ def families(kind, degree, out, long):
         for _ in range(24):
             g = dense_mul(g, [1, -1])
         b = dense_mul(g, V)
-        if kind == "widecontrol":
+        if kind in ("widecontrol", "widerepeatcontrol"):
             sparse = [0] * (len(a0))
             for e in rng.sample(range(1, len(a0) - 1), 58) + [0, len(a0) - 1]:
                 sparse[e] = rng.choice((-1, 1))
@@ -209,7 +210,7 @@ def families(kind, degree, out, long):
             a = dense_mul(a0, W)
         expected = primitive_positive(g)
         with open(out, "w") as f:
-            if kind == "widerepeat":
+            if kind.startswith("widerepeat"):
                 f.write(add_command(as_dict(expected)) + add_command(as_dict(a)) +
                         "gcd 1" + " 2" * 999 + " = n\nexit\n")
             else:
