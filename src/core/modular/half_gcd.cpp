@@ -248,19 +248,16 @@ Residues gcdByHalfGcd(Residues a, Residues b, std::uint64_t p)
     if (a.size() < b.size()) {
         std::swap(a, b);
     }
-    // Each round halves the degree at least, then one division keeps deg a > deg b.
+    // Each round takes one division, which makes deg a > deg b and ends at
+    // once a gcd whose next remainder is zero (a large common factor, the
+    // usual case), then halves the degree at least.
     while (!b.empty() && a.size() > kHalfGcdBaseCaseMaxLength) {
-        if (a.size() == b.size()) {
-            divideModPrime(a, b, p);
-            std::swap(a, b);
-            continue;
-        }
-        apply(halfGcd(a, b, p), a, b, p);
-        if (b.empty()) {
-            break;
-        }
         divideModPrime(a, b, p);
         std::swap(a, b);
+        if (b.empty() || a.size() <= kHalfGcdBaseCaseMaxLength) {
+            break;
+        }
+        apply(halfGcd(a, b, p), a, b, p);
     }
     return gcdByEuclid(std::move(a), std::move(b), p);
 }
