@@ -103,24 +103,14 @@ constexpr std::size_t kStepsWork = 1 << 14;
 
 thread_local DivisibilityCounts counts;
 
-Residues imageOf(WideView values, std::uint64_t q)
-{
-    Residues residues(values.size());
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        throwIfInterruptedAtStep(i);
-        residues[i] = reduceMod(values[i], q);
-    }
-    return residues;
-}
-
 // The cofactor A / G modulo q, when G divides A modulo q: the quotient, and
 // its product with G compared with A, term by term. Nothing otherwise, which
 // proves that G does not divide A over the integers (lc G is a unit mod q).
 // q is a gcd transform prime (word_primes.h) or a prime of (2^31, 2^62).
 std::optional<Residues> cofactorModPrime(WideView a, WideView g, std::uint64_t q)
 {
-    const Residues imageA = imageOf(a, q);
-    const Residues imageG = imageOf(g, q);
+    const Residues imageA = reduceModPrimeKeepingLength(a, q);
+    const Residues imageG = reduceModPrimeKeepingLength(g, q);
     if (q > (std::uint64_t{1} << 31)) {
         ++counts.drawnPrimeImages;
         Residues quotient = quotientModWidePrime(imageA, imageG, q);

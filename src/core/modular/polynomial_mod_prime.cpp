@@ -189,14 +189,13 @@ Residues divideModPrime(Residues& a, const Residues& b, std::uint64_t p)
     return divideModPrimeBySchoolbook(a, b, p);
 }
 
-Residues reduceModPrime(std::span<const std::int64_t> coefficients, std::uint64_t p)
+Residues reduceModPrimeKeepingLength(std::span<const std::int64_t> coefficients, std::uint64_t p)
 {
     Residues image(coefficients.size());
     const auto sp = static_cast<std::int64_t>(p);
-    const bool narrow = p > (std::uint64_t{1} << 30) && p < (std::uint64_t{1} << 31);
     for (std::size_t i = 0; i < coefficients.size(); ++i) {
         const std::int64_t value = coefficients[i];
-        if (narrow && value >= -2 * sp && value < 2 * sp) {
+        if (value >= -2 * sp && value < 2 * sp) {
             // Two conditional steps instead of a division: the value lies in [-2p, 2p).
             std::int64_t r = value < 0 ? value + 2 * sp : value;
             r = r >= sp ? r - sp : r;
@@ -205,6 +204,12 @@ Residues reduceModPrime(std::span<const std::int64_t> coefficients, std::uint64_
             image[i] = reduceMod(value, p);
         }
     }
+    return image;
+}
+
+Residues reduceModPrime(std::span<const std::int64_t> coefficients, std::uint64_t p)
+{
+    Residues image = reduceModPrimeKeepingLength(coefficients, p);
     dropLeadingZeros(image);
     return image;
 }

@@ -21,7 +21,9 @@ void dropLeadingZeros(Residues& values);
 void makeMonic(Residues& values, std::uint64_t p);
 
 // The image of an integer polynomial modulo p, normalised. The input is not changed.
+// reduceModPrimeKeepingLength keeps the zero highest residues (one per value).
 Residues reduceModPrime(std::span<const std::int64_t> coefficients, std::uint64_t p);
+Residues reduceModPrimeKeepingLength(std::span<const std::int64_t> coefficients, std::uint64_t p);
 
 // A·B modulo p, normalised: schoolbook for short operands, transforms for
 // long ones when p allows them (transformsReach).

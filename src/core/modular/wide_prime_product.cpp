@@ -95,8 +95,9 @@ Residues productModWidePrime(ResidueView a, ResidueView b, std::uint64_t p)
             const std::uint64_t q = t.primes[j];
             std::uint64_t known = 0;
             for (std::size_t k = j; k-- > 0;) {
-                known = addMod(multiplyBy(t.factor[j][k], known, q),
-                               multiplyBy(t.reduce[j], digits[k], q), q);
+                // Every prime lies in (2^30, 2^31): a digit below q_k is below 2q.
+                const std::uint64_t digit = digits[k] >= q ? digits[k] - q : digits[k];
+                known = addMod(multiplyBy(t.factor[j][k], known, q), digit, q);
             }
             digits[j] = multiplyBy(t.inverse[j], subMod(products[j][i], known, q), q);
         }
