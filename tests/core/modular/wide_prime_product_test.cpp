@@ -65,7 +65,8 @@ TEST(QuotientModWidePrime, AgreesWithTheSchoolbookDivision)
     for (const std::uint64_t p : widePrimes()) {
         for (const auto& [m, n] : {std::pair{1, 1}, {300, 40}, {2000, 900}}) {
             SCOPED_TRACE(std::to_string(p) + ": " + std::to_string(m) + " by " + std::to_string(n));
-            Residues a = randomResidues(static_cast<std::size_t>(m + n), p, engine);
+            Residues a = randomResidues(static_cast<std::size_t>(m) + static_cast<std::size_t>(n),
+                                        p, engine);
             Residues b = randomResidues(static_cast<std::size_t>(n), p, engine);
             b.back() = b.back() == 0 ? 1 : b.back();
             Residues remainder = a;
