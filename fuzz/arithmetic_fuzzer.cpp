@@ -15,7 +15,9 @@
 //
 // Most inputs are short (degree up to 16, every coefficient chosen by the
 // bytes); one in 32 is long (up to 400 coefficients drawn from a seed
-// in the bytes), so that the transforms and the half-gcd run too.
+// in the bytes), so that the transforms and the half-gcd run too; one in 32
+// is made against the gcd's own primes and points (againstTheProgram), so
+// that an hour of fuzzing meets the unlucky images and refused candidates.
 
 #include "core/arithmetic_error.h"
 #include "core/int128.h"
@@ -567,13 +569,68 @@ Operands longOperands(FuzzedDataProvider& data)
     return operands;
 }
 
+// The binary digits, lowest first, of the product of `factors`.
+Coefficients binaryDigitsOfProduct(const std::vector<std::uint64_t>& factors)
+{
+    std::vector<std::uint32_t> limbs{1};
+    for (const std::uint64_t factor : factors) {
+        std::uint64_t carry = 0;
+        for (std::uint32_t& limb : limbs) {
+            const std::uint64_t value = std::uint64_t{limb} * factor + carry; // factor < 2^32
+            limb = static_cast<std::uint32_t>(value);
+            carry = value >> 32;
+        }
+        if (carry != 0) {
+            limbs.push_back(static_cast<std::uint32_t>(carry));
+        }
+    }
+    Coefficients digits;
+    for (const std::uint32_t limb : limbs) {
+        for (int bit = 0; bit < 32; ++bit) {
+            digits.push_back(static_cast<std::int32_t>((limb >> bit) & 1U));
+        }
+    }
+    return trimmed(digits);
+}
+
+// G·(X - 2) and G·v, v the binary digits of a product of the program's own
+// primes (gcd transform primes chosen by the bytes) and of 2^7 - 2 and
+// 2^23 - 2 (the heuristic's points): each chosen prime sees G·(X - 2) as the
+// gcd, which is G over the integers, so the gcd must survive unlucky images
+// and refuse a candidate that every fixed image agrees on.
+Operands againstTheProgram(FuzzedDataProvider& data)
+{
+    Coefficients g = trimmed(decodePolynomial(data, 8));
+    if (g.empty()) {
+        g = {1};
+    }
+    const std::uint64_t chosen = data.ConsumeIntegral<std::uint64_t>();
+    std::vector<std::uint64_t> factors;
+    GcdPrimeSequence primes;
+    for (int i = 0; i < 41; ++i) {
+        const std::uint64_t p = nextGcdPrime(primes);
+        if (((chosen >> i) & 1U) != 0) {
+            factors.push_back(p);
+        }
+    }
+    if (data.ConsumeBool()) {
+        factors.push_back((1U << 7) - 2);
+        factors.push_back((1U << 23) - 2);
+    }
+    factors.push_back(1 + data.ConsumeIntegralInRange<std::uint64_t>(0, 3)); // v(2) + 0..3
+    return {withFactor(g, {-2, 1}), withFactor(g, binaryDigitsOfProduct(factors)), false};
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size)
 {
     FuzzedDataProvider data(bytes, size);
-    const bool isLong = data.ConsumeIntegralInRange<int>(0, 31) == 0;
-    const Operands operands = isLong ? longOperands(data) : shortOperands(data);
+    const int shape = data.ConsumeIntegralInRange<int>(0, 31);
+    const bool isLong = shape == 0;
+    const Operands operands = isLong       ? longOperands(data)
+                              : shape == 1 ? againstTheProgram(data)
+                                           : shortOperands(data);
     const Coefficients& a = operands.a;
     const Coefficients& b = operands.b;
     const std::int32_t fa = decodeCoefficient(data);

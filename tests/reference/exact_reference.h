@@ -120,6 +120,13 @@ inline Polynomial narrow(const WidePolynomial& p)
     return Polynomial{std::vector<std::int32_t>(p.begin(), p.end())};
 }
 
+// A·B in 128 bits, when it fits 32 bits.
+inline std::optional<Polynomial> productIfItFits(const Polynomial& a, const Polynomial& b)
+{
+    const WidePolynomial product = wideProduct(widen(a.coefficients()), widen(b.coefficients()));
+    return fitsCoefficients(product) ? std::optional<Polynomial>(narrow(product)) : std::nullopt;
+}
+
 // The combination that op ('+', '-' or '*') names, as a formula writes it:
 // the notation of the tables and of wideCombination.
 inline Combination combinationOf(char op)

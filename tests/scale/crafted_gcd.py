@@ -13,6 +13,23 @@ over the integers, so that the images there have a spurious linear factor.
 
 Each session adds the two polynomials, asks for their gcd (not stored) and
 exits; the expected gcd is printed on standard output.
+
+  crafted_gcd.py FAMILY DEGREE OUT [LONG]
+    A = G·(X - 2), B = G·v, G random monic of degree DEGREE (values -9..9),
+    v the 0/1 digits of N, so that every prime dividing N sees X - 2 in the
+    gcd and the values at X = 2^7 and 2^23 share 2^k - 2 when N has it:
+    primes    N = the 41 gcd primes k·2^21 + 1 in (2^30, 2^31)
+    small     N = the three small transform primes k·2^24 + 1
+    points    N = (2^7 - 2)·(2^23 - 2)
+    all       N = the 41 primes times the points (deg v = 1,278)
+    control   v(2) = that N + 2
+    LONG multiplies N by 3^2366 (deg v = 5,028).
+    wide      A = A0·W, B = G·V, G = (1 - X)^24·W: A0 = prod_{i<=60} (1 - X^(s·i)),
+              W random ±1 of degree w, V random ±1 of degree 10; DEGREE = deg A,
+              one of 2030 (s = 1), 36300 (s = 10), 72600 (s = 20)
+    widecontrol  the same B and G, A = G·(sparse ±1) of A0's degree
+    widerepeat   G and A of wide, "gcd 1 2 2 ... 2" with 999 copies of A
+    widerepeatcontrol  the same with A of widecontrol
 """
 import random
 import sys
@@ -116,5 +133,110 @@ def main(kind, degree, out):
     print(gcd)
 
 
+def dense_mul(a, b):
+    """The product of two lists of integer coefficients by Kronecker substitution."""
+    bound = max(map(abs, a)) * max(map(abs, b)) * min(len(a), len(b))
+    bits = bound.bit_length() + 2
+    pack = lambda p: sum(c << (bits * i) for i, c in enumerate(p))
+    value = pack(a) * pack(b)
+    out, half, mask = [], 1 << (bits - 1), (1 << bits) - 1
+    for _ in range(len(a) + len(b) - 1):
+        digit = value & mask
+        if digit >= half:
+            digit -= 1 << bits
+        out.append(digit)
+        value = (value - digit) >> bits
+    return out
+
+
+def text_of(coefficients):
+    """The program's notation of a polynomial, highest power first."""
+    parts = []
+    for e in range(len(coefficients) - 1, -1, -1):
+        c = coefficients[e]
+        if c == 0:
+            continue
+        sign = "+" if c > 0 else "-"
+        size = "" if abs(c) == 1 and e > 0 else str(abs(c))
+        power = "" if e == 0 else ("X" if e == 1 else f"X^{e}")
+        parts.append(sign + size + power)
+    return "".join(parts)
+
+
+def primitive_positive(coefficients):
+    from math import gcd
+    content = 0
+    for c in coefficients:
+        content = gcd(content, c)
+    sign = 1 if coefficients[-1] > 0 else -1
+    return [sign * c // content for c in coefficients]
+
+
+def as_dict(coefficients):
+    return {e: c for e, c in enumerate(coefficients) if c != 0}
+
+
+def gcd_primes():
+    primes, k = [], (1 << 10) - 1
+    while (k << 21) > (1 << 30):
+        if is_prime((k << 21) + 1):
+            primes.append((k << 21) + 1)
+        k -= 1
+    return primes
+
+
+def families(kind, degree, out, long):
+    rng = random.Random(f"{kind}{degree}{long}")
+    if kind.startswith("wide"):
+        s = degree // 1830 if degree >= 1830 * 10 else 1
+        w = degree - 1830 * s
+        a0 = [1]
+        for i in range(1, 61):
+            factor = [0] * (s * i + 1)
+            factor[0], factor[-1] = 1, -1
+            a0 = dense_mul(a0, factor)
+        W = [rng.choice((-1, 1)) for _ in range(w + 1)]
+        V = [rng.choice((-1, 1)) for _ in range(11)]
+        g = W
+        for _ in range(24):
+            g = dense_mul(g, [1, -1])
+        b = dense_mul(g, V)
+        if kind in ("widecontrol", "widerepeatcontrol"):
+            sparse = [0] * (len(a0))
+            for e in rng.sample(range(1, len(a0) - 1), 58) + [0, len(a0) - 1]:
+                sparse[e] = rng.choice((-1, 1))
+            a = dense_mul(g, sparse)
+        else:
+            a = dense_mul(a0, W)
+        expected = primitive_positive(g)
+        with open(out, "w") as f:
+            if kind.startswith("widerepeat"):
+                f.write(add_command(as_dict(expected)) + add_command(as_dict(a)) +
+                        "gcd 1" + " 2" * 999 + " = n\nexit\n")
+            else:
+                f.write(add_command(as_dict(a)) + add_command(as_dict(b)) + "gcd 1 2 = n\nexit\n")
+        print(text_of(expected))
+        return
+    points = ((1 << 7) - 2) * ((1 << 23) - 2)
+    product = 1
+    for p in gcd_primes():
+        product *= p
+    small = 2130706433 * 2113929217 * 2013265921
+    n = {"primes": product, "small": small, "points": points, "all": product * points,
+         "control": product * points + 2}[kind]
+    if long:
+        n *= 3 ** 2366
+    v = [int(bit) for bit in reversed(bin(n)[2:])]
+    g = [rng.randrange(-9, 10) for _ in range(degree)] + [1]
+    a = dense_mul(g, [-2, 1])
+    b = dense_mul(g, v)
+    with open(out, "w") as f:
+        f.write(add_command(as_dict(a)) + add_command(as_dict(b)) + "gcd 1 2 = n\nexit\n")
+    print(text_of(primitive_positive(g)))
+
+
 if __name__ == "__main__":
-    main(sys.argv[1], int(sys.argv[2]), sys.argv[3])
+    if sys.argv[1] in ("ordinary", "crafted", "factored"):
+        main(sys.argv[1], int(sys.argv[2]), sys.argv[3])
+    else:
+        families(sys.argv[1], int(sys.argv[2]), sys.argv[3], len(sys.argv) > 4 and sys.argv[4] == "1")

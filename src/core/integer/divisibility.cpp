@@ -2,7 +2,6 @@
 
 #include "core/arithmetic_error.h"
 #include "core/int128.h"
-#include "core/integer/big_integer.h"
 #include "core/integer/coefficient_range.h"
 #include "core/integer/product.h"
 #include "core/integer/tiny_gcd.h"
@@ -10,7 +9,9 @@
 #include "core/modular/polynomial_mod_prime.h"
 #include "core/modular/residues.h"
 #include "core/modular/series_quotient.h"
+#include "core/modular/wide_prime_product.h"
 #include "core/primes/chinese_remainder.h"
+#include "core/primes/drawn_primes.h"
 #include "core/primes/modular_arithmetic.h"
 #include "core/primes/small_primes.h"
 #include "core/primes/word_primes.h"
@@ -18,8 +19,8 @@
 #include "core/vectorised.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
-#include <chrono>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -55,21 +56,21 @@ struct WordSteps {
     static constexpr std::uint64_t kUnsignedLimit = std::uint64_t{1} << 62;
 };
 
-template <typename Term> bool fitsTerm(Int128 value)
+bool fitsWord(Int128 value)
 {
-    return value >= std::numeric_limits<Term>::min() && value <= std::numeric_limits<Term>::max();
+    return value >= std::numeric_limits<std::int32_t>::min() &&
+           value <= std::numeric_limits<std::int32_t>::max();
 }
 
-// Schoolbook division that cancels each leading term in turn: the dividend is
-// a multiple exactly when every quotient term is an integer and nothing is
-// left below the divisor's degree.
-template <typename Steps> Verdict divideWithin(WideView dividend, WideView divisor)
+// Schoolbook division that cancels each leading term in turn, in the words of
+// WordSteps: the dividend is a multiple exactly when every quotient term is
+// an integer and nothing is left below the divisor's degree.
+Verdict divideInWords(WideView dividend, WideView divisor)
 {
-    using Value = typename Steps::Value;
-    using Term = typename Steps::Term;
-    if (!std::all_of(divisor.begin(), divisor.end(), fitsTerm<Term>) ||
-        !std::all_of(dividend.begin(), dividend.end(),
-                     [](std::int64_t v) { return Steps::inRange(v); })) {
+    using Value = WordSteps::Value;
+    using Term = WordSteps::Term;
+    if (!std::all_of(divisor.begin(), divisor.end(), fitsWord) ||
+        !std::all_of(dividend.begin(), dividend.end(), WordSteps::inRange)) {
         return Verdict::leavesRange;
     }
     const std::vector<Term> terms(divisor.begin(), divisor.end());
@@ -85,8 +86,8 @@ template <typename Steps> Verdict divideWithin(WideView dividend, WideView divis
             return Verdict::doesNotDivide;
         }
         const Value q = remainder[top] / lead;
-        if (!fitsTerm<Term>(q) ||
-            !Steps::subtractMultiple(remainder.data() + (top - m), terms, static_cast<Term>(q))) {
+        if (!fitsWord(q) || !WordSteps::subtractMultiple(remainder.data() + (top - m), terms,
+                                                         static_cast<Term>(q))) {
             return Verdict::leavesRange;
         }
     }
@@ -96,163 +97,151 @@ template <typename Steps> Verdict divideWithin(WideView dividend, WideView divis
                : Verdict::doesNotDivide;
 }
 
-// The same division on integers of any size, for a divisor whose cofactor is
-// too large for the images below. A cofactor term beyond `limitBits` bits
-// proves that the divisor does not divide.
-bool divideInBigIntegers(WideView dividend, WideView divisor, std::size_t limitBits)
-{
-    // A value becomes a BigInteger only when the steps reach it, and goes
-    // back to zero once cancelled: the steps hold about m + 1 of them at a
-    // time, not one allocation per coefficient (which an interruption would
-    // also have to free).
-    std::vector<BigInteger> remainder(dividend.size());
-    std::size_t reached = dividend.size();
-    const auto reach = [&](std::size_t index) {
-        for (; reached > index; --reached) {
-            remainder[reached - 1] = toBigInteger(dividend[reached - 1]);
-        }
-    };
-    const std::size_t m = divisor.size() - 1;
-    for (std::size_t top = remainder.size(); top-- > m;) {
-        throwIfInterrupted();
-        reach(top - m);
-        if (isZero(remainder[top])) {
-            continue;
-        }
-        const std::optional<BigInteger> q = divideExactly(remainder[top], divisor.back());
-        if (!q || q->magnitude.size() * 32 > limitBits + 32) {
-            return false;
-        }
-        for (std::size_t i = 0; i <= m; ++i) {
-            // Each costs the length of q, which grows up to Mignotte's bound.
-            throwIfInterrupted();
-            subtractProduct(remainder[top - m + i], *q, divisor[i]);
-        }
-        remainder[top] = BigInteger{};
-    }
-    reach(0);
-    const auto low = remainder.begin() + static_cast<std::ptrdiff_t>(std::min(m, remainder.size()));
-    return std::all_of(remainder.begin(), low,
-                       [](const BigInteger& value) { return isZero(value); });
-}
-
 // Small divisions run the steps in words: their cost is bounded by this many
 // multiply-adds, and the images below cost more up to about there.
 constexpr std::size_t kStepsWork = 1 << 14;
 
-UInt128 saturatingProduct(UInt128 a, UInt128 b)
-{
-    const UInt128 most = ~UInt128{0};
-    return a != 0 && b > most / a ? most : a * b;
-}
+thread_local DivisibilityCounts counts;
 
 // The cofactor A / G modulo q, when G divides A modulo q: the quotient, and
 // its product with G compared with A, term by term. Nothing otherwise, which
 // proves that G does not divide A over the integers (lc G is a unit mod q).
-std::optional<Residues> cofactorModSmallPrime(WideView a, WideView g, std::uint32_t q)
+// q is a gcd transform prime (word_primes.h) or a prime of (2^31, 2^62).
+std::optional<Residues> cofactorModPrime(WideView a, WideView g, std::uint64_t q)
 {
-    const auto image = [q](WideView values) {
-        std::vector<std::uint32_t> residues(values.size());
-        for (std::size_t i = 0; i < values.size(); ++i) {
-            throwIfInterruptedAtStep(i);
-            residues[i] = static_cast<std::uint32_t>(reduceMod(values[i], q));
+    const Residues imageA = reduceModPrimeKeepingLength(a, q);
+    const Residues imageG = reduceModPrimeKeepingLength(g, q);
+    if (q > (std::uint64_t{1} << 31)) {
+        ++counts.drawnPrimeImages;
+        Residues quotient = quotientModWidePrime(imageA, imageG, q);
+        if (productModWidePrime(quotient, imageG, q) != imageA) {
+            return std::nullopt;
         }
-        return residues;
-    };
-    const std::vector<std::uint32_t> imageA = image(a);
-    const std::vector<std::uint32_t> imageG = image(g);
-    const std::vector<std::uint32_t> quotient = quotientModSmallPrime(imageA, imageG, q);
-    // Residues below q < 2^31 read the same as signed 32-bit values.
-    const auto signedView = [](const std::vector<std::uint32_t>& values) {
-        return std::span(reinterpret_cast<const std::int32_t*>(values.data()), values.size());
-    };
-    if (productModSmallPrime(signedView(quotient), signedView(imageG), q) != imageA) {
+        return quotient;
+    }
+    ++counts.fixedPrimeImages;
+    const NarrowResidues narrowA(imageA.begin(), imageA.end());
+    const NarrowResidues narrowG(imageG.begin(), imageG.end());
+    const auto prime = static_cast<std::uint32_t>(q);
+    const NarrowResidues quotient = quotientModSmallPrime(narrowA, narrowG, prime);
+    if (productModSmallPrime(NarrowResidueView(quotient), NarrowResidueView(narrowG), prime) !=
+        narrowA) {
         return std::nullopt;
     }
     return Residues(quotient.begin(), quotient.end());
 }
 
-// The cofactor's residues modulo the product of the primes taken so far.
+// The cofactor modulo the product M of the primes taken so far, as Garner's
+// mixed-radix digits: the residue is d_0 + d_1·q_0 + d_2·q_0·q_1 + ... for
+// the digits[k][i] of term i, any number of primes. Sizes are kept as base-2
+// logarithms in long double, whose error (below 10^-15 a prime) the margin
+// kLogMargin covers.
 struct CofactorLift {
-    UInt128 modulus = 1;
-    std::vector<UInt128> residues;
+    std::vector<std::uint64_t> primes;
+    std::vector<Residues> digits;
+    std::vector<long double> log2Prefix{0}; // [k]: log2(q_0···q_{k-1})
 };
+
+constexpr long double kLogMargin = 1e-6L;
 
 void extendLift(CofactorLift& lift, const Residues& image, std::uint64_t q)
 {
-    if (lift.residues.empty()) {
-        lift.residues.assign(image.begin(), image.end());
-    } else {
-        const ResidueExtension extension = residueExtension(lift.modulus, q);
-        for (std::size_t i = 0; i < image.size(); ++i) {
-            throwIfInterruptedAtStep(i);
-            lift.residues[i] = extendResidue(extension, lift.residues[i], image[i]);
-        }
+    const std::size_t count = lift.primes.size();
+    std::vector<FixedMultiplier> factors(count);
+    std::uint64_t earlier = 1;
+    for (std::size_t k = 0; k < count; ++k) {
+        factors[k] = fixedMultiplier(lift.primes[k] % q, q);
+        earlier = multiplyBy(factors[k], earlier, q);
     }
-    lift.modulus *= q;
-}
-
-// With C the cofactor's representative in the symmetric range, G·C ≡ A
-// modulo the primes' product M; when |A| + |G|·|C|·min(len G, len C) < M
-// coefficient by coefficient, the two sides are equal over the integers.
-bool liftProves(const CofactorLift& lift, WideView a, WideView g)
-{
-    UInt128 largestC = 0;
-    for (std::size_t i = 0; i < lift.residues.size(); ++i) {
+    const FixedMultiplier inverse = fixedMultiplier(inverseMod(earlier, q), q);
+    const FixedMultiplier reduce = fixedMultiplier(1, q);
+    Residues digits(image.size());
+    for (std::size_t i = 0; i < image.size(); ++i) {
         throwIfInterruptedAtStep(i);
-        const Int128 value = symmetricResidue(lift.residues[i], lift.modulus);
-        // |value| <= M / 2 < 2^127: its negation fits.
-        largestC = std::max(largestC, static_cast<UInt128>(value < 0 ? -value : value));
+        std::uint64_t known = 0;
+        for (std::size_t k = count; k-- > 0;) {
+            known = addMod(multiplyBy(factors[k], known, q),
+                           multiplyBy(reduce, lift.digits[k][i], q), q);
+        }
+        digits[i] = multiplyBy(inverse, subMod(image[i], known, q), q);
     }
-    const UInt128 terms = std::min(g.size(), lift.residues.size());
-    const UInt128 products =
-        saturatingProduct(saturatingProduct(largestMagnitude(g), largestC), terms);
-    const UInt128 largestA = largestMagnitude(a);
-    return products < lift.modulus && largestA < lift.modulus - products;
+    lift.primes.push_back(q);
+    lift.digits.push_back(std::move(digits));
+    lift.log2Prefix.push_back(lift.log2Prefix.back() + std::log2(static_cast<long double>(q)));
 }
 
-// The gcd's transform primes (all those above 2^30) other than kSmallPrimes,
-// from which the proof draws its random primes.
-const std::vector<std::uint32_t>& randomPrimePool()
+// At least log2 of the largest term of the cofactor's representative in
+// (-M/2, M/2]. M - 1 - x has the digits q_k - 1 - d_k, so the larger of x and
+// M - 1 - x shows from the first digit, from the top, where they differ. A
+// magnitude whose top nonzero digit is r_t at t lies below (r_t + 1)·q_0···
+// q_{t-1} (a negative term is M - x = (M - 1 - x) + 1, within it too), and
+// the largest such bound has the largest (t, r_t).
+long double liftedLog2(const CofactorLift& lift)
 {
-    static const std::vector<std::uint32_t> pool = [] {
-        std::vector<std::uint32_t> primes;
-        GcdPrimeSequence sequence;
-        for (std::uint64_t p = nextGcdPrime(sequence); allowsTransforms(p);
-             p = nextGcdPrime(sequence)) {
-            if (std::find(std::begin(kSmallPrimes), std::end(kSmallPrimes), p) ==
-                std::end(kSmallPrimes)) {
-                primes.push_back(static_cast<std::uint32_t>(p));
+    const std::size_t count = lift.primes.size();
+    std::size_t topIndex = 0;
+    std::uint64_t topDigit = 0; // 0: every term zero
+    const std::size_t size = count == 0 ? 0 : lift.digits[0].size();
+    for (std::size_t i = 0; i < size; ++i) {
+        throwIfInterruptedAtStep(i);
+        bool negative = false;
+        for (std::size_t k = count; k-- > 0;) {
+            const std::uint64_t d = lift.digits[k][i];
+            const std::uint64_t complement = lift.primes[k] - 1 - d;
+            if (d != complement) {
+                negative = d > complement;
+                break;
             }
         }
-        return primes;
-    }();
-    return pool;
-}
-
-// kRandomPrimes distinct primes of the pool, drawn with a seed from the clock.
-constexpr std::size_t kRandomPrimes = 4;
-
-std::vector<std::uint32_t> drawRandomPrimes()
-{
-    std::vector<std::uint32_t> pool = randomPrimePool();
-    std::uint64_t state =
-        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-    for (std::size_t i = 0; i < kRandomPrimes; ++i) {
-        // splitmix64, then a partial Fisher-Yates shuffle.
-        state += 0x9e3779b97f4a7c15;
-        std::uint64_t z = state;
-        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9;
-        z = (z ^ (z >> 27)) * 0x94d049bb133111eb;
-        z ^= z >> 31;
-        std::swap(pool[i], pool[i + z % (pool.size() - i)]);
+        for (std::size_t k = count; k-- > 0;) {
+            const std::uint64_t d = lift.digits[k][i];
+            const std::uint64_t digit = negative ? lift.primes[k] - 1 - d : d;
+            if (digit != 0 || (negative && k == 0)) {
+                if (k > topIndex || (k == topIndex && digit >= topDigit)) {
+                    topIndex = k;
+                    topDigit = digit;
+                }
+                break;
+            }
+        }
     }
-    pool.resize(kRandomPrimes);
-    return pool;
+    return std::log2(static_cast<long double>(topDigit) + 1) + lift.log2Prefix[topIndex] +
+           kLogMargin;
 }
 
-// Whether the lower bound on bits for a cofactor term holds: a factor of A
-// of degree d has every coefficient below 2^d·‖A‖₂ (Mignotte).
+std::size_t bitsOf(UInt128 value)
+{
+    const auto high = static_cast<std::uint64_t>(value >> 64);
+    return high != 0 ? 64 + static_cast<std::size_t>(std::bit_width(high))
+                     : static_cast<std::size_t>(std::bit_width(static_cast<std::uint64_t>(value)));
+}
+
+// The sizes that decide a proof by the lift: with C the representative, G·C ≡
+// A modulo M; when |A| + |G|·|C|·min(len G, len C) < M coefficient by
+// coefficient, the two sides are equal over the integers. Both terms below
+// M / 2 suffice.
+struct ProofSizes {
+    std::size_t dividendBits;
+    std::size_t divisorAndLengthBits; // bits of |G| and of min(len G, len C)
+};
+
+// Whether a cofactor of at most 2^cofactorLog2 in size would be proven by
+// primes whose product is 2^modulusLog2.
+bool covers(const ProofSizes& sizes, long double cofactorLog2, long double modulusLog2)
+{
+    const long double larger =
+        std::max(static_cast<long double>(sizes.dividendBits),
+                 static_cast<long double>(sizes.divisorAndLengthBits) + cofactorLog2);
+    return larger + 1 < modulusLog2 - kLogMargin;
+}
+
+bool liftProves(const CofactorLift& lift, const ProofSizes& sizes)
+{
+    return covers(sizes, liftedLog2(lift), lift.log2Prefix.back());
+}
+
+// An upper bound in bits on every cofactor term when the divisor divides: a
+// factor of A of degree d has every coefficient below 2^d·‖A‖₂ (Mignotte).
 std::size_t cofactorBitsLimit(WideView a, std::size_t cofactorDegree)
 {
     long double squares = 0;
@@ -262,38 +251,46 @@ std::size_t cofactorBitsLimit(WideView a, std::size_t cofactorDegree)
     return cofactorDegree + static_cast<std::size_t>(std::log2(std::sqrt(squares) + 1)) + 2;
 }
 
-// What the cofactor's images modulo some primes showed: that no cofactor
-// exists (a prime without an image), that the lift proves it, or neither.
-enum class Lifted { noCofactor, proven, unproven };
-// Whether to try the proof after every prime (cheap primes, early exit) or
-// only once all are in.
-enum class Proof { afterEachPrime, afterLastPrime };
+// The primes of the cofactor's images, in the order taken: the three small
+// transform primes (the fastest transforms), other gcd transform primes up
+// to kFixedImagesBeforeDrawn, which lift a cofactor of about 2^200 with no
+// drawn prime, then one prime drawn at run time (drawn_primes.h), which
+// refuses a divisor made against every fixed prime, then the other gcd
+// transform primes and drawn primes once those run out.
+constexpr std::size_t kFixedImagesBeforeDrawn = 8;
 
-// Extends lift by the cofactor's image modulo each of primes that does not
-// divide the divisor's leading coefficient.
-template <typename Primes>
-Lifted liftCofactor(CofactorLift& lift, const Primes& primes, WideView dividend, WideView divisor,
-                    Proof proof)
-{
-    for (const std::uint32_t q : primes) {
-        if (divisor.back() % q == 0) {
-            continue;
+class CofactorPrimes {
+  public:
+    std::uint64_t next()
+    {
+        ++taken_;
+        if (taken_ <= std::size(kSmallPrimes)) {
+            return kSmallPrimes[taken_ - 1];
         }
-        const std::optional<Residues> image = cofactorModSmallPrime(dividend, divisor, q);
-        if (!image) {
-            return Lifted::noCofactor;
+        if (taken_ == kFixedImagesBeforeDrawn + 1) {
+            return drawWidePrime();
         }
-        extendLift(lift, *image, q);
-        if (proof == Proof::afterEachPrime && liftProves(lift, dividend, divisor)) {
-            return Lifted::proven;
+        for (;;) {
+            const std::uint64_t p = nextGcdPrime(sequence_);
+            if (!allowsTransforms(p)) {
+                return drawWidePrime();
+            }
+            if (std::find(std::begin(kSmallPrimes), std::end(kSmallPrimes), p) ==
+                std::end(kSmallPrimes)) {
+                return p;
+            }
         }
     }
-    return proof == Proof::afterLastPrime && liftProves(lift, dividend, divisor) ? Lifted::proven
-                                                                                 : Lifted::unproven;
-}
+
+  private:
+    std::size_t taken_ = 0;
+    GcdPrimeSequence sequence_;
+};
 
 // The cofactor found over the integers (way 2 of divides): the steps in
-// words, the images modulo primes, the steps in big integers.
+// words when short, else its images modulo primes until one is missing (no)
+// or the lift is proven (yes); once the primes cover every cofactor that
+// could exist, an unproven lift also means no.
 bool dividesByCofactor(WideView dividend, WideView divisor)
 {
     if (dividend.size() < divisor.size()) {
@@ -301,30 +298,37 @@ bool dividesByCofactor(WideView dividend, WideView divisor)
     }
     const std::size_t cofactorSize = dividend.size() - divisor.size() + 1;
     if (cofactorSize * divisor.size() <= kStepsWork) {
-        const Verdict verdict = divideWithin<WordSteps>(dividend, divisor);
+        const Verdict verdict = divideInWords(dividend, divisor);
         if (verdict != Verdict::leavesRange) {
             return verdict == Verdict::divides;
         }
     }
-    // The small primes first: their transforms are the fast ones.
-    CofactorLift fixedLift;
-    const Lifted fixed =
-        liftCofactor(fixedLift, kSmallPrimes, dividend, divisor, Proof::afterEachPrime);
-    if (fixed != Lifted::unproven) {
-        return fixed == Lifted::proven;
+    const ProofSizes sizes{bitsOf(largestMagnitude(dividend)),
+                           bitsOf(largestMagnitude(divisor)) +
+                               bitsOf(std::min(divisor.size(), cofactorSize))};
+    // Once a cofactor of Mignotte's size, twice over, would be proven, the
+    // lift is the true cofactor if there is one, and it is proven: the lift's
+    // estimate stays within one bit of the true size.
+    const auto mignotte = static_cast<long double>(cofactorBitsLimit(dividend, cofactorSize - 1));
+    CofactorLift lift;
+    CofactorPrimes primes;
+    for (;;) {
+        const std::uint64_t q = primes.next();
+        if (divisor.back() % static_cast<std::int64_t>(q) == 0) {
+            continue;
+        }
+        const std::optional<Residues> image = cofactorModPrime(dividend, divisor, q);
+        if (!image) {
+            return false;
+        }
+        extendLift(lift, *image, q);
+        if (liftProves(lift, sizes)) {
+            return true;
+        }
+        if (covers(sizes, mignotte + 2, lift.log2Prefix.back())) {
+            return false; // a true cofactor would have been lifted and proven
+        }
     }
-    // A cofactor beyond 2^92 / (|G|·len), or a divisor made to divide A
-    // modulo the fixed primes: four primes drawn at random from the pool
-    // reach 2^120 for the first and reject the second unless it was made
-    // against every prime of the pool. Either way the answer is proven:
-    // yes only by the bound above, no only by a missing image.
-    CofactorLift randomLift;
-    const Lifted drawn =
-        liftCofactor(randomLift, drawRandomPrimes(), dividend, divisor, Proof::afterLastPrime);
-    if (drawn != Lifted::unproven) {
-        return drawn == Lifted::proven;
-    }
-    return divideInBigIntegers(dividend, divisor, cofactorBitsLimit(dividend, cofactorSize - 1));
 }
 
 // Way 1 of divides: the quotient modulo one prime, lifted and multiplied
@@ -389,6 +393,11 @@ bool divides(WideView dividend, WideView divisor)
         return true;
     }
     return dividesByQuotientImage(dividend, divisor) || dividesByCofactor(dividend, divisor);
+}
+
+DivisibilityCounts divisibilityCounts()
+{
+    return counts;
 }
 
 bool dividesByCheapProof(std::span<const std::int32_t> dividend,

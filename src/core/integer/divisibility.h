@@ -2,6 +2,7 @@
 
 #include "core/integer/wide_coefficients.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -14,20 +15,26 @@
 // 2. otherwise, or when that does not show it, the cofactor found over the
 //    integers. Short divisions run the steps in 64-bit words. The others find
 //    the cofactor modulo primes (Newton's iteration on transforms, each image
-//    checked by a product): an image that does not exist proves the answer
-//    no; the lifted cofactor proves yes as soon as |dividend| + |divisor|·|q|·
-//    len stays below the primes' product. First the three small transform
-//    primes (to 2^92), then four other transform primes above 2^30 drawn at
-//    random (to 2^120), so that an input made to pass the images of fixed
-//    primes wrongly is still rejected quickly unless it was made against every
-//    one of the few dozen primes drawn from. The primes only decide how fast:
-//    yes is proven by the bound, no by a missing image. Time O(n log n) and
-//    memory linear in the dividend's length (a few transform buffers of twice
-//    it) up to there. Beyond it (a true divisor whose cofactor has terms of
-//    about 2^120 / |divisor|), the steps in BigInteger, which stop with no at a
-//    cofactor term above Mignotte's bound 2^deg q·‖dividend‖₂: memory at most
-//    len(dividend)·(deg q + 200) bits.
-// The inputs are not changed. Throws Interrupted when asked to
+//    checked by a product), lifted by Garner's steps over as many primes as
+//    it takes: an image that does not exist proves the answer no; the lift C
+//    proves yes as soon as |dividend| + |divisor|·|C|·len stays below the
+//    primes' product. The primes: the three small transform primes and five
+//    other gcd transform primes (to about 2^240), one prime of (2^61, 2^62)
+//    drawn at run time (drawn_primes.h), the other gcd transform primes, then
+//    drawn primes. Once the product covers Mignotte's
+//    bound 2^deg q·‖dividend‖₂ on any cofactor (times |divisor|·len), an
+//    unproven lift proves no.
+// Cost, for every input: a true divisor takes about (bits of q + bits of
+// divisor + log len) / 30 images, each a few transform products of the
+// dividend's length, O(n log n), and the drawn prime's image (about five of
+// them): quasi-linear in the cofactor's size, never steps in big integers. A
+// divisor that does not divide is refused by the first prime without an
+// image; one made so that every fixed prime has an image meets the drawn
+// prime after eight fixed ones, and it has one only with probability below
+// 4·10^-11 (the count
+// in drawn_primes.h); past it, primes up to the covering bound (deg q / 30 of
+// them) would decide. Memory linear in the dividend's length times the
+// primes taken. The inputs are not changed. Throws Interrupted when asked to
 // (core/interruption.h).
 bool divides(WideView dividend, WideView divisor);
 
@@ -42,26 +49,11 @@ bool divides(WideView dividend, WideView divisor);
 bool dividesByCheapProof(std::span<const std::int32_t> dividend,
                          std::span<const std::int32_t> divisor);
 
-// divides's ways that live beside what they share with a gcd, or that need
-// what only their caller has computed.
-
-// Whether g divides n over the integers, for g of at least 2 values and n of
-// at least as many, at most kTinyLength: the division's steps in 128 bits on
-// the stack (tiny_gcd.cpp, beside the tiny gcd whose proof they are too).
-// False also when a quotient term reaches 2^62 (a true cofactor of these sizes
-// stays far below), so false only means "not shown".
-bool dividesTiny(std::span<const std::int32_t> n, std::span<const std::int32_t> g);
-
-#ifdef POLYCALC_HAVE_GMP
-class GmpInteger;
-
-// Whether g divides a, given a(2^k), the value that the heuristic gcd has
-// already computed (heuristic_gcd.cpp, beside the 2^k-adic digits it reads):
-// the cofactor is read off the integer quotient a(2^k) / g(2^k) and g times
-// it is compared with a by one checked product, much cheaper than the
-// cofactor's images. When a or g has a value wider than 32 bits, divides
-// decides instead. Otherwise false also when the cofactor is too wide for the
-// digits or for 32 bits, although g may divide a: true is proven, false means
-// no or not shown. Requires a and g normalised and nonzero, valueA = a(2^k).
-bool dividesByQuotientOfValues(WideView a, const GmpInteger& valueA, WideView g, unsigned k);
-#endif
+// How many cofactor images divides has computed on this thread since it
+// started, modulo the fixed primes and modulo drawn ones: for tests that
+// check which way a proof took, without timing it.
+struct DivisibilityCounts {
+    std::size_t fixedPrimeImages = 0;
+    std::size_t drawnPrimeImages = 0;
+};
+DivisibilityCounts divisibilityCounts();

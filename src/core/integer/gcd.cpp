@@ -8,7 +8,9 @@
 #include "core/integer/tiny_gcd.h"
 #include "core/integer/wide_coefficients.h"
 
+#include <algorithm>
 #include <cassert>
+#include <new>
 #include <optional>
 #include <span>
 #include <vector>
@@ -45,13 +47,42 @@ Polynomial polynomialGcd(const Polynomial& first, const Polynomial& second)
     return toPolynomial(primitiveGcd(primitiveA, primitiveB));
 }
 
+namespace {
+
+// The last polynomial that foldGcd proved a multiple of its running gcd, with
+// that gcd, per thread: the same input named again in a gcd of many is
+// recognised by one comparison instead of a proof.
+struct ProvenMultiple {
+    std::vector<std::int32_t> gcd;
+    std::vector<std::int32_t> multiple;
+};
+thread_local ProvenMultiple lastProven;
+
+bool equalValues(const std::vector<std::int32_t>& kept, std::span<const std::int32_t> values)
+{
+    return std::equal(kept.begin(), kept.end(), values.begin(), values.end());
+}
+
+} // namespace
+
 Polynomial foldGcd(const Polynomial& gcd, const Polynomial& next)
 {
     const std::span<const std::int32_t> g = gcd.coefficients();
     const std::span<const std::int32_t> n = next.coefficients();
-    if (g.size() >= 2 && n.size() >= g.size() && g.back() > 0 && coefficientContent(gcd) == 1 &&
-        dividesByCheapProof(n, g)) {
+    const bool primitive =
+        g.size() >= 2 && n.size() >= g.size() && g.back() > 0 && coefficientContent(gcd) == 1;
+    if (primitive && ((equalValues(lastProven.gcd, g) && equalValues(lastProven.multiple, n)) ||
+                      dividesByCheapProof(n, g))) {
         return gcd;
     }
-    return polynomialGcd(gcd, next);
+    Polynomial result = polynomialGcd(gcd, next);
+    if (primitive && std::ranges::equal(result.coefficients(), g)) {
+        try {
+            lastProven.gcd.assign(g.begin(), g.end());
+            lastProven.multiple.assign(n.begin(), n.end());
+        } catch (const std::bad_alloc&) {
+            lastProven = ProvenMultiple{}; // only a shortcut is lost
+        }
+    }
+    return result;
 }

@@ -17,5 +17,7 @@ Polynomial polynomialGcd(const Polynomial& first, const Polynomial& second);
 // polynomials. When gcd is primitive with a positive leading coefficient (as
 // every result of polynomialGcd is) and divides next, the result is gcd
 // itself: that is found by one image modulo a prime and one checked product,
-// instead of a whole gcd. Same contract as polynomialGcd otherwise.
+// instead of a whole gcd, or, for the polynomial last proven a multiple of
+// the same gcd on this thread (one named again in a gcd of many), by one
+// comparison. Same contract as polynomialGcd otherwise.
 Polynomial foldGcd(const Polynomial& gcd, const Polynomial& next);

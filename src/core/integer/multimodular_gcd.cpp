@@ -10,6 +10,7 @@
 #include "core/modular/polynomial_mod_prime.h"
 #include "core/modular/residues.h"
 #include "core/primes/chinese_remainder.h"
+#include "core/primes/drawn_primes.h"
 #include "core/primes/modular_arithmetic.h"
 #include "core/primes/word_primes.h"
 
@@ -28,10 +29,15 @@
 
 namespace {
 
-// Four primes give a modulus above 2^120, beyond twice any coefficient of S
-// when G fits 64 bits (S is at most 2^31 times G). A wider G is never
-// returned, so more images would not help.
-constexpr int kImagePrimes = 4;
+// Images whose primes' product reaches 2^120 (four fixed primes, or two drawn
+// ones) lift every coefficient of S when G fits 64 bits (S is at most 2^31
+// times G). A wider G is never returned, so more images would not help.
+constexpr int kCompleteModulusBits = 120;
+
+bool complete(UInt128 modulus)
+{
+    return (modulus >> kCompleteModulusBits) != 0;
+}
 
 // Residues this far below the modulus are taken for the lifted values
 // themselves and tried at once; a wrong lift looks so small only by chance.
@@ -58,7 +64,7 @@ std::vector<UInt128> scaledImage(const Residues& monicGcd, std::int64_t gamma, s
 }
 
 // Whether every coefficient, in symmetric range, lies far below the modulus:
-// then fewer than kImagePrimes primes have probably lifted S already.
+// then fewer primes than complete() asks have probably lifted S already.
 bool looksLifted(const GcdImages& images)
 {
     const UInt128 bound = images.modulus >> kSmallLiftMarginBits;
@@ -80,7 +86,7 @@ bool absorbImage(GcdImages& images, const Residues& monicGcd, std::int64_t gamma
         images = GcdImages{degree, 1, p, scaledImage(monicGcd, gamma, p)};
         return true;
     }
-    if (degree > images.degree || images.primeCount == kImagePrimes) {
+    if (degree > images.degree || complete(images.modulus)) {
         return false;
     }
     const ResidueExtension extension = residueExtension(images.modulus, p);
@@ -122,16 +128,38 @@ std::optional<WideCoefficients> liftCandidate(const GcdImages& images, std::int6
 }
 
 // A candidate that divides both has degree >= deg G, so it is G itself: it
-// is primitive because it divides the primitive A.
+// is primitive because it divides the primitive A. A candidate refused once
+// is kept in `refused` and never proven again.
 std::optional<WideCoefficients> provenGcd(const GcdImages& images, std::int64_t gamma, WideView a,
-                                          WideView b)
+                                          WideView b, std::vector<WideCoefficients>& refused)
 {
     std::optional<WideCoefficients> candidate = liftCandidate(images, gamma);
-    if (candidate && divides(b, *candidate) && divides(a, *candidate)) {
+    if (!candidate || std::find(refused.begin(), refused.end(), *candidate) != refused.end()) {
+        return std::nullopt;
+    }
+    if (divides(b, *candidate) && divides(a, *candidate)) {
         return candidate;
     }
+    refused.push_back(std::move(*candidate));
     return std::nullopt;
 }
+
+// The primes of the images: the gcd's fixed sequence (word_primes.h), whose
+// transforms are the fastest, until complete images of theirs give a
+// candidate that is refused. Then every prime of that sequence may be
+// unlucky, as an input can be made against all of them at once (a value
+// that they all divide), so the rest are drawn at run time
+// (drawn_primes.h), which no input can be made against.
+class ImagePrimes {
+  public:
+    std::uint64_t next() { return drawing_ ? drawWidePrime() : nextGcdPrime(sequence_); }
+    bool drawing() const { return drawing_; }
+    void startDrawing() { drawing_ = true; }
+
+  private:
+    GcdPrimeSequence sequence_;
+    bool drawing_ = false;
+};
 
 } // namespace
 
@@ -140,31 +168,40 @@ WideCoefficients primitiveGcd(WideView a, WideView b)
     assert(a.size() >= 2 && b.size() >= 2 && a.back() > 0 && b.back() > 0);
     const std::int64_t gamma = std::gcd(a.back(), b.back());
     const double subresultantBits = subresultantBoundBits(a, b);
-    GcdPrimeSequence primes;
+    ImagePrimes primes;
     GcdImages images;
+    std::vector<WideCoefficients> refused;
     for (double primeBits = 0;;) {
         throwIfInterrupted();
-        const std::uint64_t p = nextGcdPrime(primes);
+        const std::uint64_t p = primes.next();
         if (a.back() % static_cast<std::int64_t>(p) == 0 ||
             b.back() % static_cast<std::int64_t>(p) == 0) {
             continue;
         }
-        primeBits += kGcdPrimeBitsAtLeast;
+        primeBits += primes.drawing() ? kWidePrimeBitsAtLeast : kGcdPrimeBitsAtLeast;
         const Residues monicGcd = gcdModPrime(reduceModPrime(a, p), reduceModPrime(b, p), p);
         if (monicGcd.size() == 1) {
             return {1}; // deg G <= 0: coprime.
         }
         if (absorbImage(images, monicGcd, gamma, p) &&
-            (images.primeCount == kImagePrimes || looksLifted(images))) {
-            if (std::optional<WideCoefficients> gcd = provenGcd(images, gamma, a, b)) {
+            (complete(images.modulus) || looksLifted(images))) {
+            if (std::optional<WideCoefficients> gcd = provenGcd(images, gamma, a, b, refused)) {
                 return *gcd;
+            }
+            if (complete(images.modulus) && !primes.drawing()) {
+                // The drawn primes restart the images and the count of
+                // primes that bounds the subresultants below.
+                primes.startDrawing();
+                images = GcdImages{};
+                primeBits = 0;
+                continue;
             }
         }
         // Every prime so far gave a degree >= images.degree, so each divides
         // the subresultant coefficients below it. Once their product passes
         // the bound, those are zero: images.degree = deg G, both images are of
         // S, and S was lifted exactly if G fitted 64 bits. It was not.
-        if (images.primeCount == kImagePrimes && primeBits > subresultantBits) {
+        if (complete(images.modulus) && primeBits > subresultantBits) {
             throw CoefficientOverflow{};
         }
     }

@@ -20,3 +20,10 @@ inline constexpr std::size_t kTinyLength = 21;
 // decides). Throws CoefficientOverflow when the gcd does not fit 32 bits.
 // No allocation but the result's.
 std::optional<Polynomial> tinyGcd(std::span<const std::int32_t> a, std::span<const std::int32_t> b);
+
+// Whether g divides n over the integers, for g of at least 2 values and n of
+// at least as many, at most kTinyLength: the division's steps in 128 bits on
+// the stack, a way of divides (divisibility.h) for the tiny gcd's proof and
+// the cheap proof. False also when a quotient term reaches 2^62 (a true
+// cofactor of these sizes stays far below), so false only means "not shown".
+bool dividesTiny(std::span<const std::int32_t> n, std::span<const std::int32_t> g);

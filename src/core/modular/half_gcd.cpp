@@ -68,6 +68,13 @@ Matrix identity()
 // picks the schoolbook product for the short ones).
 constexpr std::size_t kSharedTransformsMinLength = 256;
 
+// Whether the products of a matrix step share transforms modulo p itself (a
+// prime below 2^31): a wide prime's products go one by one.
+bool sharesTransforms(std::uint64_t p, std::size_t n)
+{
+    return n >= kSharedTransformsMinLength && p < (std::uint64_t{1} << 31);
+}
+
 // The images of the polynomials at transform length n: each operand of a
 // matrix product is transformed once, not once per product it enters. A zero
 // polynomial gets no image.
@@ -133,7 +140,7 @@ Matrix product(const Matrix& x, const Matrix& y, std::uint64_t p)
         }
     }
     const std::size_t n = std::bit_ceil(std::max<std::size_t>(size, 1));
-    if (n < kSharedTransformsMinLength) {
+    if (!sharesTransforms(p, n)) {
         return Matrix{{sum(product(e[0], f[0], p), product(e[1], f[2], p), p),
                        sum(product(e[0], f[1], p), product(e[1], f[3], p), p),
                        sum(product(e[2], f[0], p), product(e[3], f[2], p), p),
@@ -160,7 +167,7 @@ void apply(const Matrix& m, Residues& a, Residues& b, std::uint64_t p)
     const std::size_t n = std::bit_ceil(std::max<std::size_t>(size, 1));
     Residues first;
     Residues second;
-    if (n < kSharedTransformsMinLength) {
+    if (!sharesTransforms(p, n)) {
         first = sum(product(e[0], a, p), product(e[1], b, p), p);
         second = sum(product(e[2], a, p), product(e[3], b, p), p);
     } else {
@@ -241,19 +248,16 @@ Residues gcdByHalfGcd(Residues a, Residues b, std::uint64_t p)
     if (a.size() < b.size()) {
         std::swap(a, b);
     }
-    // Each round halves the degree at least, then one division keeps deg a > deg b.
+    // Each round takes one division, which makes deg a > deg b and ends at
+    // once a gcd whose next remainder is zero (a large common factor, the
+    // usual case), then halves the degree at least.
     while (!b.empty() && a.size() > kHalfGcdBaseCaseMaxLength) {
-        if (a.size() == b.size()) {
-            divideModPrime(a, b, p);
-            std::swap(a, b);
-            continue;
-        }
-        apply(halfGcd(a, b, p), a, b, p);
-        if (b.empty()) {
-            break;
-        }
         divideModPrime(a, b, p);
         std::swap(a, b);
+        if (b.empty() || a.size() <= kHalfGcdBaseCaseMaxLength) {
+            break;
+        }
+        apply(halfGcd(a, b, p), a, b, p);
     }
     return gcdByEuclid(std::move(a), std::move(b), p);
 }

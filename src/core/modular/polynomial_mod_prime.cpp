@@ -3,6 +3,7 @@
 #include "core/interruption.h"
 #include "core/modular/residues.h"
 #include "core/modular/series_quotient.h"
+#include "core/modular/wide_prime_product.h"
 #include "core/primes/modular_arithmetic.h"
 #include "core/primes/word_primes.h"
 #include "core/transforms/small_prime_ntt.h"
@@ -48,6 +49,11 @@ void subtractMultipleModPrime(std::uint64_t* row, const std::uint64_t* values, s
     }
 }
 
+// A product modulo a wide prime costs about five transform products and a
+// recovery: the schoolbook pass, by fixed multipliers, wins below this many
+// times the transforms' n·log n.
+constexpr std::size_t kWideProductCostFactor = 8;
+
 // Below this many quotient or divisor coefficients the schoolbook pass beats
 // the transforms of Newton's division.
 constexpr std::size_t kNewtonDivisionMinLength = 192;
@@ -73,11 +79,17 @@ Residues divideByNewton(Residues& a, const Residues& b, std::uint64_t p)
     const std::size_t k = a.size() - m;
     // Only the top k coefficients of each operand take part.
     const std::size_t topBSize = std::min(k, b.size());
-    const NarrowResidues topA(a.end() - static_cast<std::ptrdiff_t>(k + topBSize - 1), a.end());
-    const NarrowResidues topB(b.end() - static_cast<std::ptrdiff_t>(topBSize), b.end());
-    const NarrowResidues narrowQuotient =
-        quotientModSmallPrime(topA, topB, static_cast<std::uint32_t>(p));
-    Residues quotient(narrowQuotient.begin(), narrowQuotient.end());
+    const auto topA = a.end() - static_cast<std::ptrdiff_t>(k + topBSize - 1);
+    const auto topB = b.end() - static_cast<std::ptrdiff_t>(topBSize);
+    Residues quotient;
+    if (p > (std::uint64_t{1} << 31)) {
+        quotient = quotientModWidePrime(ResidueView(topA, a.end()), ResidueView(topB, b.end()), p);
+    } else {
+        const NarrowResidues narrowQuotient =
+            quotientModSmallPrime(NarrowResidues(topA, a.end()), NarrowResidues(topB, b.end()),
+                                  static_cast<std::uint32_t>(p));
+        quotient.assign(narrowQuotient.begin(), narrowQuotient.end());
+    }
     dropLeadingZeros(quotient);
     const Residues lowProduct = productBelow(b, quotient, m, p);
     a.resize(m);
@@ -92,8 +104,9 @@ Residues divideByNewton(Residues& a, const Residues& b, std::uint64_t p)
 
 bool transformsReach(std::uint64_t p, std::size_t n)
 {
-    return p < (std::uint64_t{1} << 31) && allowsTransforms(p) &&
-           n <= (std::size_t{1} << kTransformPrimeShift);
+    return (p < (std::uint64_t{1} << 31) && allowsTransforms(p) &&
+            n <= (std::size_t{1} << kTransformPrimeShift)) ||
+           wideProductsReach(p, n);
 }
 
 void dropLeadingZeros(Residues& values)
@@ -119,7 +132,10 @@ Residues multiplyModPrime(const Residues& a, const Residues& b, std::uint64_t p)
     const std::size_t n = std::bit_ceil(a.size() + b.size() - 1);
     const std::size_t levels = static_cast<std::size_t>(std::countr_zero(n));
     Residues result;
-    if (transformsReach(p, n) && a.size() * b.size() > n * levels) {
+    if (wideProductsReach(p, n) && a.size() * b.size() > kWideProductCostFactor * n * levels) {
+        result = productModWidePrime(a, b, p);
+    } else if (p < (std::uint64_t{1} << 31) && transformsReach(p, n) &&
+               a.size() * b.size() > n * levels) {
         const NarrowResidues narrowA(a.begin(), a.end());
         const NarrowResidues narrowB(b.begin(), b.end());
         const NarrowResidues product =
@@ -173,14 +189,13 @@ Residues divideModPrime(Residues& a, const Residues& b, std::uint64_t p)
     return divideModPrimeBySchoolbook(a, b, p);
 }
 
-Residues reduceModPrime(std::span<const std::int64_t> coefficients, std::uint64_t p)
+Residues reduceModPrimeKeepingLength(std::span<const std::int64_t> coefficients, std::uint64_t p)
 {
     Residues image(coefficients.size());
     const auto sp = static_cast<std::int64_t>(p);
-    const bool narrow = p > (std::uint64_t{1} << 30) && p < (std::uint64_t{1} << 31);
     for (std::size_t i = 0; i < coefficients.size(); ++i) {
         const std::int64_t value = coefficients[i];
-        if (narrow && value >= -2 * sp && value < 2 * sp) {
+        if (value >= -2 * sp && value < 2 * sp) {
             // Two conditional steps instead of a division: the value lies in [-2p, 2p).
             std::int64_t r = value < 0 ? value + 2 * sp : value;
             r = r >= sp ? r - sp : r;
@@ -189,6 +204,12 @@ Residues reduceModPrime(std::span<const std::int64_t> coefficients, std::uint64_
             image[i] = reduceMod(value, p);
         }
     }
+    return image;
+}
+
+Residues reduceModPrime(std::span<const std::int64_t> coefficients, std::uint64_t p)
+{
+    Residues image = reduceModPrimeKeepingLength(coefficients, p);
     dropLeadingZeros(image);
     return image;
 }

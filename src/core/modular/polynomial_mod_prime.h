@@ -9,7 +9,9 @@
 // Polynomials modulo a prime p < 2^62: coefficients in [0, p), lowest power
 // first, normalised (no zero highest coefficient; empty for zero).
 
-// Whether products of n coefficients modulo p may run by transforms.
+// Whether products of n coefficients modulo p may run by transforms: those
+// modulo p itself (a gcd transform prime, word_primes.h), or those of a prime
+// between 2^31 and 2^62 through five such primes (wide_prime_product.h).
 bool transformsReach(std::uint64_t p, std::size_t n);
 
 // Drops the zero highest coefficients.
@@ -19,10 +21,12 @@ void dropLeadingZeros(Residues& values);
 void makeMonic(Residues& values, std::uint64_t p);
 
 // The image of an integer polynomial modulo p, normalised. The input is not changed.
+// reduceModPrimeKeepingLength keeps the zero highest residues (one per value).
 Residues reduceModPrime(std::span<const std::int64_t> coefficients, std::uint64_t p);
+Residues reduceModPrimeKeepingLength(std::span<const std::int64_t> coefficients, std::uint64_t p);
 
-// A·B modulo p, normalised: schoolbook for short operands, transforms
-// (small_prime_ntt.h) for long ones when p allows them (word_primes.h).
+// A·B modulo p, normalised: schoolbook for short operands, transforms for
+// long ones when p allows them (transformsReach).
 Residues multiplyModPrime(const Residues& a, const Residues& b, std::uint64_t p);
 
 // The quotient of a by a nonzero normalised b modulo p; a is left holding the

@@ -3,6 +3,7 @@
 #include "core/int128.h"
 #include "core/interruption.h"
 #include "core/modular/residues.h"
+#include "core/modular/wide_prime_product.h"
 #include "core/primes/modular_arithmetic.h"
 #include "core/transforms/small_prime_ntt.h"
 
@@ -15,25 +16,33 @@ namespace {
 // products of Newton's steps cost more than the quadratic loop there.
 constexpr std::size_t kPlainInverseLength = 48;
 
-std::uint32_t negateMod(std::uint32_t a, std::uint64_t p)
+template <typename Value> Value negateMod(Value a, std::uint64_t p)
 {
-    return a == 0 ? 0u : static_cast<std::uint32_t>(p - a);
+    return a == 0 ? Value{0} : static_cast<Value>(p - a);
 }
 
 // The first `length` terms of 1/f, term by term. Requires f[0] a unit.
-NarrowResidues plainInverse(NarrowResidueView f, std::size_t length, std::uint64_t p)
+template <typename Value>
+std::vector<Value> plainInverse(std::span<const Value> f, std::size_t length, std::uint64_t p)
 {
-    NarrowResidues g(length);
-    const std::uint32_t inverseLead = static_cast<std::uint32_t>(inverseMod(f[0], p));
-    g[0] = inverseLead;
+    std::vector<Value> g(length);
+    const std::uint64_t inverseLead = inverseMod(f[0], p);
+    g[0] = static_cast<Value>(inverseLead);
     for (std::size_t i = 1; i < length; ++i) {
-        UInt128 sum = 0;
-        for (std::size_t j = 1; j <= std::min(i, f.size() - 1); ++j) {
-            sum += UInt128{f[j]} * g[i - j];
+        std::uint64_t sum = 0;
+        if constexpr (sizeof(Value) == 4) {
+            // Below 2^31 the products of a row add up in 128 bits unreduced.
+            UInt128 wide = 0;
+            for (std::size_t j = 1; j <= std::min(i, f.size() - 1); ++j) {
+                wide += UInt128{f[j]} * g[i - j];
+            }
+            sum = static_cast<std::uint64_t>(wide % p);
+        } else {
+            for (std::size_t j = 1; j <= std::min(i, f.size() - 1); ++j) {
+                sum = addMod(sum, mulMod(f[j], g[i - j], p), p);
+            }
         }
-        g[i] = negateMod(
-            static_cast<std::uint32_t>(mulMod(static_cast<std::uint64_t>(sum % p), inverseLead, p)),
-            p);
+        g[i] = negateMod(static_cast<Value>(mulMod(sum, inverseLead, p)), p);
     }
     return g;
 }
@@ -41,24 +50,24 @@ NarrowResidues plainInverse(NarrowResidueView f, std::size_t length, std::uint64
 // The first `length` terms of 1/f: each Newton step g <- g - g·(f·g - 1)
 // doubles the number of correct terms, and f·g - 1 vanishes below the old
 // precision h, so only its terms h..2h-1 are formed into the correction.
-template <typename Multiply>
-NarrowResidues inverseSeries(NarrowResidueView f, std::size_t length, std::uint64_t p,
-                             Multiply multiply)
+template <typename Value, typename Multiply>
+std::vector<Value> inverseSeries(std::span<const Value> f, std::size_t length, std::uint64_t p,
+                                 Multiply multiply)
 {
     std::size_t h = std::min(length, kPlainInverseLength);
-    NarrowResidues g = plainInverse(f, h, p);
+    std::vector<Value> g = plainInverse(f, h, p);
     g.resize(length);
     while (h < length) {
         throwIfInterrupted();
         const std::size_t next = std::min(2 * h, length);
-        const NarrowResidueView known(g.data(), h);
-        const NarrowResidues fg = multiply(f.first(std::min(next, f.size())), known);
+        const std::span<const Value> known(g.data(), h);
+        const std::vector<Value> fg = multiply(f.first(std::min(next, f.size())), known);
         if (fg.size() <= h) {
             h = next; // f is a constant: g is already exact.
             continue;
         }
-        const NarrowResidueView error(fg.data() + h, std::min(fg.size(), next) - h);
-        const NarrowResidues correction = multiply(known, error);
+        const std::span<const Value> error(fg.data() + h, std::min(fg.size(), next) - h);
+        const std::vector<Value> correction = multiply(known, error);
         for (std::size_t i = 0; i < next - h && i < correction.size(); ++i) {
             g[h + i] = negateMod(correction[i], p);
         }
@@ -69,23 +78,25 @@ NarrowResidues inverseSeries(NarrowResidueView f, std::size_t length, std::uint6
 
 // Reversed, A = Q·B + R reads rev A = rev Q · rev B + X^(k)·(...), with
 // k = deg A - deg B + 1 quotient terms: rev Q = rev A / rev B modulo X^k.
-template <typename Multiply>
-NarrowResidues seriesQuotient(NarrowResidueView a, NarrowResidueView b, std::uint64_t p,
-                              Multiply multiply)
+template <typename Value, typename Multiply>
+std::vector<Value> seriesQuotient(std::span<const Value> a, std::span<const Value> b,
+                                  std::uint64_t p, Multiply multiply)
 {
     assert(a.size() >= b.size() && !b.empty() && b.back() % p != 0);
     const std::size_t k = a.size() - b.size() + 1;
-    NarrowResidues reversedA(k);
-    NarrowResidues reversedB(std::min(k, b.size()));
+    std::vector<Value> reversedA(k);
+    std::vector<Value> reversedB(std::min(k, b.size()));
     for (std::size_t i = 0; i < k; ++i) {
         reversedA[i] = a[a.size() - 1 - i];
     }
     for (std::size_t i = 0; i < reversedB.size(); ++i) {
         reversedB[i] = b[b.size() - 1 - i];
     }
-    const NarrowResidues inverse = inverseSeries(reversedB, k, p, multiply);
-    const NarrowResidues reversedQ = multiply(reversedA, inverse);
-    NarrowResidues quotient(k);
+    const std::vector<Value> inverse =
+        inverseSeries(std::span<const Value>(reversedB), k, p, multiply);
+    const std::vector<Value> reversedQ =
+        multiply(std::span<const Value>(reversedA), std::span<const Value>(inverse));
+    std::vector<Value> quotient(k);
     for (std::size_t i = 0; i < k; ++i) {
         quotient[i] = reversedQ[k - 1 - i];
     }
@@ -101,6 +112,14 @@ NarrowResidues quotientModSmallPrime(NarrowResidueView a, NarrowResidueView b, s
         return productModSmallPrime(
             std::span(reinterpret_cast<const std::int32_t*>(x.data()), x.size()),
             std::span(reinterpret_cast<const std::int32_t*>(y.data()), y.size()), p);
+    };
+    return seriesQuotient(a, b, p, multiply);
+}
+
+Residues quotientModWidePrime(ResidueView a, ResidueView b, std::uint64_t p)
+{
+    const auto multiply = [p](ResidueView x, ResidueView y) {
+        return productModWidePrime(x, y, p);
     };
     return seriesQuotient(a, b, p, multiply);
 }

@@ -19,3 +19,8 @@
 // transform primes of word_primes.h), and 2·(deg A - deg B + 1) at most the
 // longest transform modulo p.
 NarrowResidues quotientModSmallPrime(NarrowResidueView a, NarrowResidueView b, std::uint32_t p);
+
+// The same modulo a prime p between 2^31 and 2^62, its products by
+// productModWidePrime (wide_prime_product.h): p and 2·(deg A - deg B + 1)
+// within wideProductsReach.
+Residues quotientModWidePrime(ResidueView a, ResidueView b, std::uint64_t p);

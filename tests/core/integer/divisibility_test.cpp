@@ -3,6 +3,7 @@
 #include "core/integer/coefficient_range.h"
 #include "core/primes/small_primes.h"
 
+#include "integer/crafted_families.h"
 #include "polynomial_notation.h"
 #include "random_polynomials.h"
 #include "reference/exact_reference.h"
@@ -55,7 +56,7 @@ TEST(Divides, MatchesTable)
 
 // (X + 1)·Q with Q's terms alternating in sign and rising to 6·2^62 before
 // falling: every coefficient of the product is ±2^62, but the quotient leaves
-// 64 bits, so the proof needs BigInteger.
+// 64 bits, so the proof lifts the cofactor over more primes than 128 bits hold.
 std::vector<std::int64_t> quotientBeyond64Bits()
 {
     constexpr std::int64_t kStep = std::int64_t{1} << 62;
@@ -149,8 +150,8 @@ TEST(Divides, AgreesOnLongOperands)
 
 // The Thue-Morse product of 1 - X^(2^i), i < k, has coefficients ±1 and is a
 // multiple of (X - 1)^k, whose cofactor's terms reach 2^55 at k = 12; scaled
-// by 2^60, more than the images can prove (|G|·|cofactor|·len is about
-// 2^128), so the proof ends in the BigInteger steps.
+// by 2^60, |G|·|cofactor|·len is about 2^128: the lift takes more primes
+// than the few that 128 bits would hold.
 TEST(Divides, ProvesADivisorWithAHugeCofactor)
 {
     const int k = 12;
@@ -185,6 +186,50 @@ TEST(Divides, SettlesWhatTheFixedPrimesCannot)
         EXPECT_FALSE(divides(passesModuloTheThird, divisor));
         EXPECT_TRUE(divides(multiple, divisor));
     }
+}
+
+DivisibilityCounts countsSince(const DivisibilityCounts& before)
+{
+    const DivisibilityCounts now = divisibilityCounts();
+    return {now.fixedPrimeImages - before.fixedPrimeImages,
+            now.drawnPrimeImages - before.drawnPrimeImages};
+}
+
+// G·v over G·(X - 2), v(2) a multiple of every gcd transform prime: each of
+// them has an image of the cofactor, so only the drawn prime refuses it. The
+// counts show that the proof stops there, after eight fixed primes and one
+// drawn prime, whatever the other fixed primes would say.
+TEST(Divides, RefusesADivisorMadeAgainstEveryFixedPrimeAtTheDrawnOne)
+{
+    const WidePolynomial g = crafted::randomMonic(50, 3);
+    const WidePolynomial v = widen(crafted::digitsOfProduct(crafted::againstTheProgram()));
+    const WidePolynomial dividend = wideProduct(g, v);
+    for (int round = 0; round < 4; ++round) {
+        const DivisibilityCounts before = divisibilityCounts();
+        EXPECT_FALSE(divides(narrow64(dividend), narrow64(wideProduct(g, {-2, 1}))));
+        const DivisibilityCounts taken = countsSince(before);
+        EXPECT_LE(taken.fixedPrimeImages, 8U);
+        EXPECT_EQ(taken.drawnPrimeImages, 1U);
+    }
+    EXPECT_TRUE(divides(narrow64(dividend), narrow64(g)));
+    EXPECT_TRUE(divides(narrow64(dividend), narrow64(v)));
+}
+
+// The wide cofactor at degree 2,030: A / G has terms up to 2^202, so the
+// lift takes about (202 + 25 + 11) / 30 primes, and no drawn one; a divisor
+// with the factor X - 2 more is refused by the first image.
+TEST(Divides, ProvesAWideCofactorByAsManyPrimesAsItsWidthNeeds)
+{
+    const crafted::WideCofactor family = crafted::wideCofactor();
+    DivisibilityCounts before = divisibilityCounts();
+    EXPECT_TRUE(divides(narrow64(family.a), narrow64(family.g)));
+    DivisibilityCounts taken = countsSince(before);
+    EXPECT_LE(taken.fixedPrimeImages, 8U);
+    EXPECT_EQ(taken.drawnPrimeImages, 0U);
+    before = divisibilityCounts();
+    EXPECT_FALSE(divides(narrow64(family.a), narrow64(wideProduct(family.g, {-2, 1}))));
+    taken = countsSince(before);
+    EXPECT_LE(taken.fixedPrimeImages + taken.drawnPrimeImages, 1U);
 }
 
 // The dividend of each way's case, lowest power first: (X + 1)·Q, with Q's
@@ -233,7 +278,7 @@ TEST(Divides, TakesEachWayRightly)
          wideCoefficients("2147483648X-1"), false},
         {"beyond 32 bits, no", wideCoefficients("4611686018427387904X^2+1"),
          wideCoefficients("2147483648X-1"), false},
-        {"beyond 64 bits in the quotient, big integers", quotientBeyond64Bits(),
+        {"beyond 64 bits in the quotient, the lift over many primes", quotientBeyond64Bits(),
          wideCoefficients("X+1"), false},
     };
     for (const auto& c : cases) {

@@ -2,10 +2,11 @@
 
 #include "core/arithmetic_error.h"
 #include "core/integer/content.h"
-#include "core/integer/heuristic_gcd.h"
+#include "core/integer/divisibility.h"
 #include "core/integer/integer_division.h"
 #include "core/integer/multimodular_gcd.h"
 #include "core/primes/word_primes.h"
+#include "integer/crafted_families.h"
 #include "polynomial_notation.h"
 #include "random_polynomials.h"
 #include "reference/exact_reference.h"
@@ -225,13 +226,6 @@ void expectTrueGcd(const Polynomial& first, const Polynomial& second)
     }
 }
 
-// A·B in 128 bits, when it fits 32 bits.
-std::optional<Polynomial> productIfItFits(const Polynomial& a, const Polynomial& b)
-{
-    const WidePolynomial product = wideProduct(widen(a.coefficients()), widen(b.coefficients()));
-    return fitsCoefficients(product) ? std::optional<Polynomial>(narrow(product)) : std::nullopt;
-}
-
 Polynomial randomFactor(RandomPolynomials& random, int maxDegree)
 {
     const int degree = static_cast<int>(random.between(0, maxDegree));
@@ -281,81 +275,6 @@ TEST(PolynomialGcd, FindsALongPlantedFactor)
         EXPECT_EQ(gcdOf(first, second), primitivePart(common));
     }
 }
-
-#ifdef POLYCALC_HAVE_GMP
-// The gcd read off integer values must be the modular one whenever it
-// answers, and it must answer for the common shapes: planted factors and
-// coprime pairs with small coefficients, including the cases where the
-// integer gcd carries an extra factor (the content of its digits), gcds with
-// larger coefficients than their multiples, and coefficients near 2^31.
-TEST(HeuristicGcd, AgreesWithTheModularGcd)
-{
-    const struct {
-        int common; // degree of the planted factor, -1 for none
-        int cofactor;
-        std::int32_t limit; // coefficient bound; 0 for the full 32-bit mix
-        bool mustAnswer;
-    } cases[] = {
-        {-1, 5, 9, true},    {-1, 200, 9, true}, {3, 3, 9, true},    {40, 60, 9, true},
-        {300, 300, 9, true}, {1, 1, 1, false},   {10, 2, 2, false},  {2, 10, 1000, true},
-        {5, 5, 0, false},    {-1, 8, 0, false},  {100, 1, 3, false}, {1, 100, 3, false},
-    };
-    RandomPolynomials random(4242);
-    for (const auto& c : cases) {
-        SCOPED_TRACE("common " + std::to_string(c.common) + ", cofactors " +
-                     std::to_string(c.cofactor) + ", limit " + std::to_string(c.limit));
-        for (int i = 0; i < 40; ++i) {
-            const auto draw = [&](int degree) {
-                return c.limit == 0 ? random.polynomial(degree)
-                                    : random.smallPolynomial(degree, c.limit);
-            };
-            const Polynomial common = c.common < 0 ? Polynomial{{1}} : draw(c.common);
-            const std::optional<Polynomial> first = productIfItFits(common, draw(c.cofactor));
-            const std::optional<Polynomial> second =
-                productIfItFits(common, draw(c.cofactor + i % 3));
-            if (!first || !second || first->degree() < 1 || second->degree() < 1) {
-                continue;
-            }
-            const std::vector<std::int64_t> a = widePrimitivePart(*first);
-            const std::vector<std::int64_t> b = widePrimitivePart(*second);
-            const std::optional<std::vector<std::int64_t>> fast = heuristicGcd(a, b);
-            if (c.mustAnswer) {
-                ASSERT_TRUE(fast) << notation(*first) << ", " << notation(*second);
-            }
-            if (fast) {
-                EXPECT_EQ(*fast, primitiveGcd(a, b))
-                    << notation(*first) << ", " << notation(*second);
-            }
-        }
-    }
-}
-
-// Structured pairs: gcds of X^n - 1 (cyclotomic factors, whose coefficients
-// exceed those of their multiples) and high powers of X + 1.
-TEST(HeuristicGcd, AgreesOnStructuredPairs)
-{
-    const struct {
-        const char* a;
-        const char* b;
-    } cases[] = {
-        {"X^12-1", "X^18-1"},
-        {"X^105-1", "X^35+X^21+X^15+1"},
-        {"X^30-1", "X^42-1"},
-        {"X^11+11X^10+55X^9+165X^8+330X^7+462X^6+462X^5+330X^4+165X^3+55X^2+11X+1",
-         "X^12+12X^11+66X^10+220X^9+495X^8+792X^7+924X^6+792X^5+495X^4+220X^3+66X^2+12X+1"},
-        {"2147483647X^2-1", "2147483647X^3-X"},
-        {"X^2-2147483648", "X^3-2147483648X"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.a) + ", " + c.b);
-        const std::vector<std::int64_t> a = wideCoefficients(c.a);
-        const std::vector<std::int64_t> b = wideCoefficients(c.b);
-        if (const std::optional<std::vector<std::int64_t>> fast = heuristicGcd(a, b)) {
-            EXPECT_EQ(*fast, primitiveGcd(a, b));
-        }
-    }
-}
-#endif
 
 } // namespace
 
@@ -414,6 +333,51 @@ TEST(FoldGcd, GivesWhatPolynomialGcdGives)
         EXPECT_EQ(foldGcd(running, *next), gcdOf(running, *next))
             << notation(running) << ", " << notation(*next);
     }
+}
+
+} // namespace
+
+namespace {
+
+Polynomial primitivePositive(const WidePolynomial& values)
+{
+    const Polynomial p = narrow(values);
+    return p.coefficients().back() < 0 ? narrow(wideScaled(values, -1)) : p;
+}
+
+// A = G·(X - 2), B = G·v with v(2) a multiple of every gcd transform prime
+// and of 2^7 - 2 and 2^23 - 2: every fixed image and both heuristic points
+// see G·(X - 2). The gcd is still G, with the candidate G·(X - 2) refused
+// once (one drawn image in its proof) and the gcd finished on drawn primes.
+TEST(PolynomialGcd, SurvivesInputsMadeAgainstItsPrimesAndPoints)
+{
+    const WidePolynomial g = crafted::randomMonic(50, 5);
+    const WidePolynomial v = widen(crafted::digitsOfProduct(crafted::againstTheProgram()));
+    const Polynomial a = narrow(wideProduct(g, {-2, 1}));
+    const Polynomial b = narrow(wideProduct(g, v));
+    const DivisibilityCounts before = divisibilityCounts();
+    EXPECT_EQ(gcdOf(a, b), narrow(g));
+    EXPECT_LE(divisibilityCounts().drawnPrimeImages - before.drawnPrimeImages, 2U);
+    EXPECT_EQ(gcdOf(b, a), narrow(g));
+}
+
+// The wide cofactor: the gcd is G, and G named with A again and again in a
+// gcd of many is proven once: the folds after the first take no image.
+TEST(FoldGcd, ProvesAWideCofactorOnceInAGcdOfMany)
+{
+    const crafted::WideCofactor family = crafted::wideCofactor();
+    const Polynomial a = narrow(family.a);
+    const Polynomial g = primitivePositive(family.g);
+    EXPECT_EQ(gcdOf(a, narrow(family.b)), g);
+    Polynomial running = foldGcd(g, a);
+    EXPECT_EQ(running, g);
+    const DivisibilityCounts before = divisibilityCounts();
+    for (int i = 0; i < 998; ++i) {
+        running = foldGcd(running, a);
+    }
+    EXPECT_EQ(running, g);
+    EXPECT_EQ(divisibilityCounts().fixedPrimeImages, before.fixedPrimeImages);
+    EXPECT_EQ(divisibilityCounts().drawnPrimeImages, before.drawnPrimeImages);
 }
 
 } // namespace

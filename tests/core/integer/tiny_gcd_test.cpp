@@ -17,13 +17,6 @@
 
 namespace {
 
-// A·B in 128 bits, when it fits 32 bits.
-std::optional<Polynomial> productIfItFits(const Polynomial& a, const Polynomial& b)
-{
-    const WidePolynomial product = wideProduct(widen(a.coefficients()), widen(b.coefficients()));
-    return fitsCoefficients(product) ? std::optional<Polynomial>(narrow(product)) : std::nullopt;
-}
-
 // Planted common factors and random cofactors, total degrees up to 20: when
 // the image's lift answers it is the modular gcd's answer, and with small
 // coefficients it always answers.

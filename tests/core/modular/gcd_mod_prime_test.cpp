@@ -1,11 +1,14 @@
 #include "core/modular/gcd_mod_prime.h"
 
 #include "core/modular/polynomial_mod_prime.h"
+#include "core/primes/drawn_primes.h"
 #include "core/primes/modular_arithmetic.h"
 #include "polynomial_notation.h"
 #include "random_polynomials.h"
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 namespace {
 
@@ -80,6 +83,33 @@ TEST(GcdModPrime, FindsAPlantedFactor)
         EXPECT_EQ(gcdModPrime(productModPrime(common, u), productModPrime(common, v), kPrime),
                   monic(common));
     }
+}
+
+} // namespace
+
+namespace {
+
+// Modulo a drawn prime near 2^62 the long operands take the half-gcd on
+// products through five transform primes: it must give Euclid's answer, a
+// common factor of 1,500 terms in operands past kGcdByEuclidMaxLength.
+TEST(GcdModPrime, AgreesWithEuclidModuloAWidePrime)
+{
+    const std::uint64_t p = drawWidePrime();
+    std::mt19937_64 engine(23);
+    const auto random = [&](std::size_t size) {
+        Residues values(size);
+        for (std::uint64_t& value : values) {
+            value = engine() % p;
+        }
+        values.back() = 1;
+        return values;
+    };
+    const Residues g = random(1500);
+    const Residues a = multiplyModPrime(g, random(1800), p);
+    const Residues b = multiplyModPrime(g, random(1700), p);
+    const Residues expected = gcdByEuclid(a, b, p);
+    EXPECT_GE(expected.size(), g.size());
+    EXPECT_EQ(gcdModPrime(a, b, p), expected);
 }
 
 } // namespace

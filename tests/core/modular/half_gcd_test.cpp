@@ -3,38 +3,13 @@
 #include "core/modular/gcd_mod_prime.h"
 #include "core/modular/polynomial_mod_prime.h"
 #include "core/primes/word_primes.h"
-#include "random_polynomials.h"
+#include "modular/random_images.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace {
-
-std::vector<std::uint64_t> randomImage(RandomPolynomials& random, int degree, std::uint64_t p)
-{
-    std::vector<std::uint64_t> values(static_cast<std::size_t>(degree + 1));
-    for (std::uint64_t& value : values) {
-        value = static_cast<std::uint64_t>(random.between(0, static_cast<std::int64_t>(p - 1)));
-    }
-    if (values.back() == 0) {
-        values.back() = 1;
-    }
-    return values;
-}
-
-// A random image, or with smallValues the image of coefficients in -1..1,
-// whose remainder sequences drop in degree.
-std::vector<std::uint64_t> drawImage(RandomPolynomials& random, int degree, std::uint64_t p,
-                                     bool smallValues)
-{
-    if (!smallValues) {
-        return randomImage(random, degree, p);
-    }
-    const Polynomial small = random.smallPolynomial(degree, 1);
-    return reduceModPrime(
-        std::vector<std::int64_t>(small.coefficients().begin(), small.coefficients().end()), p);
-}
 
 std::vector<std::uint64_t> timesFactor(const std::vector<std::uint64_t>& a,
                                        const std::vector<std::uint64_t>& factor, std::uint64_t p)
@@ -91,43 +66,6 @@ TEST(GcdByHalfGcd, AgreesWithEuclid)
         EXPECT_EQ(gcdByHalfGcd(a, b, p), expected);
         EXPECT_EQ(gcdByHalfGcd(b, a, p), expected);
         EXPECT_EQ(gcdModPrime(a, b, p), expected);
-    }
-}
-
-// The division by transforms must give the schoolbook's quotient and
-// remainder on both sides of its threshold, for exact divisions, for
-// remainders with vanishing top terms and for quotients of one term.
-TEST(DivideModPrime, AgreesWithSchoolbook)
-{
-    const struct {
-        int dividend;
-        int divisor;
-        bool exact;
-        bool smallValues;
-    } cases[] = {
-        {400, 200, false, false},   {1000, 193, false, false}, {1000, 999, false, false},
-        {5000, 1000, false, false}, {4000, 2000, true, false}, {3000, 700, true, true},
-        {2500, 2000, false, true},  {1500, 10, false, false},  {4096, 2048, false, false},
-        {800, 400, false, true},
-    };
-    RandomPolynomials random(31415);
-    GcdPrimeSequence primes;
-    const std::uint64_t p = nextGcdPrime(primes);
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.dividend) + " by " + std::to_string(c.divisor));
-        const auto draw = [&](int degree) { return drawImage(random, degree, p, c.smallValues); };
-        const std::vector<std::uint64_t> divisor = draw(c.divisor);
-        std::vector<std::uint64_t> dividend = draw(c.dividend);
-        if (c.exact) {
-            dividend = multiplyModPrime(draw(c.dividend - c.divisor), divisor, p);
-        }
-        std::vector<std::uint64_t> remainder = dividend;
-        std::vector<std::uint64_t> expectedRemainder = dividend;
-        const std::vector<std::uint64_t> expectedQuotient =
-            divideModPrimeBySchoolbook(expectedRemainder, divisor, p);
-        EXPECT_EQ(divideModPrime(remainder, divisor, p), expectedQuotient);
-        EXPECT_EQ(remainder, expectedRemainder);
-        EXPECT_EQ(c.exact, expectedRemainder.empty());
     }
 }
 
