@@ -101,15 +101,15 @@ Polynomial times(const Polynomial& a, const Polynomial& b)
 // A dividend that X - r (r = 2^40) divides modulo every transform prime of
 // the gcd, but not over the integers: A = D·(1 + X^d + X^2d + ...), D of
 // degree d - 1 with the base-r digits of the product of those primes. Every
-// image of the cofactor exists and none proves it, so the test ends in its
-// BigInteger steps, whose quotient terms grow by 40 bits a step until they
-// pass Mignotte's bound, near a million bits.
-struct BigIntegerCase {
+// image of the cofactor exists and none proves it, so the test lifts the
+// cofactor over the fixed primes and ends at a prime drawn at run time, which
+// no input can be made against.
+struct UnluckyPrimesCase {
     std::vector<std::int64_t> dividend;
     std::vector<std::int64_t> divisor;
 };
 
-BigIntegerCase bigIntegerCase(std::size_t degree)
+UnluckyPrimesCase unluckyPrimesCase(std::size_t degree)
 {
     mpz_t product;
     mpz_init_set_ui(product, 1);
@@ -126,7 +126,7 @@ BigIntegerCase bigIntegerCase(std::size_t degree)
         digits.push_back(static_cast<std::int64_t>(mpz_fdiv_q_ui(product, product, 1UL << 40)));
     }
     mpz_clear(product);
-    BigIntegerCase c;
+    UnluckyPrimesCase c;
     c.dividend.assign(degree + 1, 0);
     for (std::size_t i = 0; i + digits.size() <= c.dividend.size(); i += digits.size()) {
         std::copy(digits.begin(), digits.end(),
@@ -306,9 +306,8 @@ int main(int argc, char** argv)
         add("divisibility, lifted cofactor", repeated([=] { divides(dividend, divisor); }));
     }
     {
-        const BigIntegerCase c = bigIntegerCase(kWhole);
-        // The images come first, a few seconds.
-        add("divisibility, BigInteger steps", repeated([=] { divides(c.dividend, c.divisor); }),
+        const UnluckyPrimesCase c = unluckyPrimesCase(kWhole);
+        add("divisibility, made against the fixed primes", repeated([=] { divides(c.dividend, c.divisor); }),
             std::chrono::milliseconds(6000));
     }
 
