@@ -307,8 +307,8 @@ int main(int argc, char** argv)
     }
     {
         const UnluckyPrimesCase c = unluckyPrimesCase(kWhole);
-        add("divisibility, made against the fixed primes", repeated([=] { divides(c.dividend, c.divisor); }),
-            std::chrono::milliseconds(6000));
+        add("divisibility, made against the fixed primes",
+            repeated([=] { divides(c.dividend, c.divisor); }), std::chrono::milliseconds(6000));
     }
 
     std::printf("| computation | processor time: largest, median (ms) | wall time: largest, "
