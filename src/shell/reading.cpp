@@ -227,8 +227,9 @@ template <typename Source>
     const std::size_t length = leadingDigits(head);
     // One branch for all the conditions: lengths and leading zeros vary
     // from number to number.
+    const bool endsText = source.endWithText();
     const bool usual = (length - 1 < sizeof head - 1) & ((length == 1) | ((head & 0xFF) != '0')) &
-                       ((length < text.size()) | source.endWithText());
+                       ((length < text.size()) | endsText);
     if (usual) {
         const std::int64_t magnitude = valueOfDigits(head, length);
         number.value = negative ? -magnitude : magnitude;
