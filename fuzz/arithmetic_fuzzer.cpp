@@ -607,10 +607,15 @@ Operands againstTheProgram(FuzzedDataProvider& data)
     const std::uint64_t chosen = data.ConsumeIntegral<std::uint64_t>();
     std::vector<std::uint64_t> factors;
     GcdPrimeSequence primes;
+    // v's digits keep G·v within the degree limit, as every stored
+    // polynomial is: room is left for the points' 30 bits and v(2)'s offset,
+    // and each prime (below 2^31) takes at most 31 bits.
+    std::int64_t bitsLeft = kMaxDegree - static_cast<std::int64_t>(g.size()) - 33;
     for (int i = 0; i < 41; ++i) {
         const std::uint64_t p = nextGcdPrime(primes);
-        if (((chosen >> i) & 1U) != 0) {
+        if (((chosen >> i) & 1U) != 0 && bitsLeft >= 31) {
             factors.push_back(p);
+            bitsLeft -= 31;
         }
     }
     if (data.ConsumeBool()) {
