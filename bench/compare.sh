@@ -169,6 +169,14 @@ fi
 for d in 1 5 20; do
   kernel_row tinygcd "$work/tinygcd_$d" "gcd(g·a, g·b) of degree $d, -9..9 (per call, 1000 calls per clock read)" "<= 1.0x FLINT 3.6" skip_gp
 done
+# The tiny gcd's one prime, 2^61 - 1, made unlucky (X^2 - 2 and 2^30·X - 1
+# share a root there), beside pairs of the same shape and sizes that do not.
+for d in 0 1; do
+  python3 bench/make_inputs.py "$work" tinyunlucky $d
+done
+kernel_row tinycoprime "$work/tinyunlucky_0" "gcd(X^2 - 2, c·X - e), random 30-bit c, e (per call)" "<= 1.0x FLINT 3.6" skip_gp
+kernel_row tinycoprime "$work/tinyunlucky_1" "gcd(X^2 - 2, 2^30·X - 1): unlucky modulo 2^61 - 1 (per call)" \
+  "<= 1.0x FLINT 3.6, <= 5x the row above" skip_gp
 kernel_row gcd "$work/gcd_1000" "gcd d=1000" "<= 1.0x FLINT"
 kernel_row gcd "$work/gcd_10000" "gcd d=10^4" "<= 10x FLINT, < 1x gp"
 # The gcd rows (coefficients in -9..9): g·a and g·b with deg g = a = b = d;

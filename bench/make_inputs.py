@@ -56,6 +56,10 @@
   tinygcd_D  g1, a1, b1, ...  1000 triples: g of degree max(1, D/2), a and b of
                             degree D - deg g, coefficients in -9..9 (inputs g·a, g·b)
   tinycoprime_D a1, b1, ... 1000 pairs of degree D, coefficients in -9..9
+  tinyunlucky_D a1, b1, ... 1000 pairs X^2 - 2, 2^30·X - 1 (D = 1) or X^2 - 2, c·X - e
+                            with random 30-bit c, e (D = 0, their control): the first
+                            share a root modulo 2^61 - 1 (2^31 squared is 2 there), the
+                            tiny gcd's one prime, so its image is unlucky
 """
 import random
 import sys
@@ -253,6 +257,10 @@ def main(out, kind, degree, *more):
         write(f"{out}/tinygcd_{d}", [poly(rng, e, 9) for _ in range(1000) for e in (g, d - g, d - g)])
     elif kind == "tinycoprime":
         write(f"{out}/tinycoprime_{d}", [poly(rng, d, 9) for _ in range(2000)])
+    elif kind == "tinyunlucky":
+        pairs = [[[-2, 0, 1], [-1, 1 << 30] if d == 1 else [-rng.randrange(1, 1 << 30), rng.randrange(1, 1 << 30)]]
+                 for _ in range(1000)]
+        write(f"{out}/tinyunlucky_{d}", [q for pair in pairs for q in pair])
 
 
 if __name__ == "__main__":
