@@ -5,6 +5,7 @@
 #include "core/integer/divisibility.h"
 #include "core/integer/wide_coefficients.h"
 #include "core/interruption.h"
+#include "core/primes/drawn_primes.h"
 #include "core/primes/modular_arithmetic.h"
 
 #include <algorithm>
@@ -14,50 +15,61 @@
 
 namespace {
 
-// 2^61 - 1, a prime: a product of two residues reduces with shifts and adds,
-// no division, and it exceeds every 32-bit value, so no leading coefficient
-// of an operand vanishes modulo it.
-constexpr std::uint64_t kPrime = (std::uint64_t{1} << 61) - 1;
+// The images are taken modulo a prime above every 32-bit value, so that no
+// leading coefficient of an operand vanishes modulo it: first 2^61 - 1,
+// where a product of two residues reduces with shifts and adds; where its
+// image is unlucky (an input can be made so: 2^31 squared is 2 there), once
+// more modulo a prime drawn at run time, which no input can be made against.
+struct Mersenne61 {
+    static constexpr std::uint64_t p = (std::uint64_t{1} << 61) - 1;
 
-// x mod kPrime for any x below 2^125: 2^61 is 1 modulo the prime.
-std::uint64_t reduce(UInt128 x)
+    // x mod p for any x below 2^125: 2^61 is 1 modulo p.
+    static std::uint64_t reduce(UInt128 x)
+    {
+        const std::uint64_t folded =
+            (static_cast<std::uint64_t>(x) & p) + static_cast<std::uint64_t>(x >> 61);
+        const std::uint64_t once = (folded & p) + (folded >> 61);
+        return once >= p ? once - p : once;
+    }
+};
+
+struct DrawnPrime {
+    std::uint64_t p; // in (2^61, 2^62)
+
+    std::uint64_t reduce(UInt128 x) const { return static_cast<std::uint64_t>(x % p); }
+};
+
+template <typename Field> std::uint64_t multiply(const Field& f, std::uint64_t x, std::uint64_t y)
 {
-    const std::uint64_t folded =
-        (static_cast<std::uint64_t>(x) & kPrime) + static_cast<std::uint64_t>(x >> 61);
-    const std::uint64_t once = (folded & kPrime) + (folded >> 61);
-    return once >= kPrime ? once - kPrime : once;
+    return f.reduce(UInt128{x} * y);
 }
 
-std::uint64_t multiply(std::uint64_t x, std::uint64_t y)
+template <typename Field> std::uint64_t inverse(const Field& f, std::uint64_t x)
 {
-    return reduce(UInt128{x} * y);
-}
-
-std::uint64_t inverse(std::uint64_t x)
-{
-    // x^(p - 2) by squaring, p - 2 = 2^61 - 3.
+    // x^(p - 2) by squaring.
     std::uint64_t result = 1;
     std::uint64_t power = x;
-    for (std::uint64_t exponent = kPrime - 2; exponent != 0; exponent >>= 1) {
+    for (std::uint64_t exponent = f.p - 2; exponent != 0; exponent >>= 1) {
         if ((exponent & 1) != 0) {
-            result = multiply(result, power);
+            result = multiply(f, result, power);
         }
-        power = multiply(power, power);
+        power = multiply(f, power, power);
     }
     return result;
 }
 
-// An image modulo kPrime on the stack, lowest power first.
+// An image on the stack, lowest power first.
 struct StackImage {
     std::array<std::uint64_t, kTinyLength> values;
     std::size_t length = 0; // up to the highest nonzero residue
 
-    explicit StackImage(std::span<const std::int32_t> coefficients) : length(coefficients.size())
+    StackImage(std::span<const std::int32_t> coefficients, std::uint64_t p)
+        : length(coefficients.size())
     {
         for (std::size_t i = 0; i < coefficients.size(); ++i) {
             const std::int64_t value = coefficients[i];
-            values[i] =
-                static_cast<std::uint64_t>(value < 0 ? value + std::int64_t{kPrime} : value);
+            values[i] = static_cast<std::uint64_t>(value < 0 ? value + static_cast<std::int64_t>(p)
+                                                             : value);
         }
     }
 
@@ -73,8 +85,9 @@ struct StackImage {
 // (leading residues nonzero, as the prime exceeds every coefficient), into
 // u: a gcd of the images up to a unit. Each pass replaces the higher h by
 // lead(l)·h - lead(h)·X^shift·l, which keeps the gcd of the images (lead(l)
-// is a unit) and lowers h's degree, with no inverse.
-StackImage& imageGcd(StackImage& u, StackImage& v)
+// is a unit) and lowers h's degree, with no inverse. Every value formed is
+// below 2·2^124, within what both fields reduce.
+template <typename Field> StackImage& imageGcd(const Field& f, StackImage& u, StackImage& v)
 {
     StackImage* high = &u;
     StackImage* low = &v;
@@ -84,14 +97,14 @@ StackImage& imageGcd(StackImage& u, StackImage& v)
     while (low->length > 1) {
         while (high->length >= low->length) {
             const std::uint64_t scale = low->values[low->length - 1];
-            const std::uint64_t factor = kPrime - high->values[high->length - 1];
+            const std::uint64_t factor = f.p - high->values[high->length - 1];
             const std::size_t shift = high->length - low->length;
             for (std::size_t i = 0; i < shift; ++i) {
-                high->values[i] = multiply(high->values[i], scale);
+                high->values[i] = multiply(f, high->values[i], scale);
             }
             for (std::size_t i = 0; i < low->length; ++i) {
-                high->values[shift + i] = reduce(UInt128{high->values[shift + i]} * scale +
-                                                 UInt128{low->values[i]} * factor);
+                high->values[shift + i] = f.reduce(UInt128{high->values[shift + i]} * scale +
+                                                   UInt128{low->values[i]} * factor);
             }
             high->trim();
         }
@@ -134,13 +147,17 @@ bool dividesBySteps(std::span<const std::int32_t> n, std::span<const Value> g)
 
 } // namespace
 
-std::optional<Polynomial> tinyGcd(std::span<const std::int32_t> a, std::span<const std::int32_t> b)
+namespace {
+
+// The gcd from one image modulo f's prime, or nothing when its lift is not
+// proven.
+template <typename Field>
+std::optional<Polynomial> gcdFromImage(const Field& f, std::span<const std::int32_t> a,
+                                       std::span<const std::int32_t> b)
 {
-    assert(a.size() >= 2 && b.size() >= 2 && a.size() <= kTinyLength && b.size() <= kTinyLength);
-    throwIfInterrupted();
-    StackImage u(a);
-    StackImage v(b);
-    StackImage& image = imageGcd(u, v);
+    StackImage u(a, f.p);
+    StackImage v(b, f.p);
+    StackImage& image = imageGcd(f, u, v);
     if (image.length == 1) {
         // A common factor G of degree >= 1 would keep its degree modulo the
         // prime (its leading coefficient divides those of a and b) and divide
@@ -169,11 +186,12 @@ std::optional<Polynomial> tinyGcd(std::span<const std::int32_t> a, std::span<con
         // Its primitive part is the candidate; dividing a and b proves it,
         // and its degree, no lower than G's, makes it G itself.
         const std::uint64_t gamma = std::gcd(magnitude(a.back()), magnitude(b.back()));
-        const std::uint64_t toMonic = multiply(inverse(image.values[image.length - 1]), gamma);
+        const std::uint64_t toMonic =
+            multiply(f, inverse(f, image.values[image.length - 1]), gamma);
         std::int64_t content = 0;
         for (std::size_t i = 0; i < image.length; ++i) {
-            const std::uint64_t r = multiply(image.values[i], toMonic);
-            candidate[i] = symmetricResidue(r, kPrime);
+            const std::uint64_t r = multiply(f, image.values[i], toMonic);
+            candidate[i] = symmetricResidue(r, f.p);
             content = std::gcd(content, candidate[i]);
         }
         for (std::size_t i = 0; i < image.length; ++i) {
@@ -185,6 +203,20 @@ std::optional<Polynomial> tinyGcd(std::span<const std::int32_t> a, std::span<con
         return std::nullopt;
     }
     return toPolynomial(g);
+}
+
+} // namespace
+
+std::optional<Polynomial> tinyGcd(std::span<const std::int32_t> a, std::span<const std::int32_t> b)
+{
+    assert(a.size() >= 2 && b.size() >= 2 && a.size() <= kTinyLength && b.size() <= kTinyLength);
+    throwIfInterrupted();
+    if (std::optional<Polynomial> gcd = gcdFromImage(Mersenne61{}, a, b)) {
+        return gcd;
+    }
+    // One prime per process: drawing costs some twenty primality tests.
+    static const DrawnPrime drawn{drawWidePrime()};
+    return gcdFromImage(drawn, a, b);
 }
 
 bool dividesTiny(std::span<const std::int32_t> n, std::span<const std::int32_t> g)

@@ -13,12 +13,13 @@
 inline constexpr std::size_t kTinyLength = 21;
 
 // polynomialGcd(A, B) for the coefficients of nonzero normalised A and B of
-// 2 to kTinyLength values each, when one image modulo a prime near 2^61
-// gives it: the constant 1 when the image gcd is constant (proven coprime),
-// else the gcd lifted from the image and proven by exact division of A and
-// B. Nothing when the image's lift is not proven (the general way then
-// decides). Throws CoefficientOverflow when the gcd does not fit 32 bits.
-// No allocation but the result's.
+// 2 to kTinyLength values each, when an image modulo 2^61 - 1, or else one
+// modulo a prime drawn at run time (so that an input made against the first
+// costs one more image), gives it: the constant 1 when the image gcd is
+// constant (proven coprime), else the gcd lifted from the image and proven
+// by exact division of A and B. Nothing when neither lift is proven (the
+// general way then decides). Throws CoefficientOverflow when the gcd does not
+// fit 32 bits. No allocation but the result's (and the process's one draw).
 std::optional<Polynomial> tinyGcd(std::span<const std::int32_t> a, std::span<const std::int32_t> b);
 
 // Whether g divides n over the integers, for g of at least 2 values and n of

@@ -73,6 +73,32 @@ TEST(TinyGcd, SaysNothingWhenTheLiftIsBeyondHalfThePrime)
     EXPECT_EQ(polynomialGcd(second, first), g);
 }
 
+// Inputs made against 2^61 - 1: 2^31 squared is 2 there, so X^2 - 2 and
+// 2^30·X - 1 share a root and the first image has a degree too many. The
+// tiny gcd still answers, from its image modulo a drawn prime, and its
+// answer is the gcd's.
+TEST(TinyGcd, AnswersWhenItsFirstPrimeIsUnlucky)
+{
+    const struct {
+        const char* first;
+        const char* second;
+        const char* gcd;
+    } cases[] = {
+        {"X^2-2", "1073741824X-1", "1"},
+        {"1073741824X-1", "X^2-2", "1"},
+        {"X^3+X^2-2X-2", "1073741824X^2+1073741823X-1", "X+1"},    // both times X + 1
+        {"X^4-X^2-2", "1073741824X^3-X^2+1073741824X-1", "X^2+1"}, // times X^2 + 1
+    };
+    for (const auto& c : cases) {
+        const Polynomial first = P(c.first);
+        const Polynomial second = P(c.second);
+        const std::optional<Polynomial> tiny = tinyGcd(first.coefficients(), second.coefficients());
+        ASSERT_TRUE(tiny.has_value()) << c.first << ", " << c.second;
+        EXPECT_EQ(*tiny, P(c.gcd)) << c.first << ", " << c.second;
+        EXPECT_EQ(polynomialGcd(first, second), P(c.gcd)) << c.first << ", " << c.second;
+    }
+}
+
 TEST(DividesTiny, MatchesTable)
 {
     const struct {
