@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
 namespace {
 
 Polynomial constant(std::int32_t c)
@@ -65,6 +69,64 @@ TEST(PolynomialStoreTest, RemovingRenumbersLaterEntries)
     storeRemoveAt(store, 1);
     ASSERT_EQ(store.count(), 1);
     EXPECT_EQ(storeAt(store, 0), constant(2));
+}
+
+// Removals near either end and in the middle, and appends between them,
+// across the boundaries of the blocks the entries are kept in, checked
+// against a plain list after every step.
+TEST(PolynomialStoreTest, RemovalsAndAppendsAnywhereKeepTheOrder)
+{
+    PolynomialStore store;
+    std::vector<std::int32_t> expected;
+    std::int32_t next = 1;
+    auto append = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            storeAppend(store, constant(next));
+            expected.push_back(next++);
+        }
+    };
+    auto remove = [&](std::size_t index) {
+        storeRemoveAt(store, static_cast<int>(index));
+        expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(index));
+    };
+    auto matches = [&] {
+        if (store.count() != static_cast<int>(expected.size())) {
+            return false;
+        }
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            if (storeAt(store, static_cast<int>(i)) != constant(expected[i])) {
+                return false;
+            }
+        }
+        return true;
+    };
+    append(200);
+    // Each step: how many to append, then where to remove (a fraction of
+    // the count, as thousandths), how many times.
+    struct Step {
+        int appended;
+        int where;
+        int times;
+    };
+    constexpr Step kSteps[] = {
+        {0, 0, 150},  {3, 0, 40}, {0, 999, 50}, {5, 500, 20}, {1, 1, 100}, {40, 998, 9},
+        {2, 250, 30}, {0, 0, 8},  {0, 999, 6},  {64, 0, 64},  {0, 0, 300},
+    };
+    for (const Step& step : kSteps) {
+        for (int t = 0; t < step.times; ++t) {
+            append(step.appended);
+            if (!expected.empty()) {
+                remove(expected.size() * static_cast<std::size_t>(step.where) / 1000);
+            }
+            ASSERT_TRUE(matches()) << "after a removal at " << step.where << "/1000";
+        }
+    }
+    while (!expected.empty()) {
+        remove(expected.size() / 2);
+        ASSERT_TRUE(matches());
+    }
+    append(70);
+    EXPECT_TRUE(matches()) << "the emptied store fills again";
 }
 
 TEST(PolynomialStoreTest, ReplacingKeepsNumberAndOtherEntries)
