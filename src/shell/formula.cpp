@@ -8,6 +8,9 @@ namespace {
 // skipped, even inside a number ("1)2" names polynomial 12).
 enum class FormulaChar { other, digit, operation };
 
+// Every value of up to 18 decimal digits, leading zeros counted, fits in 64 bits.
+constexpr std::size_t kDigitsThatFit = 18;
+
 FormulaChar formulaCharClass(char c)
 {
     if (c >= '0' && c <= '9') {
@@ -63,8 +66,20 @@ bool FormulaReader::next(TypedNumber& number, char& joiner)
     // in digits_.
     std::size_t start = 0;
     bool gathered = false;
-    auto digits = [&] {
-        return gathered ? std::string_view(digits_) : text_.substr(start, position_ - start);
+    // The value is worked out on the way while it surely fits, as it does
+    // for every number that can name a stored polynomial.
+    std::uint64_t magnitude = 0;
+    std::size_t digitCount = 0;
+    auto take = [&] {
+        if (digitCount <= kDigitsThatFit) {
+            const auto value = static_cast<std::int64_t>(magnitude);
+            number.value = negative ? -value : value;
+            number.longText.clear();
+        } else {
+            setTypedNumber(number, negative,
+                           gathered ? std::string_view(digits_)
+                                    : text_.substr(start, position_ - start));
+        }
     };
     joiner = '\0';
     for (; position_ < text_.size(); ++position_) {
@@ -78,10 +93,12 @@ bool FormulaReader::next(TypedNumber& number, char& joiner)
             } else if (gathered) {
                 digits_.push_back(c);
             }
+            magnitude = magnitude * 10 + static_cast<std::uint64_t>(c - '0');
+            ++digitCount;
             break;
         case FormulaChar::operation:
             if (inNumber) {
-                setTypedNumber(number, negative, digits());
+                take();
                 ++position_;
                 joiner = c;
                 return true;
@@ -99,7 +116,7 @@ bool FormulaReader::next(TypedNumber& number, char& joiner)
         }
     }
     if (inNumber) {
-        setTypedNumber(number, negative, digits());
+        take();
     }
     return inNumber;
 }

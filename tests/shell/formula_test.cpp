@@ -71,8 +71,16 @@ INSTANTIATE_TEST_SUITE_P(
         // A trailing operator is kept with its number; no number, no item.
         ReadCase{"1+", "1 +"}, ReadCase{"1+-", "1 +"}, ReadCase{"", ""}, ReadCase{"+-*", ""},
         ReadCase{"abc", ""},
-        // Numbers beyond 64 bits are kept as typed.
-        ReadCase{"99999999999999999999+-1", "99999999999999999999 + -1"}, ReadCase{"-0", "0"}));
+        // Numbers beyond 64 bits are kept as typed, as are the longest
+        // that fit and the first beyond them, whole or split, with leading
+        // zeros or without.
+        ReadCase{"99999999999999999999+-1", "99999999999999999999 + -1"}, ReadCase{"-0", "0"},
+        ReadCase{"999999999999999999*-9999999999999999999",
+                 "999999999999999999 * -9999999999999999999"},
+        ReadCase{"-9223372036854775808+9223372036854775807",
+                 "-9223372036854775808 + 9223372036854775807"},
+        ReadCase{"0000000000000000000012", "12"},
+        ReadCase{"-12345678901234567)89", "-1234567890123456789"}));
 
 // Polynomials 1 to 4 of the store the evaluation cases use.
 PolynomialStore storeOfFour()
