@@ -109,7 +109,8 @@ constexpr std::size_t kPieceLength = 64 * kTermRoom;
 
 // Writes the terms from `power` down at `at` (kPieceLength bytes free), as many
 // as surely fit; returns the end, and in `power` the power to go on from.
-char* writePiece(char* at, const Polynomial& polynomial, int& power)
+// Inline in each printer, so that power stays in a register.
+[[gnu::always_inline]] inline char* writePiece(char* at, const Polynomial& polynomial, int& power)
 {
     const std::int32_t* const coefficients = polynomial.coefficients().data();
     char* const last = at + kPieceLength - kTermRoom; // the last place a term surely fits
@@ -153,18 +154,32 @@ std::string polynomialText(const Polynomial& polynomial)
     return text;
 }
 
+namespace {
+
+// A piece written through a piece of our own, where the console's output
+// lacks the room for a whole one; returns the power to go on from. Apart,
+// so that the usual printing keeps no piece on its stack.
+[[gnu::noinline]] int printPieceThroughCopy(Console& console, const Polynomial& polynomial,
+                                            int power)
+{
+    char piece[kPieceLength];
+    console.write(std::string_view(
+        piece, static_cast<std::size_t>(writePiece(piece, polynomial, power) - piece)));
+    return power;
+}
+
+} // namespace
+
 void printPolynomial(Console& console, const Polynomial& polynomial)
 {
     // Straight into the console's output while it has room for a whole
-    // piece; through a piece of our own where it has not.
+    // piece.
     int power = polynomial.degree();
     while (power >= 0) {
         if (char* const space = console.outputSpace(kPieceLength)) {
             console.outputWritten(writePiece(space, polynomial, power));
         } else {
-            char piece[kPieceLength];
-            console.write(std::string_view(
-                piece, static_cast<std::size_t>(writePiece(piece, polynomial, power) - piece)));
+            power = printPieceThroughCopy(console, polynomial, power);
         }
     }
 }

@@ -329,11 +329,9 @@ WordRun wordRun(std::string_view text)
 
 } // namespace
 
-namespace {
-
 // The word that begins the buffered input, when longer than seven bytes or
 // not followed by eight bytes.
-[[gnu::noinline]] Word readLongWord(Console& console)
+Word readLongWord(Console& console)
 {
     // Usually the whole word and the separator after it are buffered.
     const std::string_view input = console.buffered();
@@ -344,29 +342,6 @@ namespace {
         return Word{text, run.length, run.hasEquals, false, loadUpToEightBytes(text)};
     }
     return readWordAcrossReads(console);
-}
-
-} // namespace
-
-Word readWord(Console& console)
-{
-    skipToItem(console);
-    // The usual word, found in one look at eight bytes: at most seven bytes
-    // and the separator after them.
-    const std::string_view input = console.buffered();
-    if (input.size() >= sizeof(std::uint64_t)) {
-        const std::uint64_t bytes = loadEightBytes(input.data());
-        const auto length = static_cast<std::size_t>(std::countr_zero(bytesBelow(bytes, '!'))) / 8;
-        if (length < sizeof bytes && isSeparator(static_cast<unsigned char>(input[length]))) {
-            const std::uint64_t inWord = (std::uint64_t{1} << (8 * length)) - 1;
-            // An '=' is where bytes ^ '=' has a zero byte.
-            const bool hasEquals = (bytesBelow(bytes ^ ('=' * kEachByte), 1) & inWord) != 0;
-            console.advance(length);
-            return Word{std::string_view(input.data(), length), length, hasEquals, false,
-                        bytes & inWord};
-        }
-    }
-    return readLongWord(console);
 }
 
 namespace {

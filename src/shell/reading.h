@@ -1,7 +1,9 @@
 #pragma once
 
 #include "shell/console.h"
+#include "shell/tokenizer.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -48,8 +50,32 @@ struct TypedNumber {
 // made in place of whatever `number` held, so that its room is reused.
 void setTypedNumber(TypedNumber& number, bool negative, std::string_view digits);
 
+// The word that begins the buffered input, when not the usual one: longer
+// than seven bytes, not followed by eight bytes, or spanning reads.
+[[gnu::noinline]] Word readLongWord(Console& console);
+
 // Skips separators and reads the next word. Throws EndOfInput if none comes.
-Word readWord(Console& console);
+// Inline, so that the usual word is read into the caller's registers.
+inline Word readWord(Console& console)
+{
+    skipToItem(console);
+    // The usual word, found in one look at eight bytes: at most seven bytes
+    // and the separator after them.
+    const std::string_view input = console.buffered();
+    if (input.size() >= sizeof(std::uint64_t)) {
+        const std::uint64_t bytes = loadEightBytes(input.data());
+        const auto length = static_cast<std::size_t>(std::countr_zero(bytesBelow(bytes, '!'))) / 8;
+        if (length < sizeof bytes && isSeparator(static_cast<unsigned char>(input[length]))) {
+            const std::uint64_t inWord = (std::uint64_t{1} << (8 * length)) - 1;
+            // An '=' is where bytes ^ '=' has a zero byte.
+            const bool hasEquals = (bytesBelow(bytes ^ ('=' * kEachByte), 1) & inWord) != 0;
+            console.advance(length);
+            return Word{std::string_view(input.data(), length), length, hasEquals, false,
+                        bytes & inWord};
+        }
+    }
+    return readLongWord(console);
+}
 
 // Skips separators and reads an optional sign and the digits after it; the
 // first character that cannot continue the number stays in the input. When
