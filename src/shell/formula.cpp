@@ -11,6 +11,27 @@ enum class FormulaChar { other, digit, operation };
 // Every value of up to 18 decimal digits, leading zeros counted, fits in 64 bits.
 constexpr std::size_t kDigitsThatFit = 18;
 
+// The digits of a number as the reader passed them: how many, and their
+// value (modulo 2^64).
+struct DigitsPassed {
+    std::uint64_t magnitude;
+    std::size_t count;
+};
+
+// The number read: from the value worked out on the way where it surely
+// fits, as it does for every number that can name a stored polynomial, else
+// from its digits.
+void setNumberRead(TypedNumber& number, bool negative, DigitsPassed passed, std::string_view digits)
+{
+    if (passed.count <= kDigitsThatFit) {
+        const auto value = static_cast<std::int64_t>(passed.magnitude);
+        number.value = negative ? -value : value;
+        number.longText.clear();
+    } else {
+        setTypedNumber(number, negative, digits);
+    }
+}
+
 FormulaChar formulaCharClass(char c)
 {
     if (c >= '0' && c <= '9') {
@@ -66,21 +87,12 @@ bool FormulaReader::next(TypedNumber& number, char& joiner)
     // in digits_.
     std::size_t start = 0;
     bool gathered = false;
-    // The value is worked out on the way while it surely fits, as it does
-    // for every number that can name a stored polynomial.
+    auto digits = [&] {
+        return gathered ? std::string_view(digits_) : text_.substr(start, position_ - start);
+    };
+    // The value is worked out on the way, and used where it surely fits.
     std::uint64_t magnitude = 0;
     std::size_t digitCount = 0;
-    auto take = [&] {
-        if (digitCount <= kDigitsThatFit) {
-            const auto value = static_cast<std::int64_t>(magnitude);
-            number.value = negative ? -value : value;
-            number.longText.clear();
-        } else {
-            setTypedNumber(number, negative,
-                           gathered ? std::string_view(digits_)
-                                    : text_.substr(start, position_ - start));
-        }
-    };
     joiner = '\0';
     for (; position_ < text_.size(); ++position_) {
         const char c = text_[position_];
@@ -98,7 +110,7 @@ bool FormulaReader::next(TypedNumber& number, char& joiner)
             break;
         case FormulaChar::operation:
             if (inNumber) {
-                take();
+                setNumberRead(number, negative, {magnitude, digitCount}, digits());
                 ++position_;
                 joiner = c;
                 return true;
@@ -116,7 +128,7 @@ bool FormulaReader::next(TypedNumber& number, char& joiner)
         }
     }
     if (inNumber) {
-        take();
+        setNumberRead(number, negative, {magnitude, digitCount}, digits());
     }
     return inNumber;
 }
