@@ -127,14 +127,25 @@ bool digitsProveProduct(WideView a, WideView g, WideView q, unsigned k)
     if (norm > limit) {
         return false;
     }
+    // Points from 2^32 on, with windows allowed 2^62 or more, are left to the
+    // product; below, a value of 2^31 or more fails alone, and the windows'
+    // sums of squares of smaller ones fit 64 bits.
     const UInt128 windowLimit = limit / norm;
-    UInt128 window = 0;
+    if (windowLimit >= UInt128{1} << 62) {
+        return false;
+    }
+    const auto most = static_cast<std::uint64_t>(windowLimit);
+    const std::size_t width = shorter.size();
+    std::uint64_t window = 0;
     for (std::size_t i = 0; i < longer.size(); ++i) {
-        window += square(longer[i]);
-        if (i >= shorter.size()) {
-            window -= square(longer[i - shorter.size()]);
+        if (magnitude(longer[i]) >= std::uint64_t{1} << 31) {
+            return false;
         }
-        if (window > windowLimit) {
+        window += static_cast<std::uint64_t>(longer[i] * longer[i]);
+        if (i >= width) {
+            window -= static_cast<std::uint64_t>(longer[i - width] * longer[i - width]);
+        }
+        if (window > most) {
             return false;
         }
     }
