@@ -186,6 +186,14 @@ for d in 100 1000 5000 10000 20000; do
   python3 bench/make_inputs.py "$work" gcd9 $d $d $d
   kernel_row gcd "$work/gcd9_${d}_${d}_${d}" "gcd(g·a, g·b) deg g = a = b = $d" "<= 1.0x FLINT 3.6, < 1x gp"
 done
+# A large common factor with short cofactors, the inputs times 2^20 (content
+# 2^20), beside the same pair without it.
+for shift in 0 20; do
+  python3 bench/make_inputs.py "$work" gcdscaled 100000 10 $shift
+done
+kernel_row gcd "$work/gcdscaled_100000_10_0" "gcd(g·u, g·v) deg g = 10^5, u = v = 10" "<= 0.7x FLINT 3.6" skip_gp
+kernel_row gcd "$work/gcdscaled_100000_10_20" "gcd(g·u, g·v) deg g = 10^5, u = v = 10, inputs times 2^20" \
+  "<= 0.7x FLINT 3.6" skip_gp
 for d in 100 1000 10000 20000; do
   python3 bench/make_inputs.py "$work" coprime $((2 * d)) $((2 * d))
   kernel_row gcd2 "$work/coprime_$((2 * d))_$((2 * d))" "gcd coprime, degrees $((2 * d)), $((2 * d))" "<= 1.0x FLINT 3.6, < 1x gp"

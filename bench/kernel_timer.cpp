@@ -4,6 +4,7 @@
 
 #include "core/arithmetic_error.h"
 #include "core/integer/combination.h"
+#include "core/integer/content.h"
 #include "core/integer/gcd.h"
 #include "core/integer/integer_division.h"
 
@@ -132,6 +133,13 @@ int main(int argc, char** argv)
         const Polynomial first = product(in[0], in[1]);
         const Polynomial second = product(in[0], in[2]);
         ms = millisecondsPerCall([&] { benchmark::DoNotOptimize(polynomialGcd(first, second)); });
+    } else if (op == "primitive") {
+        // The primitive part of each input: its content found and divided out.
+        ms = millisecondsPerCall([&] {
+            for (const Polynomial& polynomial : in) {
+                benchmark::DoNotOptimize(widePrimitivePart(polynomial));
+            }
+        });
     } else if (op == "gcd2") {
         ms = millisecondsPerCall([&] { benchmark::DoNotOptimize(polynomialGcd(in[0], in[1])); });
     } else if (op == "gcdmany") {

@@ -38,6 +38,14 @@
                             2^29 from the limits); for divsparse also lastterm (divisor
                             -X^M + 1, the last quotient term 2^31 overflows)
   gcd9_G_U_V g, u, v        degrees G, U, V, coefficients in -9..9 (inputs g·u, g·v)
+  gcdscaled_G_U_S g, u, v   g of degree G, u and v of degree U, coefficients in -9..9,
+                            u and v written times 2^S (inputs g·u·2^S, g·v·2^S: every
+                            coefficient a multiple of 2^S, content 2^S)
+  contents_D_V p            degree D, coefficients +-1 times 2 (V = plain: content
+                            2), or (V = dropping) times 2^30 in the first block of 256,
+                            one power of 2 less in each later block down to 2 at the
+                            last: the content's candidate from the first values is
+                            refused 29 times (kernel_timer primitive)
   coprime_A_B a, b          degrees A, B, coefficients in -9..9 (inputs a, b)
   many_N_G_D g, a1..aN      N inputs g·ai of degree D sharing g of degree G, -9..9
   medium_D_A_B a, b         degree D, random coefficients within ±2^A and ±2^B
@@ -210,6 +218,23 @@ def main(out, kind, degree, *more):
     elif kind == "gcd9":
         u, v = more
         write(f"{out}/gcd9_{d}_{u}_{v}", [poly(rng, d, 9), poly(rng, u, 9), poly(rng, v, 9)])
+    elif kind == "gcdscaled":
+        u, shift = more
+        g, a, b = poly(rng, d, 9), poly(rng, u, 9), poly(rng, u, 9)
+        for cofactor in (a, b):
+            product = [0] * (d + u + 1)
+            for i, x in enumerate(cofactor):
+                for j, y in enumerate(g):
+                    product[i + j] += x * y
+            assert max(map(abs, product)) << shift < 2**31, "g·u·2^S leaves 32 bits"
+        write(f"{out}/gcdscaled_{d}_{u}_{shift}", [g, [x << shift for x in a], [x << shift for x in b]])
+    elif kind == "contents":
+        (variant,) = more
+        p = [rng.choice((-1, 1)) for _ in range(d + 1)]
+        blocks = (d + 1 + 255) // 256
+        drop = max(1, blocks // 29)
+        shifts = [1 if variant == "plain" else max(1, 30 - (i // 256) // drop) for i in range(d + 1)]
+        write(f"{out}/contents_{d}_{variant}", [[x << s for x, s in zip(p, shifts)]])
     elif kind == "coprime":
         (b,) = more
         write(f"{out}/coprime_{d}_{b}", [poly(rng, d, 9), poly(rng, b, 9)])

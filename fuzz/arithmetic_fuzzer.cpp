@@ -650,6 +650,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     }
     checkDivision(a, divisor);
     checkContent(divisor);
+    // The same values times a factor, where they fit: a content that the
+    // first few values overstate, and long polynomials with a large one.
+    std::vector<std::int64_t> scaled(divisor.begin(), divisor.end());
+    for (std::int64_t& value : scaled) {
+        value *= fa;
+    }
+    if (const std::optional<Coefficients> fits = fitting(scaled); fits && fa != 0) {
+        checkContent(*fits);
+    }
     checkGcd(a, b, operands.exact);
     if (isLong) {
         checkModularPaths(a, b);

@@ -3,6 +3,7 @@
 #include "core/arithmetic_error.h"
 #include "core/int128.h"
 #include "core/integer/coefficient_range.h"
+#include "core/integer/content.h"
 #include "core/integer/divisibility.h"
 #include "core/integer/gmp_integer.h"
 #include "core/integer/product.h"
@@ -12,44 +13,49 @@
 #include <algorithm>
 #include <bit>
 #include <cassert>
-#include <numeric>
 
 namespace {
-
-// limbs += value·2^bit, value < 2^63.
-void addAt(std::vector<std::uint64_t>& limbs, std::uint64_t value, std::size_t bit)
-{
-    const UInt128 shifted = UInt128{value} << (bit % 64);
-    std::size_t w = bit / 64;
-    const std::uint64_t low = static_cast<std::uint64_t>(shifted);
-    limbs[w] += low;
-    std::uint64_t carry = (limbs[w] < low ? 1 : 0) + static_cast<std::uint64_t>(shifted >> 64);
-    while (carry != 0) {
-        ++w;
-        limbs[w] += carry;
-        carry = limbs[w] < carry ? 1 : 0;
-    }
-}
 
 // The passes below over every coefficient take milliseconds each at the
 // longest operands and come several in a row: each begins with a look at the
 // interruption request, so that no stretch between looks grows long.
 
-// A(2^k): the positive and the negative coefficients packed apart, then subtracted.
+// Values below 2^52 in magnitude: primitive parts of 32-bit polynomials and
+// digits at points up to 2^52.
+constexpr std::int64_t kLargestPackedValue = std::int64_t{1} << 52;
+
+// A(2^k) in one pass: each value added at its bit position into a signed
+// 128-bit window, whose low word goes out once no later value reaches it;
+// the words are the sum in two's complement, negated when it is below 0.
 GmpInteger valueAt(WideView a, unsigned k)
 {
     throwIfInterrupted();
-    const std::size_t limbCount = (a.size() * k + 63) / 64 + 2;
-    std::vector<std::uint64_t> positive(limbCount, 0);
-    std::vector<std::uint64_t> negative(limbCount, 0);
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (a[i] > 0) {
-            addAt(positive, static_cast<std::uint64_t>(a[i]), i * k);
-        } else if (a[i] < 0) {
-            addAt(negative, static_cast<std::uint64_t>(-a[i]), i * k);
+    assert(k <= 64);
+    std::vector<std::uint64_t> words;
+    words.reserve((a.size() * k + 63) / 64 + 2);
+    Int128 window = 0;   // the sum from bit 64·words.size() on
+    unsigned offset = 0; // where the next value goes in the window
+    for (const std::int64_t value : a) {
+        assert(value < kLargestPackedValue && value > -kLargestPackedValue);
+        window += Int128{value} << offset;
+        offset += k;
+        if (offset >= 64) {
+            words.push_back(static_cast<std::uint64_t>(window));
+            window >>= 64;
+            offset -= 64;
         }
     }
-    return {positive, negative};
+    words.push_back(static_cast<std::uint64_t>(window));
+    words.push_back(static_cast<std::uint64_t>(window >> 64));
+    if (window >= 0) {
+        return {words, {}};
+    }
+    std::uint64_t carry = 1;
+    for (std::uint64_t& word : words) {
+        word = ~word + carry;
+        carry = carry != 0 && word == 0 ? 1 : 0;
+    }
+    return {{}, words};
 }
 
 // The digits g_i in (-2^k/2, 2^k/2] with sum g_i·2^(i·k) = |x|.
@@ -92,14 +98,69 @@ std::vector<std::int32_t> narrow(WideView values)
     return {values.begin(), values.end()};
 }
 
+UInt128 square(std::int64_t value)
+{
+    return UInt128{magnitude(value)} * magnitude(value);
+}
+
+// Whether g·q = a follows from g(2^k)·q(2^k) = a(2^k) alone: it does when
+// every coefficient of both lies within (-2^(k-1), 2^(k-1)), as both are then
+// the balanced digits of one integer, which are unique. By Cauchy-Schwarz a
+// coefficient of g·q is at most the norm of the shorter factor times that of
+// the longer one's values within a window of the shorter one's length.
+// Requires values below 2^52, as valueAt does.
+bool digitsProveProduct(WideView a, WideView g, WideView q, unsigned k)
+{
+    throwIfInterrupted();
+    const std::uint64_t half = std::uint64_t{1} << (k - 1);
+    if (largestMagnitude(a) >= half) {
+        return false;
+    }
+    const bool gShorter = g.size() <= q.size();
+    const WideView shorter = gShorter ? g : q;
+    const WideView longer = gShorter ? q : g;
+    const UInt128 limit = UInt128{half} * half - 1; // (g·q)_n^2 at most this
+    UInt128 norm = 0;
+    for (const std::int64_t value : shorter) {
+        norm += square(value);
+    }
+    if (norm > limit) {
+        return false;
+    }
+    // Points from 2^32 on, with windows allowed 2^62 or more, are left to the
+    // product; below, a value of 2^31 or more fails alone, and the windows'
+    // sums of squares of smaller ones fit 64 bits.
+    const UInt128 windowLimit = limit / norm;
+    if (windowLimit >= UInt128{1} << 62) {
+        return false;
+    }
+    const auto most = static_cast<std::uint64_t>(windowLimit);
+    const std::size_t width = shorter.size();
+    std::uint64_t window = 0;
+    for (std::size_t i = 0; i < longer.size(); ++i) {
+        if (magnitude(longer[i]) >= std::uint64_t{1} << 31) {
+            return false;
+        }
+        window += static_cast<std::uint64_t>(longer[i] * longer[i]);
+        if (i >= width) {
+            window -= static_cast<std::uint64_t>(longer[i - width] * longer[i - width]);
+        }
+        if (window > most) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
-bool dividesByQuotientOfValues(WideView a, const GmpInteger& valueA, WideView g, unsigned k)
+bool dividesByQuotientOfValues(WideView a, const GmpInteger& valueA, WideView g,
+                               const GmpInteger& valueG, unsigned k)
 {
     if (!fit32(a) || !fit32(g)) {
         return divides(a, g);
     }
-    const std::optional<GmpInteger> quotient = exactQuotient(valueA, valueAt(g, k));
+    const std::optional<GmpInteger> quotient = exactQuotient(valueA, valueG);
     if (!quotient || quotient->sign() == 0) {
         return false;
     }
@@ -109,7 +170,13 @@ bool dividesByQuotientOfValues(WideView a, const GmpInteger& valueA, WideView g,
             digit = -digit;
         }
     }
-    if (cofactor.size() + g.size() - 1 != a.size() || !fit32(cofactor)) {
+    if (cofactor.size() + g.size() - 1 != a.size()) {
+        return false;
+    }
+    if (digitsProveProduct(a, g, cofactor, k)) {
+        return true;
+    }
+    if (!fit32(cofactor)) {
         return false;
     }
     throwIfInterrupted();
@@ -135,23 +202,23 @@ std::optional<WideCoefficients> gcdAtPowerOfTwo(WideView a, WideView b, std::uin
     WideCoefficients candidate = balancedDigits(gcd(valueA, valueB), k);
     // Neither value is 0 (2^k exceeds every root's size), so neither is the gcd.
     assert(!candidate.empty());
-    std::int64_t content = 0;
-    for (const std::int64_t digit : candidate) {
-        content = std::gcd(content, digit);
-    }
-    if ((std::uint64_t{1} << k) < h + static_cast<std::uint64_t>(content) + 2) {
+    const std::uint64_t content = wideContent(candidate);
+    if ((std::uint64_t{1} << k) < h + content + 2) {
         return std::nullopt;
     }
-    const std::int64_t divisor = candidate.back() < 0 ? -content : content;
-    for (std::int64_t& digit : candidate) {
-        digit /= divisor;
+    const auto divisor = static_cast<std::int64_t>(content);
+    if (candidate.back() < 0 || divisor != 1) {
+        divideExactly(candidate, candidate.back() < 0 ? -divisor : divisor);
     }
     if (candidate.size() == 1) {
         return WideCoefficients{1};
     }
-    if (candidate.size() > std::min(a.size(), b.size()) ||
-        !dividesByQuotientOfValues(b, valueB, candidate, k) ||
-        !dividesByQuotientOfValues(a, valueA, candidate, k)) {
+    if (candidate.size() > std::min(a.size(), b.size())) {
+        return std::nullopt;
+    }
+    const GmpInteger valueG = valueAt(candidate, k);
+    if (!dividesByQuotientOfValues(b, valueB, candidate, valueG, k) ||
+        !dividesByQuotientOfValues(a, valueA, candidate, valueG, k)) {
         return std::nullopt;
     }
     return candidate;

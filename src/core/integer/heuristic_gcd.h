@@ -21,15 +21,18 @@ std::optional<WideCoefficients> heuristicGcd(WideView a, WideView b);
 
 class GmpInteger;
 
-// Whether g divides a, given a(2^k), the value that the heuristic gcd has
-// already computed: a way of divides (divisibility.h) that reads the cofactor
-// off the integer quotient a(2^k) / g(2^k) and compares g times it with a by
-// one checked product, much cheaper than the cofactor's images. When a or g
-// has a value wider than 32 bits, divides decides instead. Otherwise false
-// also when the cofactor is too wide for the digits or for 32 bits, although
-// g may divide a: true is proven, false means no or not shown. Requires a and
-// g normalised and nonzero, valueA = a(2^k).
-bool dividesByQuotientOfValues(WideView a, const GmpInteger& valueA, WideView g, unsigned k);
+// Whether g divides a, given a(2^k) and g(2^k), the values that the
+// heuristic gcd has already computed: a way of divides (divisibility.h) that
+// reads the cofactor off the integer quotient a(2^k) / g(2^k), and proves it
+// by the size of the digits where they allow (then g times it is a), else by
+// one checked product compared with a: much cheaper than the cofactor's
+// images. When a or g has a value wider than 32 bits, divides decides
+// instead. Otherwise false also when the cofactor is too wide for the digits
+// or for 32 bits, although g may divide a: true is proven, false means no or
+// not shown. Requires a and g normalised and nonzero, valueA = a(2^k),
+// valueG = g(2^k).
+bool dividesByQuotientOfValues(WideView a, const GmpInteger& valueA, WideView g,
+                               const GmpInteger& valueG, unsigned k);
 
 // Operands whose values at 2^k would take more bits than these (the shorter,
 // the longer) go the modular way. At the first bound the integer gcd takes

@@ -33,6 +33,56 @@ TEST(CoefficientContent, MatchesTable)
     }
 }
 
+// Long polynomials whose first coefficients share more than the whole: the
+// content comes down only at a later value, in the first block tested or far
+// beyond it, once or many times over.
+TEST(CoefficientContent, ComesDownAtLaterValues)
+{
+    const struct {
+        const char* what;
+        std::int32_t everywhere;                                 // every coefficient a multiple
+        std::vector<std::pair<std::size_t, std::int32_t>> later; // position, value
+        std::int64_t content;
+    } cases[] = {
+        {"2^20, one 2^19 early", 1 << 20, {{5, 3 << 19}}, 1 << 19},
+        {"2^20, one 2^19 far on", 1 << 20, {{9000, -(1 << 19)}}, 1 << 19},
+        // 1 and 354078572 come out of the test's product just past the
+        // multiples of 2^20 and 3^19.
+        {"2^20, a 1 last", 1 << 20, {{9999, 1}}, 1},
+        {"3^19, then 354078572", 1162261467, {{5000, 354078572}}, 1},
+        {"3^19, one 3^18 and one 3^7", 1162261467, {{700, 387420489}, {9998, -2187}}, 2187},
+        {"45·2^20, 5·2^20 then 2^3", 45 << 20, {{300, 5 << 20}, {5000, -(1 << 3)}}, 8},
+        {"2^30, halved at every block",
+         1 << 30,
+         {{256, 1 << 29}, {512, 1 << 28}, {768, 1 << 27}, {1024, 1 << 26}, {1280, 1 << 25}},
+         1 << 25},
+        {"2^31 all along", std::numeric_limits<std::int32_t>::min(), {}, std::int64_t{1} << 31},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::int32_t> values(10000);
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            values[i] = i % 3 == 1 ? 0 : c.everywhere;
+        }
+        for (const auto& [position, value] : c.later) {
+            values[position] = value;
+        }
+        EXPECT_EQ(coefficientContent(Polynomial{std::vector(values)}), c.content);
+    }
+}
+
+// The first values all zero: the candidate comes from the first nonzero ones.
+TEST(CoefficientContent, PassesOverLeadingZeros)
+{
+    std::vector<std::int32_t> values(600, 0);
+    values[400] = 12;
+    values[401] = -18;
+    values[599] = 30;
+    EXPECT_EQ(coefficientContent(Polynomial{std::vector(values)}), 6);
+    values[598] = 4;
+    EXPECT_EQ(coefficientContent(Polynomial{std::vector(values)}), 2);
+}
+
 TEST(PrimitivePart, MatchesTable)
 {
     const struct {
@@ -89,6 +139,25 @@ TEST(PrimitivePart, UndoesAScaling)
         SCOPED_TRACE(notation(primitive) + " times " + std::to_string(scale));
         EXPECT_EQ(coefficientContent(narrow(scaled)), scale < 0 ? -scale : scale);
         EXPECT_EQ(primitivePart(narrow(scaled)), primitive);
+    }
+}
+
+// Long scaled polynomials of both signs, odd, even and mixed scales: the
+// primitive part divides every coefficient exactly.
+TEST(WidePrimitivePart, UndoesLongScalings)
+{
+    RandomPolynomials random(47);
+    for (const std::int64_t scale :
+         {3, -3, 1 << 20, -(1 << 20), 45 << 16, -(99 << 12), 2147483647}) {
+        const std::int64_t limit =
+            std::min<std::int64_t>(1000, 2147483647 / (scale < 0 ? -scale : scale));
+        const Polynomial primitive =
+            primitivePart(random.smallPolynomial(2000, static_cast<std::int32_t>(limit)));
+        const Polynomial input = narrow(wideScaled(widen(primitive.coefficients()), scale));
+        SCOPED_TRACE(scale);
+        EXPECT_EQ(coefficientContent(input), scale < 0 ? -scale : scale);
+        EXPECT_EQ(widePrimitivePart(input), WideCoefficients(primitive.coefficients().begin(),
+                                                             primitive.coefficients().end()));
     }
 }
 

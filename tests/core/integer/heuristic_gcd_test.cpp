@@ -1,6 +1,8 @@
 #include "core/integer/heuristic_gcd.h"
 
+#include "core/int128.h"
 #include "core/integer/content.h"
+#include "core/integer/gmp_integer.h"
 #include "core/integer/multimodular_gcd.h"
 #include "polynomial_notation.h"
 #include "random_polynomials.h"
@@ -31,6 +33,7 @@ TEST(HeuristicGcd, AgreesWithTheModularGcd)
         {-1, 5, 9, true},    {-1, 200, 9, true}, {3, 3, 9, true},    {40, 60, 9, true},
         {300, 300, 9, true}, {1, 1, 1, false},   {10, 2, 2, false},  {2, 10, 1000, true},
         {5, 5, 0, false},    {-1, 8, 0, false},  {100, 1, 3, false}, {1, 100, 3, false},
+        {2000, 20, 9, true}, {3000, 2, 1, true},
     };
     RandomPolynomials random(4242);
     for (const auto& c : cases) {
@@ -85,6 +88,53 @@ TEST(HeuristicGcd, AgreesOnStructuredPairs)
         if (const std::optional<std::vector<std::int64_t>> fast = heuristicGcd(a, b)) {
             EXPECT_EQ(*fast, primitiveGcd(a, b));
         }
+    }
+}
+
+// p(2^k) for values small enough to sum in 128 bits.
+GmpInteger valueAt(const std::vector<std::int64_t>& p, unsigned k)
+{
+    Int128 value = 0;
+    for (std::size_t i = p.size(); i-- > 0;) {
+        value = (value << k) + p[i];
+    }
+    const UInt128 size = value < 0 ? -static_cast<UInt128>(value) : static_cast<UInt128>(value);
+    const std::vector<std::uint64_t> words{static_cast<std::uint64_t>(size),
+                                           static_cast<std::uint64_t>(size >> 64)};
+    return value < 0 ? GmpInteger({}, words) : GmpInteger(words, {});
+}
+
+// The cofactor read off a(2^k) / g(2^k) proves g·cofactor = a by its digits
+// only when the coefficients of a and of that product stay below 2^(k-1):
+// values that carry from one digit into the next have the same value at 2^k,
+// and must be refused. At 2^4: X^2 + 3X + 19 (a coefficient of 19) has the
+// value of (X + 1)(X + 3); X^2 + 7X - 7 that of (X + 3)^2 = X^2 + 6X + 9
+// with its 9 carried, and X^5 + 7X^4 - 7X^3 + X + 3 that of (X^4 + 3X^3 +
+// 1)(X + 3), whose 9 the largest values of g together with the cofactor's
+// make; none is a multiple.
+TEST(DividesByQuotientOfValues, ProvesOnlyWhatTheDigitsHold)
+{
+    const struct {
+        const char* a;
+        const char* g;
+        unsigned k;
+        bool divides;
+    } cases[] = {
+        {"X^2+4X+3", "X+1", 4, true},
+        {"X^2+3X+19", "X+1", 4, false},
+        {"X^2+7X-7", "X+3", 4, false},
+        {"X^2+6X+9", "X+3", 5, true},
+        {"X^5+7X^4-7X^3+X+3", "X^4+3X^3+1", 4, false},
+        {"X^5+6X^4+9X^3+X+3", "X^4+3X^3+1", 5, true},
+        {"X^12+2X^11+X^10+X^2+2X+1", "X^10+1", 4, true},
+        {"9X^2+6X-3", "3X-1", 5, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + " by " + c.g + " at 2^" + std::to_string(c.k));
+        const std::vector<std::int64_t> a = wideCoefficients(c.a);
+        const std::vector<std::int64_t> g = wideCoefficients(c.g);
+        EXPECT_EQ(dividesByQuotientOfValues(a, valueAt(a, c.k), g, valueAt(g, c.k), c.k),
+                  c.divides);
     }
 }
 
