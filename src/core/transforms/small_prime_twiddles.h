@@ -6,7 +6,34 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <vector>
+
+// Memory for the whole tables, half a page off the page grid. A pass reads
+// its powers and stores its values in step, 4 KiB or a multiple apart in
+// each; the heap starts its large blocks a few bytes past the grid, and a
+// load whose low 12 address bits match a store still in flight waits for it
+// (4K aliasing). Tables on the grid beside the heap's blocks of values
+// stalled the pair passes on every vector; half a page away they do not.
+template <typename T> struct OffPageGrid {
+    using value_type = T;
+    static constexpr std::size_t kPage = 4096;
+
+    OffPageGrid() = default;
+    template <typename U> explicit OffPageGrid(const OffPageGrid<U>& /*other*/) {}
+
+    T* allocate(std::size_t count)
+    {
+        auto* page = static_cast<char*>(
+            ::operator new (count * sizeof(T) + kPage / 2, std::align_val_t{kPage}));
+        return reinterpret_cast<T*>(page + kPage / 2);
+    }
+    void deallocate(T* at, std::size_t /*count*/)
+    {
+        ::operator delete (reinterpret_cast<char*>(at) - kPage / 2, std::align_val_t{kPage});
+    }
+    friend bool operator==(const OffPageGrid& /*a*/, const OffPageGrid& /*b*/) { return true; }
+};
 
 // Twiddle factors modulo a small prime, in Montgomery form: the j-th power,
 // j < h, of a root of order 2h (forward) or of its inverse, for each level h
@@ -16,8 +43,8 @@
 struct SmallPrimeTwiddles {
     SmallMontgomery field;
     std::uint32_t root; // of order 2^twoAdicity(p)
-    std::vector<std::uint32_t> forward;
-    std::vector<std::uint32_t> inverse;
+    std::vector<std::uint32_t, OffPageGrid<std::uint32_t>> forward;
+    std::vector<std::uint32_t, OffPageGrid<std::uint32_t>> inverse;
     // The split levels, from the shortest: rows, then columns.
     std::vector<std::vector<std::uint32_t>> forwardRows;
     std::vector<std::vector<std::uint32_t>> inverseRows;
