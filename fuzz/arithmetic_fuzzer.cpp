@@ -16,8 +16,14 @@
 // Most inputs are short (degree up to 16, every coefficient chosen by the
 // bytes); one in 32 is long (up to 400 coefficients drawn from a seed
 // in the bytes), so that the transforms and the half-gcd run too; one in 32
-// is made against the gcd's own primes and points (againstTheProgram), so
-// that an hour of fuzzing meets the unlucky images and refused candidates.
+// is made against the gcd's own primes, points and thresholds
+// (againstTheProgram): made against its primes, with a cofactor far wider
+// than the operands, or at the edges of the divisions' blocks and of the
+// first image's proof, so that an hour of fuzzing meets the unlucky images,
+// the refused candidates and the long lifts. On the long inputs the
+// divisions modulo primes are also held against the schoolbook, modulo a
+// drawn prime too, and on those made with a known divisor divides must prove
+// it whatever the cofactor's width.
 
 #include "core/arithmetic_error.h"
 #include "core/int128.h"
@@ -33,6 +39,7 @@
 #include "core/modular/half_gcd.h"
 #include "core/modular/polynomial_mod_prime.h"
 #include "core/polynomial.h"
+#include "core/primes/drawn_primes.h"
 #include "core/primes/word_primes.h"
 
 #include "reference/exact_reference.h"
@@ -453,6 +460,23 @@ void checkGcd(const Coefficients& first, const Coefficients& second, bool exact)
     }
 }
 
+// divideModPrime (by blocks, Newton's iteration or the schoolbook, as the
+// sizes say) against the schoolbook division, quotient and remainder.
+void checkDivisionModPrime(const Residues& x, const Residues& divisor, std::uint64_t p,
+                           const Coefficients& a, const Coefficients& b)
+{
+    if (divisor.empty()) {
+        return;
+    }
+    Residues fast = x;
+    Residues plain = x;
+    if (divideModPrime(fast, divisor, p) != divideModPrimeBySchoolbook(plain, divisor, p) ||
+        fast != plain) {
+        fail("division modulo " + std::to_string(p) + " of images of " + show(a) + ", " + show(b) +
+             " differs from the schoolbook's");
+    }
+}
+
 // The gcd's fast paths modulo its first prime against the plain ones, on
 // images long enough for the half-gcd's recursion and the Newton division:
 // X = A·B and Y = (A + B)·B share B·gcd(A, B), and X by A + 1 leaves a
@@ -490,16 +514,16 @@ void checkModularPaths(const Coefficients& a, const Coefficients& b)
         plusOne.pop_back();
     }
     for (const Residues* divisor : {&imageB, static_cast<const Residues*>(&plusOne)}) {
-        if (divisor->empty()) {
-            continue;
-        }
-        Residues fast = x;
-        Residues plain = x;
-        if (divideModPrime(fast, *divisor, p) != divideModPrimeBySchoolbook(plain, *divisor, p) ||
-            fast != plain) {
-            fail("division modulo " + std::to_string(p) + " of images of " + show(a) + ", " +
-                 show(b) + " differs from the schoolbook's");
-        }
+        checkDivisionModPrime(x, *divisor, p, a, b);
+    }
+    // The same modulo a prime drawn as the proofs draw theirs, whose
+    // divisions (by blocks or Newton's) run their products through five
+    // transform primes.
+    const std::uint64_t drawn = drawWidePrime();
+    const Residues wideA = reduceModPrime(wide(a), drawn);
+    const Residues wideB = reduceModPrime(wide(b), drawn);
+    if (!wideA.empty() && !wideB.empty()) {
+        checkDivisionModPrime(multiplyModPrime(wideA, wideB, drawn), wideB, drawn, a, b);
     }
     const Coefficients divisor = trimmed(b);
     const std::vector<std::int64_t> dividend = wide(trimmed(a));
@@ -511,6 +535,45 @@ void checkModularPaths(const Coefficients& a, const Coefficients& b)
     if (product && !product->empty() && !divisor.empty() &&
         !divides(wide(*product), wide(divisor))) {
         fail("divides(" + show(*product) + ", " + show(b) + ") denies a true divisor");
+    }
+}
+
+// A divisor G of A known by construction, whatever the width of the
+// cofactor (beyond the exact references' 128 bits): divides must prove it
+// (for 2^31·A too), and refuse G for A + 1; the cheap proof must not claim
+// the latter.
+void checkKnownDivisor(const Coefficients& a, const Coefficients& g)
+{
+    const Coefficients dividend = trimmed(a);
+    const Coefficients divisor = trimmed(g);
+    if (dividend.empty() || divisor.size() < 2) {
+        return;
+    }
+    std::vector<std::int64_t> wideDividend(dividend.begin(), dividend.end());
+    const std::vector<std::int64_t> wideDivisor(divisor.begin(), divisor.end());
+    const std::string call = "divides(" + show(dividend) + ", " + show(divisor) + ")";
+    if (!divides(wideDividend, wideDivisor)) {
+        fail(call + " denies a divisor made so");
+    }
+    wideDividend.front() += 1;
+    if (divides(wideDividend, wideDivisor)) {
+        fail(call + " holds for the dividend plus 1");
+    }
+    // 2^31·A: a cofactor 31 bits wider, one prime more in its lift.
+    std::vector<std::int64_t> scaled(dividend.begin(), dividend.end());
+    for (std::int64_t& value : scaled) {
+        value *= std::int64_t{1} << 31;
+    }
+    if (!divides(scaled, wideDivisor)) {
+        fail(call + " denies the divisor of 2^31 times the dividend");
+    }
+    if (fits32(wideDividend.front())) {
+        Coefficients plusOne = dividend;
+        plusOne.front() = static_cast<std::int32_t>(wideDividend.front());
+        if (plusOne.back() != 0 && dividesByCheapProof(plusOne, divisor)) {
+            fail("dividesByCheapProof(" + show(plusOne) + ", " + show(divisor) +
+                 ") claims a divisor of the dividend plus 1");
+        }
     }
 }
 
@@ -543,7 +606,8 @@ Coefficients longPolynomial(FuzzedDataProvider& data, std::mt19937_64& engine, s
 struct Operands {
     Coefficients a;
     Coefficients b;
-    bool exact = true; // short enough for exact trial division in the gcd check
+    bool exact = true;         // short enough for exact trial division in the gcd check
+    Coefficients divisorOfA{}; // one known to divide a, when made so
 };
 
 Operands shortOperands(FuzzedDataProvider& data)
@@ -598,7 +662,7 @@ Coefficients binaryDigitsOfProduct(const std::vector<std::uint64_t>& factors)
 // 2^23 - 2 (the heuristic's points): each chosen prime sees G·(X - 2) as the
 // gcd, which is G over the integers, so the gcd must survive unlucky images
 // and refuse a candidate that every fixed image agrees on.
-Operands againstTheProgram(FuzzedDataProvider& data)
+Operands againstThePrimes(FuzzedDataProvider& data)
 {
     Coefficients g = trimmed(decodePolynomial(data, 8));
     if (g.empty()) {
@@ -624,6 +688,87 @@ Operands againstTheProgram(FuzzedDataProvider& data)
     }
     factors.push_back(1 + data.ConsumeIntegralInRange<std::uint64_t>(0, 3)); // v(2) + 0..3
     return {withFactor(g, {-2, 1}), withFactor(g, binaryDigitsOfProduct(factors)), false};
+}
+
+// A = A0·W and B = G·V with A0 = prod_{i<=t} (1 - X^(s·i)) and G = (1 -
+// X)^j·W, j <= t: G divides A, and the cofactor A0 / (1 - X)^j has terms far
+// wider than A, B and G (2^100 and more at t = 40), so that the heuristic gcd
+// shows nothing by its values and the proof of divisibility lifts the
+// cofactor over many primes (past the drawn one from about t = 40, s = 1).
+Operands wideCofactor(FuzzedDataProvider& data)
+{
+    const std::size_t s = data.ConsumeIntegralInRange<std::size_t>(1, 2);
+    // A within the degree limit, as every stored polynomial is.
+    std::size_t t = data.ConsumeIntegralInRange<std::size_t>(1, 42);
+    while (s * t * (t + 1) / 2 + 6 > static_cast<std::size_t>(kMaxDegree)) {
+        --t;
+    }
+    const std::size_t j = data.ConsumeIntegralInRange<std::size_t>(0, t);
+    Coefficients w = trimmed(decodePolynomial(data, 6));
+    Coefficients v = trimmed(decodePolynomial(data, 6));
+    if (w.empty()) {
+        w = {1};
+    }
+    if (v.empty()) {
+        v = {1};
+    }
+    Coefficients a = w;
+    for (std::size_t i = 1; i <= t; ++i) {
+        Coefficients factor(s * i + 1, 0);
+        factor.front() = 1;
+        factor.back() = -1;
+        a = withFactor(factor, a);
+    }
+    Coefficients g = w;
+    for (std::size_t i = 0; i < j; ++i) {
+        g = withFactor({1, -1}, g);
+    }
+    // G divides A unless a product fell back to its cofactor (beyond 32 bits).
+    const bool made = a.size() == w.size() + s * t * (t + 1) / 2 && g.size() == w.size() + j;
+    return {a, withFactor(g, v), false, made ? g : Coefficients{}};
+}
+
+// A = G·C and B = G·V with G of 2^e - 1, 2^e or 2^e + 1 terms (the divisions
+// by blocks take blocks of 2^e below and 2^(e+1) above; the shortest block
+// is 32) and C long, one of its terms near 2^29 (a quarter of the first
+// cofactor prime: within it, the first image and one product prove G | A;
+// past it, the lift), so that the proofs and the gcd's images run at the
+// edges of their blocks and of that threshold.
+Operands atTheBlocksEdges(FuzzedDataProvider& data, std::mt19937_64& engine)
+{
+    const int e = data.ConsumeIntegralInRange<int>(1, 8);
+    const std::size_t m =
+        (std::size_t{1} << e) + data.ConsumeIntegralInRange<std::size_t>(0, 2) - 1;
+    Coefficients g(std::max<std::size_t>(m, 2));
+    for (std::int32_t& value : g) {
+        value = static_cast<std::int32_t>(engine() % 3) - 1;
+    }
+    g.back() = 1;
+    const std::size_t room = static_cast<std::size_t>(kMaxDegree) - g.size();
+    Coefficients c(data.ConsumeIntegralInRange<std::size_t>(1, room));
+    for (std::int32_t& value : c) {
+        value = static_cast<std::int32_t>(engine() % 3) - 1;
+    }
+    c.back() = 1;
+    c[data.ConsumeIntegralInRange<std::size_t>(0, c.size() - 1)] =
+        ((std::int32_t{1} << 29) + data.ConsumeIntegralInRange<std::int32_t>(-4, 4)) *
+        (data.ConsumeBool() ? 1 : -1);
+    const Coefficients a = withFactor(g, c);
+    return {a, withFactor(g, trimmed(decodePolynomial(data, 4))), false,
+            a.size() == g.size() + c.size() - 1 ? g : Coefficients{}};
+}
+
+// Inputs made against the program's own primes, points and thresholds.
+Operands againstTheProgram(FuzzedDataProvider& data)
+{
+    switch (data.ConsumeIntegralInRange<int>(0, 2)) {
+    case 0: return againstThePrimes(data);
+    case 1: return wideCofactor(data);
+    default: {
+        std::mt19937_64 engine(data.ConsumeIntegral<std::uint64_t>());
+        return atTheBlocksEdges(data, engine);
+    }
+    }
 }
 
 } // namespace
@@ -663,5 +808,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     if (isLong) {
         checkModularPaths(a, b);
     }
+    checkKnownDivisor(a, operands.divisorOfA);
     return 0;
 }

@@ -25,8 +25,9 @@ exits; the expected gcd is printed on standard output.
     control   v(2) = that N + 2
     LONG multiplies N by 3^2366 (deg v = 5,028).
     wide      A = A0·W, B = G·V, G = (1 - X)^24·W: A0 = prod_{i<=60} (1 - X^(s·i)),
-              W random ±1 of degree w, V random ±1 of degree 10; DEGREE = deg A,
-              one of 2030 (s = 1), 36300 (s = 10), 72600 (s = 20)
+              W random ±1 of degree w = DEGREE - 1830·s, V random ±1 of degree
+              10; DEGREE = deg A, s = 1 below 18300, else DEGREE // 1830: 19 at
+              36300 (w = 1530), 39 at 72600 (w = 1230), 54 at 10^5 (w = 1180)
     widecontrol  the same B and G, A = G·(sparse ±1) of A0's degree
     widerepeat   G and A of wide, "gcd 1 2 2 ... 2" with 999 copies of A
     widerepeatcontrol  the same with A of widecontrol

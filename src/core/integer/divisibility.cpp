@@ -9,13 +9,11 @@
 #include "core/modular/polynomial_mod_prime.h"
 #include "core/modular/residues.h"
 #include "core/modular/series_quotient.h"
-#include "core/modular/wide_prime_product.h"
 #include "core/primes/chinese_remainder.h"
 #include "core/primes/drawn_primes.h"
 #include "core/primes/modular_arithmetic.h"
 #include "core/primes/small_primes.h"
 #include "core/primes/word_primes.h"
-#include "core/transforms/small_prime_ntt.h"
 #include "core/vectorised.h"
 
 #include <algorithm>
@@ -103,71 +101,95 @@ constexpr std::size_t kStepsWork = 1 << 14;
 
 thread_local DivisibilityCounts counts;
 
-// The cofactor A / G modulo q, when G divides A modulo q: the quotient, and
-// its product with G compared with A, term by term. Nothing otherwise, which
-// proves that G does not divide A over the integers (lc G is a unit mod q).
-// q is a gcd transform prime (word_primes.h) or a prime of (2^31, 2^62).
+// The cofactor A / G modulo q, when G divides A modulo q, block by block
+// with the remainder as its check (exactQuotientModSmallPrime). Nothing
+// otherwise, which proves that G does not divide A over the integers (lc G
+// is a unit mod q). q is a gcd transform prime (word_primes.h) or a prime of
+// (2^31, 2^62).
 std::optional<Residues> cofactorModPrime(WideView a, WideView g, std::uint64_t q)
 {
     const Residues imageA = reduceModPrimeKeepingLength(a, q);
     const Residues imageG = reduceModPrimeKeepingLength(g, q);
     if (q > (std::uint64_t{1} << 31)) {
         ++counts.drawnPrimeImages;
-        Residues quotient = quotientModWidePrime(imageA, imageG, q);
-        if (productModWidePrime(quotient, imageG, q) != imageA) {
-            return std::nullopt;
-        }
-        return quotient;
+        return exactQuotientModWidePrime(imageA, imageG, q);
     }
     ++counts.fixedPrimeImages;
     const NarrowResidues narrowA(imageA.begin(), imageA.end());
     const NarrowResidues narrowG(imageG.begin(), imageG.end());
-    const auto prime = static_cast<std::uint32_t>(q);
-    const NarrowResidues quotient = quotientModSmallPrime(narrowA, narrowG, prime);
-    if (productModSmallPrime(NarrowResidueView(quotient), NarrowResidueView(narrowG), prime) !=
-        narrowA) {
+    std::optional<NarrowResidues> quotient =
+        exactQuotientModSmallPrime(narrowA, narrowG, static_cast<std::uint32_t>(q));
+    if (!quotient) {
         return std::nullopt;
     }
-    return Residues(quotient.begin(), quotient.end());
+    return Residues(quotient->begin(), quotient->end());
 }
 
 // The cofactor modulo the product M of the primes taken so far, as Garner's
 // mixed-radix digits: the residue is d_0 + d_1·q_0 + d_2·q_0·q_1 + ... for
 // the digits[k][i] of term i, any number of primes. Sizes are kept as base-2
 // logarithms in long double, whose error (below 10^-15 a prime) the margin
-// kLogMargin covers.
+// kLogMargin covers. `settled` tells whether the last digit of every term is
+// 0 or q - 1, as it is once the lift stopped growing.
 struct CofactorLift {
     std::vector<std::uint64_t> primes;
     std::vector<Residues> digits;
     std::vector<long double> log2Prefix{0}; // [k]: log2(q_0···q_{k-1})
+    bool settled = false;
 };
 
 constexpr long double kLogMargin = 1e-6L;
 
+// Garner's step for a further prime q: the residue modulo q of each term's
+// value so far, sum_k d_k·(q_0···q_{k-1} mod q), gives the new digit. Every
+// summand is made below 2^94 (a digit of a prime above 2^32 counts as its
+// two 32-bit halves), so the sum is kept in 128 bits and reduced once: one
+// multiply-add a digit, whatever the primes.
 void extendLift(CofactorLift& lift, const Residues& image, std::uint64_t q)
 {
-    const std::size_t count = lift.primes.size();
-    std::vector<FixedMultiplier> factors(count);
-    std::uint64_t earlier = 1;
-    for (std::size_t k = 0; k < count; ++k) {
-        factors[k] = fixedMultiplier(lift.primes[k] % q, q);
-        earlier = multiplyBy(factors[k], earlier, q);
+    const std::size_t size = image.size();
+    struct Column {
+        const std::uint64_t* digits;
+        std::uint64_t weight;     // q_0···q_{k-1} mod q
+        std::uint64_t highWeight; // the same times 2^32, for a digit's high half
+        bool wide;
+    };
+    std::vector<Column> columns;
+    std::uint64_t weight = 1;
+    for (std::size_t k = 0; k < lift.primes.size(); ++k) {
+        const std::uint64_t prime = lift.primes[k];
+        columns.push_back({lift.digits[k].data(), weight,
+                           mulMod(weight, (std::uint64_t{1} << 32) % q, q), (prime >> 32) != 0});
+        weight = mulMod(weight, prime % q, q);
     }
-    const FixedMultiplier inverse = fixedMultiplier(inverseMod(earlier, q), q);
+    const FixedMultiplier inverse = fixedMultiplier(inverseMod(weight, q), q);
     const FixedMultiplier reduce = fixedMultiplier(1, q);
-    Residues digits(image.size());
-    for (std::size_t i = 0; i < image.size(); ++i) {
+    const FixedMultiplier word = fixedMultiplier((UInt128{1} << 64) % q, q);
+    Residues digits(size);
+    bool settled = true;
+    for (std::size_t i = 0; i < size; ++i) {
         throwIfInterruptedAtStep(i);
-        std::uint64_t known = 0;
-        for (std::size_t k = count; k-- > 0;) {
-            known = addMod(multiplyBy(factors[k], known, q),
-                           multiplyBy(reduce, lift.digits[k][i], q), q);
+        UInt128 sum = 0;
+        for (const Column& column : columns) {
+            const std::uint64_t d = column.digits[i];
+            if (column.wide) {
+                sum +=
+                    UInt128{d & 0xffffffffU} * column.weight + UInt128{d >> 32} * column.highWeight;
+            } else {
+                sum += UInt128{d} * column.weight;
+            }
         }
-        digits[i] = multiplyBy(inverse, subMod(image[i], known, q), q);
+        const std::uint64_t known =
+            addMod(multiplyBy(reduce, static_cast<std::uint64_t>(sum), q),
+                   multiplyBy(word, static_cast<std::uint64_t>(sum >> 64), q), q);
+        const std::uint64_t digit = multiplyBy(inverse, subMod(image[i], known, q), q);
+        digits[i] = digit;
+        settled = settled && (digit == 0 || digit == q - 1);
     }
     lift.primes.push_back(q);
     lift.digits.push_back(std::move(digits));
     lift.log2Prefix.push_back(lift.log2Prefix.back() + std::log2(static_cast<long double>(q)));
+    lift.settled = settled;
 }
 
 // At least log2 of the largest term of the cofactor's representative in
@@ -235,8 +257,15 @@ bool covers(const ProofSizes& sizes, long double cofactorLog2, long double modul
     return larger + 1 < modulusLog2 - kLogMargin;
 }
 
+// A term whose last digit is neither 0 nor q - 1 is at least q_0···q_{k-1}
+// in size, k the last prime's index: unless that would be proven, the lift's
+// size need not be found.
 bool liftProves(const CofactorLift& lift, const ProofSizes& sizes)
 {
+    const std::size_t count = lift.primes.size();
+    if (!lift.settled && !covers(sizes, lift.log2Prefix[count - 1], lift.log2Prefix.back())) {
+        return false;
+    }
     return covers(sizes, liftedLog2(lift), lift.log2Prefix.back());
 }
 
@@ -287,10 +316,47 @@ class CofactorPrimes {
     GcdPrimeSequence sequence_;
 };
 
-// The cofactor found over the integers (way 2 of divides): the steps in
-// words when short, else its images modulo primes until one is missing (no)
-// or the lift is proven (yes); once the primes cover every cofactor that
-// could exist, an unproven lift also means no.
+// Whether a quotient image modulo q < 2^31 is the cofactor itself: its
+// residues in the symmetric range multiplied back by a checked product give
+// n. True is a proof; false shows nothing (the cofactor may be wider than
+// the image). Requires n and g normalised, within 32 bits, n = quotient·g
+// modulo q.
+bool imageIsTheCofactor(WideView n, WideView g, const Residues& quotient, std::uint64_t q)
+{
+    std::vector<std::int32_t> lifted(quotient.size());
+    for (std::size_t i = 0; i < quotient.size(); ++i) {
+        // q < 2^31, so the symmetric residue fits 32 bits.
+        lifted[i] = static_cast<std::int32_t>(symmetricResidue(quotient[i], q));
+    }
+    const Polynomial narrowG{std::vector<std::int32_t>(g.begin(), g.end())};
+    try {
+        const Polynomial product = multiplyChecked(narrowG, Polynomial{std::move(lifted)}, 1);
+        return std::equal(n.begin(), n.end(), product.coefficients().begin(),
+                          product.coefficients().end());
+    } catch (const CoefficientOverflow&) {
+        return false; // n fits 32 bits, so the product is not n
+    }
+}
+
+bool fit32(WideView values)
+{
+    return std::all_of(values.begin(), values.end(),
+                       [](std::int64_t v) { return fitsCoefficient(v); });
+}
+
+// Whether every residue lies within a quarter of q of zero: the image of a
+// cofactor within 2^29, while a wider one's image spreads over the range.
+bool looksNarrow(const Residues& image, std::uint64_t q)
+{
+    return std::all_of(image.begin(), image.end(),
+                       [q](std::uint64_t r) { return r <= q / 4 || q - r <= q / 4; });
+}
+
+// The cofactor found over the integers (divides): the steps in words when
+// short, else its images modulo primes until one is missing (no), the first
+// one is the cofactor itself (yes) or the lift is proven (yes); once the
+// primes cover every cofactor that could exist, an unproven lift also means
+// no.
 bool dividesByCofactor(WideView dividend, WideView divisor)
 {
     if (dividend.size() < divisor.size()) {
@@ -310,6 +376,9 @@ bool dividesByCofactor(WideView dividend, WideView divisor)
     // lift is the true cofactor if there is one, and it is proven: the lift's
     // estimate stays within one bit of the true size.
     const auto mignotte = static_cast<long double>(cofactorBitsLimit(dividend, cofactorSize - 1));
+    // A cofactor within 2^29 of operands within 32 bits is proven by its
+    // first image and one checked product, instead of a second image.
+    const bool narrowOperands = fit32(dividend) && fit32(divisor);
     CofactorLift lift;
     CofactorPrimes primes;
     for (;;) {
@@ -321,6 +390,10 @@ bool dividesByCofactor(WideView dividend, WideView divisor)
         if (!image) {
             return false;
         }
+        if (lift.primes.empty() && narrowOperands && looksNarrow(*image, q) &&
+            imageIsTheCofactor(dividend, divisor, *image, q)) {
+            return true;
+        }
         extendLift(lift, *image, q);
         if (liftProves(lift, sizes)) {
             return true;
@@ -331,16 +404,14 @@ bool dividesByCofactor(WideView dividend, WideView divisor)
     }
 }
 
-// Way 1 of divides: the quotient modulo one prime, lifted and multiplied
-// back by a checked product, a cheap proof for the usual case. False does
-// not prove the contrary: it also comes when the quotient or an operand is
-// wider than 32 bits. Requires both nonzero.
+// The cheap proof (dividesByCheapProof): the quotient modulo one gcd prime
+// (divideModPrime: by blocks when it is long) taken for the cofactor. False
+// does not prove the contrary: it also comes when the quotient or an operand
+// is wider than 32 bits. Requires both nonzero.
 bool dividesByQuotientImage(WideView n, WideView g)
 {
     assert(!g.empty() && g.back() != 0 && !n.empty() && n.back() != 0);
-    const auto fits = [](std::int64_t v) { return fitsCoefficient(v); };
-    if (n.size() < g.size() || !std::all_of(n.begin(), n.end(), fits) ||
-        !std::all_of(g.begin(), g.end(), fits)) {
+    if (n.size() < g.size() || !fit32(n) || !fit32(g)) {
         return false;
     }
     GcdPrimeSequence primes;
@@ -350,22 +421,8 @@ bool dividesByQuotientImage(WideView n, WideView g)
     }
     Residues remainder = reduceModPrime(n, p);
     const Residues quotient = divideModPrime(remainder, reduceModPrime(g, p), p);
-    if (!remainder.empty() || quotient.size() + g.size() - 1 != n.size()) {
-        return false;
-    }
-    std::vector<std::int32_t> lifted(quotient.size());
-    for (std::size_t i = 0; i < quotient.size(); ++i) {
-        // p < 2^31, so the symmetric residue fits 32 bits.
-        lifted[i] = static_cast<std::int32_t>(symmetricResidue(quotient[i], p));
-    }
-    const Polynomial narrowG{std::vector<std::int32_t>(g.begin(), g.end())};
-    try {
-        const Polynomial product = multiplyChecked(narrowG, Polynomial{std::move(lifted)}, 1);
-        return std::equal(n.begin(), n.end(), product.coefficients().begin(),
-                          product.coefficients().end());
-    } catch (const CoefficientOverflow&) {
-        return false; // n fits 32 bits, so the product is not n
-    }
+    return remainder.empty() && quotient.size() + g.size() - 1 == n.size() &&
+           imageIsTheCofactor(n, g, quotient, p);
 }
 
 // Whether n = c·g for an integer c: the quotient of two polynomials of one
@@ -392,7 +449,7 @@ bool divides(WideView dividend, WideView divisor)
     if (dividend.empty()) {
         return true;
     }
-    return dividesByQuotientImage(dividend, divisor) || dividesByCofactor(dividend, divisor);
+    return dividesByCofactor(dividend, divisor);
 }
 
 DivisibilityCounts divisibilityCounts()

@@ -39,12 +39,14 @@ Polynomial polynomialGcd(const Polynomial& first, const Polynomial& second)
     if (primitiveA == primitiveB) {
         return toPolynomial(primitiveA); // one polynomial named twice, say
     }
+    // Candidates refused by the heuristic gcd's proof, not proven again.
+    std::vector<WideCoefficients> refused;
 #ifdef POLYCALC_HAVE_GMP
-    if (std::optional<WideCoefficients> gcd = heuristicGcd(primitiveA, primitiveB)) {
+    if (std::optional<WideCoefficients> gcd = heuristicGcd(primitiveA, primitiveB, refused)) {
         return toPolynomial(*gcd);
     }
 #endif
-    return toPolynomial(primitiveGcd(primitiveA, primitiveB));
+    return toPolynomial(primitiveGcd(primitiveA, primitiveB, refused));
 }
 
 namespace {

@@ -13,6 +13,9 @@
 #include <algorithm>
 #include <bit>
 #include <cassert>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -154,15 +157,22 @@ bool digitsProveProduct(WideView a, WideView g, WideView q, unsigned k)
 
 } // namespace
 
-bool dividesByQuotientOfValues(WideView a, const GmpInteger& valueA, WideView g,
-                               const GmpInteger& valueG, unsigned k)
+namespace {
+
+// What the quotient of the values shows: g | a (proven), g ∤ a (proven: g(2^k)
+// does not divide a(2^k)), or nothing (the cofactor may be too wide for the
+// digits or for 32 bits).
+enum class ValuesShow { divides, doesNotDivide, nothing };
+
+ValuesShow quotientOfValuesShows(WideView a, const GmpInteger& valueA, WideView g,
+                                 const GmpInteger& valueG, unsigned k)
 {
-    if (!fit32(a) || !fit32(g)) {
-        return divides(a, g);
-    }
     const std::optional<GmpInteger> quotient = exactQuotient(valueA, valueG);
-    if (!quotient || quotient->sign() == 0) {
-        return false;
+    if (!quotient) {
+        return ValuesShow::doesNotDivide;
+    }
+    if (quotient->sign() == 0) {
+        return ValuesShow::nothing;
     }
     WideCoefficients cofactor = balancedDigits(*quotient, k);
     if (quotient->sign() < 0) {
@@ -171,31 +181,49 @@ bool dividesByQuotientOfValues(WideView a, const GmpInteger& valueA, WideView g,
         }
     }
     if (cofactor.size() + g.size() - 1 != a.size()) {
-        return false;
+        return ValuesShow::nothing;
     }
     if (digitsProveProduct(a, g, cofactor, k)) {
-        return true;
+        return ValuesShow::divides;
     }
     if (!fit32(cofactor)) {
-        return false;
+        return ValuesShow::nothing;
     }
     throwIfInterrupted();
     try {
         const Polynomial product =
             multiplyChecked(Polynomial{narrow(g)}, Polynomial{narrow(cofactor)}, 1);
         return std::equal(a.begin(), a.end(), product.coefficients().begin(),
-                          product.coefficients().end());
+                          product.coefficients().end())
+                   ? ValuesShow::divides
+                   : ValuesShow::nothing;
     } catch (const CoefficientOverflow&) {
-        return false; // a fits 32 bits, so the product is not a
+        return ValuesShow::nothing; // a fits 32 bits, so the product is not a
     }
+}
+
+} // namespace
+
+bool dividesByQuotientOfValues(WideView a, const GmpInteger& valueA, WideView g,
+                               const GmpInteger& valueG, unsigned k)
+{
+    if (!fit32(a) || !fit32(g)) {
+        return divides(a, g);
+    }
+    return quotientOfValuesShows(a, valueA, g, valueG, k) == ValuesShow::divides;
 }
 
 namespace {
 
 // One evaluation point 2^k: the proven gcd, or nothing when the integer gcd
 // carries a spurious factor (a prime dividing both values by chance) or the
-// digits cannot hold the gcd.
-std::optional<WideCoefficients> gcdAtPowerOfTwo(WideView a, WideView b, std::uint64_t h, unsigned k)
+// digits cannot hold the gcd. The candidate is proven to divide each operand
+// by the quotient of the values, or, where that shows nothing (a cofactor too
+// wide for the digits, say), by divides: a candidate that divides both is
+// the gcd, so a wide cofactor costs its proof and no more. A candidate that
+// divides fails there is added to `refused` and not proven again.
+std::optional<WideCoefficients> gcdAtPowerOfTwo(WideView a, WideView b, std::uint64_t h, unsigned k,
+                                                std::vector<WideCoefficients>& refused)
 {
     const GmpInteger valueA = valueAt(a, k);
     const GmpInteger valueB = valueAt(b, k);
@@ -213,20 +241,32 @@ std::optional<WideCoefficients> gcdAtPowerOfTwo(WideView a, WideView b, std::uin
     if (candidate.size() == 1) {
         return WideCoefficients{1};
     }
-    if (candidate.size() > std::min(a.size(), b.size())) {
+    if (candidate.size() > std::min(a.size(), b.size()) ||
+        std::find(refused.begin(), refused.end(), candidate) != refused.end()) {
         return std::nullopt;
     }
+    const bool candidateFits = fit32(candidate);
     const GmpInteger valueG = valueAt(candidate, k);
-    if (!dividesByQuotientOfValues(b, valueB, candidate, valueG, k) ||
-        !dividesByQuotientOfValues(a, valueA, candidate, valueG, k)) {
-        return std::nullopt;
+    for (const auto& [operand, value] : {std::pair<WideView, const GmpInteger*>{b, &valueB},
+                                         std::pair<WideView, const GmpInteger*>{a, &valueA}}) {
+        const ValuesShow shown = candidateFits && fit32(operand)
+                                     ? quotientOfValuesShows(operand, *value, candidate, valueG, k)
+                                     : ValuesShow::nothing;
+        if (shown == ValuesShow::doesNotDivide) {
+            return std::nullopt;
+        }
+        if (shown == ValuesShow::nothing && !divides(operand, candidate)) {
+            refused.push_back(std::move(candidate));
+            return std::nullopt;
+        }
     }
     return candidate;
 }
 
 } // namespace
 
-std::optional<WideCoefficients> heuristicGcd(WideView a, WideView b)
+std::optional<WideCoefficients> heuristicGcd(WideView a, WideView b,
+                                             std::vector<WideCoefficients>& refused)
 {
     assert(a.size() >= 2 && b.size() >= 2 && a.back() > 0 && b.back() > 0);
     const std::uint64_t h = std::min(largestMagnitude(a), largestMagnitude(b));
@@ -239,9 +279,15 @@ std::optional<WideCoefficients> heuristicGcd(WideView a, WideView b)
             std::max(a.size(), b.size()) * k > kHeuristicGcdMaxLongerBits) {
             break;
         }
-        if (std::optional<WideCoefficients> gcd = gcdAtPowerOfTwo(a, b, h, k)) {
+        if (std::optional<WideCoefficients> gcd = gcdAtPowerOfTwo(a, b, h, k, refused)) {
             return gcd;
         }
     }
     return std::nullopt;
+}
+
+std::optional<WideCoefficients> heuristicGcd(WideView a, WideView b)
+{
+    std::vector<WideCoefficients> refused;
+    return heuristicGcd(a, b, refused);
 }

@@ -13,10 +13,18 @@
 // guessed: with 2^k > 1 + h + c, where h is the smaller height of the two and
 // c the content of the polynomial whose 2^k-adic digits are that integer gcd,
 // a primitive part that divides both is their gcd (any further factor K of
-// the gcd would have |K(2^k)| > c, yet K(2^k) divides c). Nothing when the
-// operands are too long or the candidate fails; the caller then takes the
-// modular path. Same requirements and result as primitiveGcd (multimodular_gcd.h).
-// Built with GMP only (POLYCALC_HAVE_GMP); without it every gcd is modular.
+// the gcd would have |K(2^k)| > c, yet K(2^k) divides c). That it divides
+// each is proven by the quotient of the values (its digits, or one checked
+// product), or, where those show nothing (a cofactor wider than the digits
+// or than 32 bits), by divides (divisibility.h), at the cost of the cofactor's size.
+// Nothing when the operands are too long or the candidate fails; the caller
+// then takes the modular path. A candidate that divides refused is added to
+// `refused` (and one found there is not proven again), for the modular path
+// to pass over. Same requirements and result as primitiveGcd
+// (multimodular_gcd.h). Built with GMP only (POLYCALC_HAVE_GMP); without it
+// every gcd is modular.
+std::optional<WideCoefficients> heuristicGcd(WideView a, WideView b,
+                                             std::vector<WideCoefficients>& refused);
 std::optional<WideCoefficients> heuristicGcd(WideView a, WideView b);
 
 class GmpInteger;

@@ -165,12 +165,17 @@ class ImagePrimes {
 
 WideCoefficients primitiveGcd(WideView a, WideView b)
 {
+    std::vector<WideCoefficients> refused;
+    return primitiveGcd(a, b, refused);
+}
+
+WideCoefficients primitiveGcd(WideView a, WideView b, std::vector<WideCoefficients>& refused)
+{
     assert(a.size() >= 2 && b.size() >= 2 && a.back() > 0 && b.back() > 0);
     const std::int64_t gamma = std::gcd(a.back(), b.back());
     const double subresultantBits = subresultantBoundBits(a, b);
     ImagePrimes primes;
     GcdImages images;
-    std::vector<WideCoefficients> refused;
     for (double primeBits = 0;;) {
         throwIfInterrupted();
         const std::uint64_t p = primes.next();

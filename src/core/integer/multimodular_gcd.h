@@ -12,5 +12,7 @@
 // coprime). Requires a and b normalised, primitive, with positive leading
 // coefficients and coefficients of at most 2^31 in size. Throws
 // CoefficientOverflow when the gcd is proven not to fit 64 bits. The inputs are
-// not changed.
+// not changed. Candidates in `refused` (found not to divide by an earlier
+// way, heuristic_gcd.h) are not proven again; those refused here are added.
+WideCoefficients primitiveGcd(WideView a, WideView b, std::vector<WideCoefficients>& refused);
 WideCoefficients primitiveGcd(WideView a, WideView b);

@@ -71,12 +71,38 @@ Residues productBelow(ResidueView a, ResidueView b, std::size_t n, std::uint64_t
     return result;
 }
 
+// A quotient of two blocks or more (series_quotient.h): block by block.
+Residues divideByBlocks(Residues& a, const Residues& b, std::uint64_t p)
+{
+    Residues quotient;
+    if (p > (std::uint64_t{1} << 31)) {
+        Residues remainder;
+        divideByBlocksModWidePrime(a, b, p, quotient, remainder);
+        a = std::move(remainder);
+    } else {
+        const auto q = static_cast<std::uint32_t>(p);
+        NarrowResidues narrowQuotient;
+        NarrowResidues narrowRemainder;
+        divideByBlocksModSmallPrime(NarrowResidues(a.begin(), a.end()),
+                                    NarrowResidues(b.begin(), b.end()), q, narrowQuotient,
+                                    narrowRemainder);
+        quotient.assign(narrowQuotient.begin(), narrowQuotient.end());
+        a.assign(narrowRemainder.begin(), narrowRemainder.end());
+    }
+    dropLeadingZeros(quotient);
+    dropLeadingZeros(a);
+    return quotient;
+}
+
 // Division through the reversed polynomials (series_quotient.h), then
-// R = A - B·Q below X^deg B.
+// R = A - B·Q below X^deg B; a quotient of two blocks or more by blocks.
 Residues divideByNewton(Residues& a, const Residues& b, std::uint64_t p)
 {
     const std::size_t m = b.size() - 1;
     const std::size_t k = a.size() - m;
+    if (k >= 2 * quotientBlockLength(b.size())) {
+        return divideByBlocks(a, b, p);
+    }
     // Only the top k coefficients of each operand take part.
     const std::size_t topBSize = std::min(k, b.size());
     const auto topA = a.end() - static_cast<std::ptrdiff_t>(k + topBSize - 1);

@@ -33,7 +33,9 @@ Residues multiplyModPrime(const Residues& a, const Residues& b, std::uint64_t p)
 // remainder, normalised. A long quotient over a long divisor costs a few
 // products (Newton inversion of the reversed divisor), not the quadratic
 // schoolbook pass, so a large drop in degree is cheap, when p allows
-// transforms (word_primes.h). Throws Interrupted when asked to.
+// transforms (word_primes.h); a quotient of two blocks or more of the
+// divisor's (series_quotient.h: quotientBlockLength) comes block by block,
+// in transforms of twice a block. Throws Interrupted when asked to.
 Residues divideModPrime(Residues& a, const Residues& b, std::uint64_t p);
 
 // The same by the schoolbook pass alone, at any size and for any prime.

@@ -8,7 +8,9 @@
 #include "core/transforms/small_prime_ntt.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
+#include <optional>
 
 namespace {
 
@@ -103,15 +105,95 @@ std::vector<Value> seriesQuotient(std::span<const Value> a, std::span<const Valu
     return quotient;
 }
 
+// Products by one operand kept transformed modulo a word prime.
+class NarrowKept {
+  public:
+    NarrowKept(NarrowResidueView y, std::uint64_t p, std::size_t resultSize)
+        : kept_(y, static_cast<std::uint32_t>(p), resultSize), buffer_(kept_.transformLength())
+    {
+    }
+
+    void multiply(NarrowResidueView x, std::span<std::uint32_t> out)
+    {
+        std::copy(x.begin(), x.end(), buffer_.begin());
+        kept_.multiplyInPlace(buffer_, x.size());
+        std::copy_n(buffer_.begin(), out.size(), out.begin());
+    }
+
+  private:
+    SmallPrimeKeptProduct kept_;
+    std::vector<std::uint32_t> buffer_;
+};
+
+// The division block by block (divideByBlocksModSmallPrime). Reversed, rev
+// A = rev Q·rev B + X^k·rev R with k quotient terms; what is left of rev A
+// once the blocks before o are taken off is X^o·Q_o·rev B up to X^(o+b), so
+// Q_o is its terms [o, o + b) times 1/rev B modulo X^b. Each block's product
+// with rev B reaches past the block only: those terms are kept in `taken`
+// (what the blocks so far take off rev A, at each place past them).
+template <typename Kept, typename Value, typename Multiply>
+void blockDivision(std::span<const Value> a, std::span<const Value> b, std::uint64_t p,
+                   Multiply multiply, std::vector<Value>& quotient, std::vector<Value>& remainder)
+{
+    assert(a.size() >= b.size() && !b.empty() && b.back() % p != 0);
+    const std::size_t n = a.size();
+    const std::size_t m = b.size();
+    const std::size_t k = n - m + 1;
+    const std::size_t block = std::min(quotientBlockLength(m), k);
+    std::vector<Value> reversedB(m);
+    for (std::size_t i = 0; i < m; ++i) {
+        reversedB[i] = b[m - 1 - i];
+    }
+    const std::vector<Value> inverse = inverseSeries(
+        std::span<const Value>(reversedB).first(std::min(m, block)), block, p, multiply);
+    // A block's products: 2b - 1 values by the inverse, b + m - 1 by rev B.
+    Kept byInverse(std::span<const Value>(inverse), p, 2 * block - 1);
+    Kept byDivisor(std::span<const Value>(reversedB), p, block + m - 1);
+    std::vector<Value> taken(n, 0);
+    std::vector<Value> left(block);
+    std::vector<Value> product(block + m - 1);
+    quotient.assign(k, 0);
+    for (std::size_t o = 0; o < k; o += block) {
+        const std::size_t length = std::min(block, k - o);
+        for (std::size_t i = 0; i < length; ++i) {
+            left[i] = static_cast<Value>(subMod(a[n - 1 - (o + i)], taken[o + i], p));
+        }
+        const std::span<Value> q(quotient.data() + o, length);
+        byInverse.multiply(std::span<const Value>(left.data(), length), q);
+        const std::span<Value> out(product.data(), length + m - 1);
+        byDivisor.multiply(std::span<const Value>(q), out);
+        for (std::size_t i = length; i < out.size(); ++i) {
+            taken[o + i] = static_cast<Value>(addMod(taken[o + i], out[i], p));
+        }
+    }
+    std::reverse(quotient.begin(), quotient.end());
+    // The low m - 1 terms of A, at the places k..n-1 of rev A, less what the
+    // quotient takes off them.
+    remainder.assign(m - 1, 0);
+    for (std::size_t i = 0; i + 1 < m; ++i) {
+        remainder[i] = static_cast<Value>(subMod(a[i], taken[n - 1 - i], p));
+    }
+}
+
+template <typename Value> bool allZero(const std::vector<Value>& values)
+{
+    return std::all_of(values.begin(), values.end(), [](Value v) { return v == 0; });
+}
+
+// Residues below p < 2^31 read the same as signed 32-bit values.
+NarrowResidues narrowProduct(NarrowResidueView x, NarrowResidueView y, std::uint32_t p)
+{
+    return productModSmallPrime(
+        std::span(reinterpret_cast<const std::int32_t*>(x.data()), x.size()),
+        std::span(reinterpret_cast<const std::int32_t*>(y.data()), y.size()), p);
+}
+
 } // namespace
 
 NarrowResidues quotientModSmallPrime(NarrowResidueView a, NarrowResidueView b, std::uint32_t p)
 {
-    // Residues below p < 2^31 read the same as signed 32-bit values.
     const auto multiply = [p](NarrowResidueView x, NarrowResidueView y) {
-        return productModSmallPrime(
-            std::span(reinterpret_cast<const std::int32_t*>(x.data()), x.size()),
-            std::span(reinterpret_cast<const std::int32_t*>(y.data()), y.size()), p);
+        return narrowProduct(x, y, p);
     };
     return seriesQuotient(a, b, p, multiply);
 }
@@ -122,4 +204,50 @@ Residues quotientModWidePrime(ResidueView a, ResidueView b, std::uint64_t p)
         return productModWidePrime(x, y, p);
     };
     return seriesQuotient(a, b, p, multiply);
+}
+
+std::size_t quotientBlockLength(std::size_t divisorSize)
+{
+    return std::bit_ceil(std::max(divisorSize - 1, kMinQuotientBlock));
+}
+
+void divideByBlocksModSmallPrime(NarrowResidueView a, NarrowResidueView b, std::uint32_t p,
+                                 NarrowResidues& quotient, NarrowResidues& remainder)
+{
+    const auto multiply = [p](NarrowResidueView x, NarrowResidueView y) {
+        return narrowProduct(x, y, p);
+    };
+    blockDivision<NarrowKept>(a, b, p, multiply, quotient, remainder);
+}
+
+void divideByBlocksModWidePrime(ResidueView a, ResidueView b, std::uint64_t p, Residues& quotient,
+                                Residues& remainder)
+{
+    const auto multiply = [p](ResidueView x, ResidueView y) {
+        return productModWidePrime(x, y, p);
+    };
+    blockDivision<WidePrimeKeptProduct>(a, b, p, multiply, quotient, remainder);
+}
+
+std::optional<NarrowResidues> exactQuotientModSmallPrime(NarrowResidueView a, NarrowResidueView b,
+                                                         std::uint32_t p)
+{
+    NarrowResidues quotient;
+    NarrowResidues remainder;
+    divideByBlocksModSmallPrime(a, b, p, quotient, remainder);
+    if (!allZero(remainder)) {
+        return std::nullopt;
+    }
+    return quotient;
+}
+
+std::optional<Residues> exactQuotientModWidePrime(ResidueView a, ResidueView b, std::uint64_t p)
+{
+    Residues quotient;
+    Residues remainder;
+    divideByBlocksModWidePrime(a, b, p, quotient, remainder);
+    if (!allZero(remainder)) {
+        return std::nullopt;
+    }
+    return quotient;
 }

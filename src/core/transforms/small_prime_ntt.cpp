@@ -162,6 +162,40 @@ std::vector<std::uint32_t> productModSmallPrime(std::span<const std::uint32_t> a
     return result;
 }
 
+// ---- One operand kept transformed ----
+
+// As productsInPlace, with the shared operand's transform kept in the object.
+SmallPrimeKeptProduct::SmallPrimeKeptProduct(std::span<const std::uint32_t> y, std::uint32_t p,
+                                             std::size_t resultSize, Butterflies butterflies)
+    : p_(p), truncated_(0), lanes_(butterflies == Butterflies::vectorWhenAvailable),
+      transformed_(std::bit_ceil(resultSize))
+{
+    assert(!y.empty() && y.size() <= resultSize && resultSize <= (std::size_t{1} << twoAdicity(p)));
+    throwIfInterrupted();
+    const std::size_t n = transformed_.size();
+    const SmallPrimePasses t = passesFor(p, n, butterflies);
+    truncated_ = truncatedLength(n, resultSize);
+    std::uint32_t* x = transformed_.data();
+    loadResidues(t, y, x, n, truncated_);
+    multiplyByConstant(t, x, x, unscaleFactor(t.f, n), y.size());
+    forwardTruncated(t, x, n, truncated_, y.size());
+}
+
+void SmallPrimeKeptProduct::multiplyInPlace(std::span<std::uint32_t> buffer,
+                                            std::size_t length) const
+{
+    throwIfInterrupted();
+    const std::size_t n = transformed_.size();
+    assert(buffer.size() >= n && length != 0 && length <= n);
+    const SmallPrimePasses t =
+        passesFor(p_, n, lanes_ ? Butterflies::vectorWhenAvailable : Butterflies::scalar);
+    std::uint32_t* x = buffer.data();
+    std::fill(x + length, x + truncatedInputEnd(t.lanes, n, truncated_, length), 0);
+    forwardTruncated(t, x, n, truncated_, length, transformed_.data());
+    std::fill(x + truncated_, x + n, 0);
+    inverseTruncated(t, x, n, truncated_);
+}
+
 // ---- Transforms kept across products ----
 // Images are plain transforms (no Montgomery factor); a point product divides
 // by R, and the inverse multiplies by n, so the way back scales by R^2/n.

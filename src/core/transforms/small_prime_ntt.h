@@ -47,6 +47,36 @@ std::vector<std::uint32_t>
 productModSmallPrime(std::span<const std::uint32_t> a, std::span<const std::uint32_t> b,
                      std::uint32_t p, Butterflies butterflies = Butterflies::vectorWhenAvailable);
 
+// ---- One operand kept transformed ----
+// Products x·y modulo p of many operands x by one y, whose transform is made
+// once: the blocks of a division by a short divisor (series_quotient.h), two
+// transforms of the block's length per product. The transforms have n =
+// smallPrimeTransformLength(resultSize) points; the tables they read are
+// looked up at every product, so that other products of the same prime may
+// run between them.
+class SmallPrimeKeptProduct {
+  public:
+    // y: residues in [0, p), at least one and at most resultSize of them; p
+    // as for productModSmallPrime, with resultSize within its transforms.
+    SmallPrimeKeptProduct(std::span<const std::uint32_t> y, std::uint32_t p, std::size_t resultSize,
+                          Butterflies butterflies = Butterflies::vectorWhenAvailable);
+
+    // n, the length of the buffers that multiplyInPlace takes.
+    std::size_t transformLength() const { return transformed_.size(); }
+
+    // buffer (n values) holds on entry the residues of x, in [0, p), in its
+    // first `length` values, length + y.size() - 1 <= resultSize; on return
+    // its first length + y.size() - 1 values hold x·y, in [0, p). The rest of
+    // the buffer is overwritten.
+    void multiplyInPlace(std::span<std::uint32_t> buffer, std::size_t length) const;
+
+  private:
+    std::uint32_t p_;
+    std::size_t truncated_;
+    bool lanes_;
+    std::vector<std::uint32_t> transformed_;
+};
+
 // ---- Transforms kept across products ----
 // For callers that multiply each of several operands by several others (the
 // 2x2 polynomial matrices of the half-gcd): every operand is transformed

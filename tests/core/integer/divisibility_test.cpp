@@ -232,6 +232,62 @@ TEST(Divides, ProvesAWideCofactorByAsManyPrimesAsItsWidthNeeds)
     EXPECT_LE(taken.fixedPrimeImages + taken.drawnPrimeImages, 1U);
 }
 
+// A0 = prod_{i<=60} (1 - X^i) over (1 - X)^60: the cofactor prod_i (1 + X +
+// ... + X^(i-1)) has terms of about 2^264 and the divisor 2^57, so the lift
+// takes the drawn prime after the eight fixed ones and more fixed ones after
+// it, the drawn prime's image by blocks too; (1 - X)^61 is refused by the
+// first image.
+TEST(Divides, ProvesACofactorWiderThanTheFixedPrimesBeforeTheDrawnOne)
+{
+    WidePolynomial a0{1};
+    for (std::size_t i = 1; i <= 60; ++i) {
+        WidePolynomial factor(i + 1, 0);
+        factor.front() = 1;
+        factor.back() = -1;
+        a0 = wideProduct(a0, factor);
+    }
+    WidePolynomial divisor{1};
+    for (int i = 0; i < 60; ++i) {
+        divisor = wideProduct(divisor, WidePolynomial{1, -1});
+    }
+    DivisibilityCounts before = divisibilityCounts();
+    EXPECT_TRUE(divides(narrow64(a0), narrow64(divisor)));
+    DivisibilityCounts taken = countsSince(before);
+    EXPECT_GT(taken.fixedPrimeImages, 8U);
+    EXPECT_EQ(taken.drawnPrimeImages, 1U);
+    divisor = wideProduct(divisor, WidePolynomial{1, -1});
+    before = divisibilityCounts();
+    EXPECT_FALSE(divides(narrow64(a0), narrow64(divisor)));
+    taken = countsSince(before);
+    EXPECT_EQ(taken.fixedPrimeImages + taken.drawnPrimeImages, 1U);
+}
+
+// Operands within 32 bits and a cofactor within 2^29 (a quarter of the first
+// prime): proven by the first image and one checked product. A term of the
+// cofactor past it: proven by the lift, over more images.
+TEST(Divides, ProvesANarrowCofactorByItsFirstImage)
+{
+    RandomPolynomials random(47);
+    const WidePolynomial g = widen(random.smallPolynomial(900, 1).coefficients());
+    for (const std::int64_t top : {std::int64_t{1} << 28, (std::int64_t{1} << 29) + 3}) {
+        SCOPED_TRACE(top);
+        WidePolynomial cofactor(3000, 0);
+        cofactor.front() = 1;
+        cofactor[1500] = top;
+        cofactor.back() = -1;
+        const WidePolynomial dividend = wideProduct(g, cofactor);
+        const DivisibilityCounts before = divisibilityCounts();
+        EXPECT_TRUE(divides(narrow64(dividend), narrow64(g)));
+        const DivisibilityCounts taken = countsSince(before);
+        EXPECT_EQ(taken.drawnPrimeImages, 0U);
+        if (top < std::int64_t{1} << 29) {
+            EXPECT_EQ(taken.fixedPrimeImages, 1U);
+        } else {
+            EXPECT_GE(taken.fixedPrimeImages, 2U);
+        }
+    }
+}
+
 // The dividend of each way's case, lowest power first: (X + 1)·Q, with Q's
 // terms alternating in sign and rising to 3·2^30 before falling, so that
 // every value fits 32 bits but the quotient does not.

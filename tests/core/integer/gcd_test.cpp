@@ -348,7 +348,9 @@ Polynomial primitivePositive(const WidePolynomial& values)
 // A = G·(X - 2), B = G·v with v(2) a multiple of every gcd transform prime
 // and of 2^7 - 2 and 2^23 - 2: every fixed image and both heuristic points
 // see G·(X - 2). The gcd is still G, with the candidate G·(X - 2) refused
-// once (one drawn image in its proof) and the gcd finished on drawn primes.
+// once (one drawn image in its proof: the heuristic gcd's, which neither its
+// second point nor the images modulo primes prove again) and the gcd
+// finished on drawn primes.
 TEST(PolynomialGcd, SurvivesInputsMadeAgainstItsPrimesAndPoints)
 {
     const WidePolynomial g = crafted::randomMonic(50, 5);
@@ -357,7 +359,7 @@ TEST(PolynomialGcd, SurvivesInputsMadeAgainstItsPrimesAndPoints)
     const Polynomial b = narrow(wideProduct(g, v));
     const DivisibilityCounts before = divisibilityCounts();
     EXPECT_EQ(gcdOf(a, b), narrow(g));
-    EXPECT_LE(divisibilityCounts().drawnPrimeImages - before.drawnPrimeImages, 2U);
+    EXPECT_EQ(divisibilityCounts().drawnPrimeImages - before.drawnPrimeImages, 1U);
     EXPECT_EQ(gcdOf(b, a), narrow(g));
 }
 

@@ -84,4 +84,65 @@ TEST(QuotientModSmallPrime, TakesDivisorsOfTwoTerms)
     }
 }
 
+// The quotient and remainder by long division modulo p.
+void schoolbookDivision(NarrowResidues a, const NarrowResidues& b, std::uint32_t p,
+                        NarrowResidues& quotient, NarrowResidues& remainder)
+{
+    quotient = schoolbookQuotient(a, b, p);
+    for (std::size_t t = 0; t < quotient.size(); ++t) {
+        for (std::size_t i = 0; i < b.size(); ++i) {
+            a[t + i] =
+                static_cast<std::uint32_t>((a[t + i] + p - mulMod(quotient[t], b[i], p)) % p);
+        }
+    }
+    remainder.assign(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(b.size() - 1));
+}
+
+// The division by blocks at the edges of its blocks: divisors whose degree
+// is a power of two, one more or one less (the block length doubles past
+// it), of one and two terms (the shortest block), and quotients of one
+// block, of a block and one term, of two and of three and a bit; the
+// quotient and the remainder against long division, and the exact quotient
+// of a multiple (and of a multiple plus one, which has none).
+TEST(DivideByBlocksModSmallPrime, MatchesLongDivisionAtTheBlocksEdges)
+{
+    RandomPolynomials random(43);
+    GcdPrimeSequence gcdPrimes;
+    const std::uint32_t primes[] = {kSmallPrimes[2],
+                                    static_cast<std::uint32_t>(nextGcdPrime(gcdPrimes))};
+    const std::size_t divisorLengths[] = {1, 2, 32, 33, 34, 64, 65, 66, 1205};
+    for (const std::uint32_t p : primes) {
+        for (const std::size_t m : divisorLengths) {
+            const std::size_t block = quotientBlockLength(m);
+            ASSERT_GE(block, m - 1);
+            for (const std::size_t k :
+                 {std::size_t{1}, block, block + 1, 2 * block, 3 * block + block / 3}) {
+                NarrowResidues b = randomResidues(random, m, p);
+                b.back() = b.back() == 0 ? 1 : b.back();
+                const NarrowResidues a = randomResidues(random, k + m - 1, p);
+                SCOPED_TRACE(testing::Message()
+                             << "p " << p << ", " << k << " terms, divisor length " << m);
+                NarrowResidues quotient;
+                NarrowResidues remainder;
+                divideByBlocksModSmallPrime(a, b, p, quotient, remainder);
+                NarrowResidues expectedQuotient;
+                NarrowResidues expectedRemainder;
+                schoolbookDivision(a, b, p, expectedQuotient, expectedRemainder);
+                EXPECT_EQ(quotient, expectedQuotient);
+                EXPECT_EQ(remainder, expectedRemainder);
+                NarrowResidues multiple(a.size());
+                for (std::size_t i = 0; i < a.size(); ++i) {
+                    multiple[i] = static_cast<std::uint32_t>(
+                        (a[i] + p - (i + 1 < m ? expectedRemainder[i] : 0)) % p);
+                }
+                EXPECT_EQ(exactQuotientModSmallPrime(multiple, b, p), expectedQuotient);
+                if (m > 1) {
+                    multiple[0] = (multiple[0] + 1) % p;
+                    EXPECT_FALSE(exactQuotientModSmallPrime(multiple, b, p).has_value());
+                }
+            }
+        }
+    }
+}
+
 } // namespace

@@ -81,4 +81,64 @@ TEST(QuotientModWidePrime, AgreesWithTheSchoolbookDivision)
     }
 }
 
+// Products by one operand kept transformed against the schoolbook product:
+// operands of several lengths, the first terms or all of each product, up to
+// a block's lengths of the division by blocks (2048 x 2048).
+TEST(WidePrimeKeptProduct, AgreesWithTheSchoolbookProduct)
+{
+    std::mt19937_64 engine(23);
+    for (const std::uint64_t p : widePrimes()) {
+        for (const auto& [kept, resultSize] : {std::pair{1, 1}, {5, 60}, {2048, 4095}}) {
+            const Residues y = randomResidues(static_cast<std::size_t>(kept), p, engine);
+            WidePrimeKeptProduct product(y, p, static_cast<std::size_t>(resultSize));
+            const int longest = resultSize - kept + 1;
+            for (const int length : {1, longest / 3 + 1, longest}) {
+                SCOPED_TRACE(std::to_string(p) + ": " + std::to_string(length) + " x " +
+                             std::to_string(kept));
+                const Residues x = randomResidues(static_cast<std::size_t>(length), p, engine);
+                const Residues expected = schoolbookProduct(x, y, p);
+                Residues all(expected.size());
+                product.multiply(x, all);
+                EXPECT_EQ(all, expected);
+                Residues first((expected.size() + 1) / 2);
+                product.multiply(x, first);
+                EXPECT_TRUE(std::equal(first.begin(), first.end(), expected.begin()));
+            }
+        }
+    }
+}
+
+// The division by blocks modulo a wide prime against the schoolbook: its
+// quotient and remainder, and the exact quotient of a multiple.
+TEST(DivideByBlocksModWidePrime, AgreesWithTheSchoolbookDivision)
+{
+    std::mt19937_64 engine(29);
+    for (const std::uint64_t p : widePrimes()) {
+        for (const auto& [k, m] : {std::pair{1, 1}, {200, 1}, {300, 40}, {1000, 65}}) {
+            SCOPED_TRACE(std::to_string(p) + ": " + std::to_string(k) + " terms by " +
+                         std::to_string(m));
+            Residues b = randomResidues(static_cast<std::size_t>(m), p, engine);
+            b.back() = b.back() == 0 ? 1 : b.back();
+            const Residues a = randomResidues(
+                static_cast<std::size_t>(k) + static_cast<std::size_t>(m) - 1, p, engine);
+            Residues remainder = a;
+            Residues expected = divideModPrimeBySchoolbook(remainder, b, p);
+            Residues quotient;
+            Residues blockRemainder;
+            divideByBlocksModWidePrime(a, b, p, quotient, blockRemainder);
+            expected.resize(static_cast<std::size_t>(k), 0);
+            remainder.resize(static_cast<std::size_t>(m) - 1, 0);
+            EXPECT_EQ(quotient, expected);
+            EXPECT_EQ(blockRemainder, remainder);
+            const Residues multiple = productModWidePrime(quotient, b, p);
+            EXPECT_EQ(exactQuotientModWidePrime(multiple, b, p), quotient);
+            if (m > 1) {
+                Residues offByOne = multiple;
+                offByOne[0] = addMod(offByOne[0], 1, p);
+                EXPECT_FALSE(exactQuotientModWidePrime(offByOne, b, p).has_value());
+            }
+        }
+    }
+}
+
 } // namespace

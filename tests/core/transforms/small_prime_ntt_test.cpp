@@ -292,4 +292,48 @@ TEST(ProductModSmallPrime, SeveralProductsShareOneTransform)
     }
 }
 
+// One operand kept transformed: products of operands of several lengths,
+// each up to the kept product's size, against the schoolbook product, on
+// both paths, in a buffer holding stale values; the kept transform whole
+// and truncated (sizes 4095 of 4096 and 2600 of 4096), with products of
+// the same prime between its uses.
+TEST(SmallPrimeKeptProduct, MatchesTheSchoolbookProductForEveryLength)
+{
+    struct Sizes {
+        int kept;
+        int resultSize;
+    };
+    const Sizes sizes[] = {{1, 1}, {1, 40}, {33, 64}, {2048, 4095}, {1205, 2600}};
+    RandomPolynomials random(25);
+    const std::uint32_t p = kSmallPrimes[1];
+    for (const Sizes& size : sizes) {
+        for (const Butterflies butterflies :
+             {Butterflies::vectorWhenAvailable, Butterflies::scalar}) {
+            SCOPED_TRACE("kept " + std::to_string(size.kept) + ", result size " +
+                         std::to_string(size.resultSize) +
+                         (butterflies == Butterflies::scalar ? ", scalar" : ""));
+            const Polynomial kept = random.polynomial(size.kept - 1);
+            const std::vector<std::uint32_t> keptResidues =
+                productModSmallPrime(kept.coefficients(), std::vector<std::int32_t>{1}, p);
+            const SmallPrimeKeptProduct product(
+                keptResidues, p, static_cast<std::size_t>(size.resultSize), butterflies);
+            std::vector<std::uint32_t> buffer(product.transformLength(), p - 1);
+            const int longest = size.resultSize - size.kept + 1;
+            for (const int length : {1, longest / 2 + 1, longest}) {
+                const Polynomial x = random.polynomial(length - 1);
+                const std::vector<std::uint32_t> residues =
+                    productModSmallPrime(x.coefficients(), std::vector<std::int32_t>{1}, p);
+                std::copy(residues.begin(), residues.end(), buffer.begin());
+                product.multiplyInPlace(buffer, residues.size());
+                const std::vector<std::uint32_t> expected = schoolbookModPrime(x, kept, p);
+                EXPECT_TRUE(std::equal(expected.begin(), expected.end(), buffer.begin()))
+                    << "length " << length;
+                // Another product of the same prime between two uses.
+                productModSmallPrime(random.polynomial(5000).coefficients(),
+                                     random.polynomial(3000).coefficients(), p);
+            }
+        }
+    }
+}
+
 } // namespace
