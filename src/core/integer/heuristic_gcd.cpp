@@ -25,7 +25,7 @@ namespace {
 
 // Values below 2^52 in magnitude: primitive parts of 32-bit polynomials and
 // digits at points up to 2^52.
-constexpr std::int64_t kLargestPackedValue = std::int64_t{1} << 52;
+[[maybe_unused]] constexpr std::int64_t kLargestPackedValue = std::int64_t{1} << 52;
 
 // A(2^k) in one pass: each value added at its bit position into a signed
 // 128-bit window, whose low word goes out once no later value reaches it;
