@@ -8,16 +8,17 @@
 namespace {
 
 // out[k] = sums[k]·scale, on lanes: a negation by xor and subtraction for a
-// unit scale, where a product of 64-bit values would leave them. Returns
-// whether one leaves 32 bits.
+// unit scale, where a product of 64-bit values would leave them. The
+// negation wraps as the sums do (a sum of -2^63 stays there, and overflows),
+// so it is done on the unsigned words. Returns whether one leaves 32 bits.
 POLYCALC_VECTORISED bool scaleOnLanes(const std::uint64_t* sums, std::size_t size,
                                       std::int64_t scale, std::int32_t* out)
 {
     std::uint64_t overflow = 0;
     if (scale == 1 || scale == -1) {
-        const std::int64_t flip = scale < 0 ? -1 : 0;
+        const std::uint64_t flip = scale < 0 ? ~std::uint64_t{0} : 0;
         for (std::size_t k = 0; k < size; ++k) {
-            const std::int64_t value = (static_cast<std::int64_t>(sums[k]) ^ flip) - flip;
+            const auto value = static_cast<std::int64_t>((sums[k] ^ flip) - flip);
             overflow |=
                 static_cast<std::uint64_t>(value > kMaxCoefficient || value < kMinCoefficient);
             out[k] = static_cast<std::int32_t>(value);

@@ -74,4 +74,27 @@ TEST(SchoolbookProduct, RefusesExactlyTheSumsBeyond32BitsInAnyBlock)
     }
 }
 
+// Sums kept modulo 2^64 that land on -2^63, which a unit scale must negate
+// as the sums wrap (no signed overflow: the sanitizer build checks that) and
+// refuse, beside their neighbours that fit.
+TEST(SchoolbookProduct, RefusesASumOf2To63UnderEitherSign)
+{
+    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+    struct Case {
+        Values a;
+        Values b;
+    };
+    const Case cases[] = {
+        {{kMin, kMin}, {kMin, kMin}},             // 2^62 + 2^62 at X^1
+        {{0, kMin, kMin}, {kMin, kMin, 0, 0, 1}}, // the same one place up, a longer b
+    };
+    for (const std::int64_t scale : {1, -1}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE("scale " + std::to_string(scale));
+            EXPECT_EQ(attempt(c.a, c.b, scale), exactProductOfTerms(c.a, c.b, scale));
+            EXPECT_FALSE(attempt(c.a, c.b, scale).has_value());
+        }
+    }
+}
+
 } // namespace
