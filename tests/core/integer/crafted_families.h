@@ -95,7 +95,9 @@ struct WideCofactor {
     WidePolynomial b; // G·V, V of degree 10
 };
 
-inline WideCofactor wideCofactor()
+// (1 - X)(1 - X^2)...(1 - X^60): small terms (about 2^13), divisible by
+// (1 - X)^60, whose quotients by powers of 1 - X have wide ones.
+inline WidePolynomial productOfOneMinusPowers()
 {
     WidePolynomial a0{1};
     for (std::size_t i = 1; i <= 60; ++i) {
@@ -104,6 +106,12 @@ inline WideCofactor wideCofactor()
         factor.back() = -1;
         a0 = wideProduct(a0, factor);
     }
+    return a0;
+}
+
+inline WideCofactor wideCofactor()
+{
+    const WidePolynomial a0 = productOfOneMinusPowers();
     const WidePolynomial w = randomSigns(200, 7);
     WidePolynomial g = w;
     for (int i = 0; i < 24; ++i) {

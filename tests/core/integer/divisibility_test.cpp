@@ -239,13 +239,7 @@ TEST(Divides, ProvesAWideCofactorByAsManyPrimesAsItsWidthNeeds)
 // first image.
 TEST(Divides, ProvesACofactorWiderThanTheFixedPrimesBeforeTheDrawnOne)
 {
-    WidePolynomial a0{1};
-    for (std::size_t i = 1; i <= 60; ++i) {
-        WidePolynomial factor(i + 1, 0);
-        factor.front() = 1;
-        factor.back() = -1;
-        a0 = wideProduct(a0, factor);
-    }
+    const WidePolynomial a0 = crafted::productOfOneMinusPowers();
     WidePolynomial divisor{1};
     for (int i = 0; i < 60; ++i) {
         divisor = wideProduct(divisor, WidePolynomial{1, -1});
