@@ -62,7 +62,7 @@ try {
         }
         console.useTerminal(lineEditing);
     }
-    return runCommandLoop(console);
+    return runCommandLoop(console, StoreAtEnd::leftToSystem);
 } catch (const std::bad_alloc&) {
     // Not even the console's buffers could be had: the run ends with its
     // usual status, and quietly.

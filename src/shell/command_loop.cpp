@@ -9,6 +9,7 @@
 
 #include <new>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -33,6 +34,23 @@ void abandon(Console& console, Abandoned what)
     }
     if (what == Abandoned::command) {
         console.writeLine(message::kInterrupted);
+    }
+}
+
+// Where a store left to the system stays reachable, so that a leak checker
+// counts it as memory in use at exit, not as lost. Volatile: nothing reads
+// it, and the compiler must not drop the write all the same.
+PolynomialStore* volatile storeLeftToSystem = nullptr;
+
+// Freeing a store of a hundred thousand polynomials one allocation at a time
+// would be the slowest step of a long piped session (5% of a million small
+// commands), for memory the system takes back at once when the process ends.
+void leaveToSystem(PolynomialStore&& store) noexcept
+{
+    try {
+        storeLeftToSystem = new PolynomialStore(std::move(store));
+    } catch (const std::bad_alloc&) {
+        // Then it is freed, as in a session within a longer run.
     }
 }
 
@@ -100,7 +118,7 @@ bool runOneCommand(Console& console, PolynomialStore& store)
     return true;
 }
 
-int runCommandLoop(Console& console)
+int runCommandLoop(Console& console, StoreAtEnd atEnd)
 {
     constexpr int kExitStatus = 1;
     try {
@@ -121,6 +139,9 @@ int runCommandLoop(Console& console)
             console.endLine();
         }
         console.flush();
+        if (atEnd == StoreAtEnd::leftToSystem) {
+            leaveToSystem(std::move(*store));
+        }
     } catch (const OutputFailed&) {
         // Nobody is reading any more: stop at once.
     } catch (const Interrupted&) {

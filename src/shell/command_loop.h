@@ -26,7 +26,13 @@ void runHandler(CommandHandler handler, Console& console, PolynomialStore& store
 // reason, and the session goes on with the input not read yet.
 bool runOneCommand(Console& console, PolynomialStore& store);
 
+// What becomes of the store when the session ends.
+enum class StoreAtEnd {
+    freed,        // a session within a longer run (tests, fuzzers)
+    leftToSystem, // the process ends next and the system takes its memory back
+};
+
 // Runs a whole session: the help text, then commands at the ">" prompt until
 // "exit" or the end of input. Returns the process exit status, always 1,
 // also when there is too little memory to start ("Not enough memory").
-int runCommandLoop(Console& console);
+int runCommandLoop(Console& console, StoreAtEnd atEnd = StoreAtEnd::freed);
