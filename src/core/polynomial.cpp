@@ -1,9 +1,6 @@
 #include "core/polynomial.h"
 
-#include <utility>
-
-Polynomial::Polynomial(std::vector<std::int32_t>&& coefficients)
-    : coefficients_(std::move(coefficients))
+void Polynomial::normalise()
 {
     std::size_t size = coefficients_.size();
     while (size > 0 && coefficients_[size - 1] == 0) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 // The highest degree any polynomial may have, entered or computed. The fuzz
@@ -24,7 +25,18 @@ class Polynomial {
 
     // Takes the working array over (no copy) and drops its zero highest
     // coefficients. Storage far larger than what is kept is given back.
-    explicit Polynomial(std::vector<std::int32_t>&& coefficients);
+    // Inline, the usual array (tight, its last coefficient nonzero) passing
+    // at a look: called, the array's pointers were written in two halves and
+    // read back whole, which the processor cannot forward, a stall at every
+    // result of a small command.
+    explicit Polynomial(std::vector<std::int32_t>&& coefficients)
+        : coefficients_(std::move(coefficients))
+    {
+        if (coefficients_.empty() || coefficients_.back() == 0 ||
+            coefficients_.capacity() > 2 * coefficients_.size() + 16) {
+            normalise();
+        }
+    }
 
     const std::vector<std::int32_t>& coefficients() const { return coefficients_; }
     int degree() const { return static_cast<int>(coefficients_.size()) - 1; }
@@ -35,5 +47,9 @@ class Polynomial {
     friend bool operator==(const Polynomial&, const Polynomial&) = default;
 
   private:
+    // Drops zero highest coefficients and gives back storage far larger than
+    // what is kept.
+    void normalise();
+
     std::vector<std::int32_t> coefficients_;
 };
