@@ -44,17 +44,23 @@ POLYCALC_VECTORISED void addProducts(std::span<const std::int32_t> a,
     }
 }
 
-// The same by rows, for products too short to fill the blocks above, or in
-// 64 or 128 bits for larger values.
+// The same a sum at a time, for products too short to fill the blocks
+// above, or in 64 or 128 bits for larger values: each sum stays in a
+// register until it is done, where adding rows into memory would read back
+// every sum the row before had just stored.
 template <typename Sum>
-void addProductsByRows(std::span<const std::int32_t> a, std::span<const std::int32_t> b, Sum* sums)
+void addProductsBySums(std::span<const std::int32_t> a, std::span<const std::int32_t> b, Sum* sums)
 {
-    std::fill_n(sums, a.size() + b.size() - 1, Sum{0});
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const std::int64_t factor = a[i];
-        for (std::size_t j = 0; j < b.size(); ++j) {
-            sums[i + j] += static_cast<Sum>(factor * b[j]);
+    const std::size_t size = a.size() + b.size() - 1;
+    for (std::size_t k = 0; k < size; ++k) {
+        // The i with 0 <= i < |a| and 0 <= k - i < |b|.
+        const std::size_t first = k < b.size() ? 0 : k - b.size() + 1;
+        const std::size_t last = std::min(k, a.size() - 1);
+        Sum sum{0};
+        for (std::size_t i = first; i <= last; ++i) {
+            sum += static_cast<Sum>(std::int64_t{a[i]} * b[k - i]);
         }
+        sums[k] = sum;
     }
 }
 
@@ -80,10 +86,10 @@ Polynomial productWithSums(std::span<const std::int32_t> a, std::span<const std:
         if (size >= 16) {
             addProducts(a, b, sums);
         } else {
-            addProductsByRows(a, b, sums);
+            addProductsBySums(a, b, sums);
         }
     } else {
-        addProductsByRows(a, b, sums);
+        addProductsBySums(a, b, sums);
     }
     if constexpr (std::is_same_v<Sum, std::int32_t>) {
         if (scale == 1) {
