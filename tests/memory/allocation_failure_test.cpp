@@ -275,7 +275,10 @@ PseudoTerminal openPseudoTerminal()
 // That thread allocates nothing, so the count of allocations stays the run's.
 class TypingTerminal {
   public:
-    explicit TypingTerminal(std::string typed) : typed_(std::move(typed)), shown_(kRoom)
+    // What the screen shows is also written to `copy` as it is read, so that
+    // a run killed for never ending leaves what it showed.
+    TypingTerminal(std::string typed, int copy)
+        : typed_(std::move(typed)), copy_(copy), shown_(kRoom)
     {
         const PseudoTerminal ends = openPseudoTerminal();
         master_ = ends.master;
@@ -295,8 +298,9 @@ class TypingTerminal {
     TypingTerminal(const TypingTerminal&) = delete;
     TypingTerminal& operator=(const TypingTerminal&) = delete;
 
-    // Gives standard input and output back; returns what the run showed.
-    std::string finish()
+    // Gives standard input and output back, once the person has read (and
+    // copied) all the run showed.
+    void finish()
     {
         std::fflush(stdout);
         dup2(savedInput_, STDIN_FILENO);
@@ -305,7 +309,6 @@ class TypingTerminal {
         close(savedOutput_);
         person_.join(); // the terminal closed, the person reads to its end
         close(master_);
-        return {shown_.data(), shownSize_};
     }
 
   private:
@@ -328,6 +331,8 @@ class TypingTerminal {
             if (got <= 0) {
                 return; // closed (or the screen full: the check will tell)
             }
+            [[maybe_unused]] const ssize_t copied =
+                write(copy_, shown_.data() + shownSize_, static_cast<std::size_t>(got));
             shownSize_ += static_cast<std::size_t>(got);
             if (!typed &&
                 std::string_view(shown_.data(), shownSize_).find('>') != std::string_view::npos) {
@@ -339,6 +344,7 @@ class TypingTerminal {
     }
 
     std::string typed_;
+    int copy_;
     int master_ = -1;
     int savedInput_ = -1;
     int savedOutput_ = -1;
@@ -375,7 +381,7 @@ Outcome runTyped(const std::string& session, std::uint64_t failAt, Mode mode, bo
         dup2(errors, STDERR_FILENO);
         // A run that waits for ever fails instead (killed by the alarm).
         alarm(60);
-        TypingTerminal terminal(session);
+        TypingTerminal terminal(session, output);
         setLineEditorMemory([](void* memory, std::size_t bytes) {
             return failing_allocator::reallocate(memory, bytes);
         });
@@ -390,8 +396,7 @@ Outcome runTyped(const std::string& session, std::uint64_t failAt, Mode mode, bo
             status = 1;
         }
         failing_allocator::disarm();
-        const std::string shown = terminal.finish();
-        [[maybe_unused]] const ssize_t written = write(output, shown.data(), shown.size());
+        terminal.finish();
         // The status, and whether an allocation failed, as one exit status.
         _exit(status + (failing_allocator::anyFailed() ? 2 : 0));
     }
@@ -431,8 +436,12 @@ TEST_P(TypedAllocationFailureTest, EveryAllocationMayFail)
     std::uint64_t failAt = 1;
     for (;; ++failAt) {
         const Outcome run = runTyped(session, failAt, GetParam(), failed);
+        // What it showed last tells where it stood.
+        constexpr std::size_t kShownAtEnd = 600;
         ASSERT_NE(run.status, 128 + SIGALRM)
-            << "with allocation " << failAt << " failing, the run never ended";
+            << "with allocation " << failAt << " failing, the run never ended; it showed "
+            << run.output.size() << " bytes, ending\n"
+            << run.output.substr(run.output.size() - std::min(run.output.size(), kShownAtEnd));
         if (!failed) {
             EXPECT_EQ(run.output, reference.output);
             break;
