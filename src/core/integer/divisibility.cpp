@@ -102,7 +102,7 @@ constexpr std::size_t kStepsWork = 1 << 14;
 thread_local DivisibilityCounts counts;
 
 // The cofactor A / G modulo q, when G divides A modulo q, block by block
-// with the remainder as its check (exactQuotientModSmallPrime). Nothing
+// with the remainder as its check (exactQuotientModPrime). Nothing
 // otherwise, which proves that G does not divide A over the integers (lc G
 // is a unit mod q). q is a gcd transform prime (word_primes.h) or a prime of
 // (2^31, 2^62).
@@ -110,19 +110,8 @@ std::optional<Residues> cofactorModPrime(WideView a, WideView g, std::uint64_t q
 {
     const Residues imageA = reduceModPrimeKeepingLength(a, q);
     const Residues imageG = reduceModPrimeKeepingLength(g, q);
-    if (q > (std::uint64_t{1} << 31)) {
-        ++counts.drawnPrimeImages;
-        return exactQuotientModWidePrime(imageA, imageG, q);
-    }
-    ++counts.fixedPrimeImages;
-    const NarrowResidues narrowA(imageA.begin(), imageA.end());
-    const NarrowResidues narrowG(imageG.begin(), imageG.end());
-    std::optional<NarrowResidues> quotient =
-        exactQuotientModSmallPrime(narrowA, narrowG, static_cast<std::uint32_t>(q));
-    if (!quotient) {
-        return std::nullopt;
-    }
-    return Residues(quotient->begin(), quotient->end());
+    ++(isNarrowPrime(q) ? counts.fixedPrimeImages : counts.drawnPrimeImages);
+    return exactQuotientModPrime(imageA, imageG, q);
 }
 
 // The cofactor modulo the product M of the primes taken so far, as Garner's

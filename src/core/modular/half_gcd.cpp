@@ -72,7 +72,7 @@ constexpr std::size_t kSharedTransformsMinLength = 256;
 // prime below 2^31): a wide prime's products go one by one.
 bool sharesTransforms(std::uint64_t p, std::size_t n)
 {
-    return n >= kSharedTransformsMinLength && p < (std::uint64_t{1} << 31);
+    return n >= kSharedTransformsMinLength && isNarrowPrime(p);
 }
 
 // The images of the polynomials at transform length n: each operand of a

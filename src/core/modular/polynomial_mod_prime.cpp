@@ -37,7 +37,7 @@ POLYCALC_VECTORISED void subtractMultipleModNarrowPrime(std::uint64_t* row,
 void subtractMultipleModPrime(std::uint64_t* row, const std::uint64_t* values, std::size_t n,
                               std::uint64_t w, std::uint64_t p)
 {
-    if (p < (std::uint64_t{1} << 31)) {
+    if (isNarrowPrime(p)) {
         const auto ws = static_cast<std::uint32_t>((w << 32) / p);
         subtractMultipleModNarrowPrime(row, values, n, static_cast<std::uint32_t>(w), ws,
                                        static_cast<std::uint32_t>(p));
@@ -75,20 +75,9 @@ Residues productBelow(ResidueView a, ResidueView b, std::size_t n, std::uint64_t
 Residues divideByBlocks(Residues& a, const Residues& b, std::uint64_t p)
 {
     Residues quotient;
-    if (p > (std::uint64_t{1} << 31)) {
-        Residues remainder;
-        divideByBlocksModWidePrime(a, b, p, quotient, remainder);
-        a = std::move(remainder);
-    } else {
-        const auto q = static_cast<std::uint32_t>(p);
-        NarrowResidues narrowQuotient;
-        NarrowResidues narrowRemainder;
-        divideByBlocksModSmallPrime(NarrowResidues(a.begin(), a.end()),
-                                    NarrowResidues(b.begin(), b.end()), q, narrowQuotient,
-                                    narrowRemainder);
-        quotient.assign(narrowQuotient.begin(), narrowQuotient.end());
-        a.assign(narrowRemainder.begin(), narrowRemainder.end());
-    }
+    Residues remainder;
+    divideByBlocksModPrime(a, b, p, quotient, remainder);
+    a = std::move(remainder);
     dropLeadingZeros(quotient);
     dropLeadingZeros(a);
     return quotient;
@@ -107,15 +96,7 @@ Residues divideByNewton(Residues& a, const Residues& b, std::uint64_t p)
     const std::size_t topBSize = std::min(k, b.size());
     const auto topA = a.end() - static_cast<std::ptrdiff_t>(k + topBSize - 1);
     const auto topB = b.end() - static_cast<std::ptrdiff_t>(topBSize);
-    Residues quotient;
-    if (p > (std::uint64_t{1} << 31)) {
-        quotient = quotientModWidePrime(ResidueView(topA, a.end()), ResidueView(topB, b.end()), p);
-    } else {
-        const NarrowResidues narrowQuotient =
-            quotientModSmallPrime(NarrowResidues(topA, a.end()), NarrowResidues(topB, b.end()),
-                                  static_cast<std::uint32_t>(p));
-        quotient.assign(narrowQuotient.begin(), narrowQuotient.end());
-    }
+    Residues quotient = quotientModPrime(ResidueView(topA, a.end()), ResidueView(topB, b.end()), p);
     dropLeadingZeros(quotient);
     const Residues lowProduct = productBelow(b, quotient, m, p);
     a.resize(m);
@@ -130,7 +111,7 @@ Residues divideByNewton(Residues& a, const Residues& b, std::uint64_t p)
 
 bool transformsReach(std::uint64_t p, std::size_t n)
 {
-    return (p < (std::uint64_t{1} << 31) && allowsTransforms(p) &&
+    return (isNarrowPrime(p) && allowsTransforms(p) &&
             n <= (std::size_t{1} << kTransformPrimeShift)) ||
            wideProductsReach(p, n);
 }
@@ -160,8 +141,7 @@ Residues multiplyModPrime(const Residues& a, const Residues& b, std::uint64_t p)
     Residues result;
     if (wideProductsReach(p, n) && a.size() * b.size() > kWideProductCostFactor * n * levels) {
         result = productModWidePrime(a, b, p);
-    } else if (p < (std::uint64_t{1} << 31) && transformsReach(p, n) &&
-               a.size() * b.size() > n * levels) {
+    } else if (isNarrowPrime(p) && transformsReach(p, n) && a.size() * b.size() > n * levels) {
         const NarrowResidues narrowA(a.begin(), a.end());
         const NarrowResidues narrowB(b.begin(), b.end());
         const NarrowResidues product =

@@ -14,3 +14,10 @@ using ResidueView = std::span<const std::uint64_t>;
 // words that the transforms take.
 using NarrowResidues = std::vector<std::uint32_t>;
 using NarrowResidueView = std::span<const std::uint32_t>;
+
+// Whether residues modulo p fit the narrow words: p below 2^31, where the
+// transform primes are; the wide ones lie between 2^31 and 2^62.
+inline bool isNarrowPrime(std::uint64_t p)
+{
+    return p < (std::uint64_t{1} << 31);
+}

@@ -175,11 +175,6 @@ void blockDivision(std::span<const Value> a, std::span<const Value> b, std::uint
     }
 }
 
-template <typename Value> bool allZero(const std::vector<Value>& values)
-{
-    return std::all_of(values.begin(), values.end(), [](Value v) { return v == 0; });
-}
-
 // Residues below p < 2^31 read the same as signed 32-bit values.
 NarrowResidues narrowProduct(NarrowResidueView x, NarrowResidueView y, std::uint32_t p)
 {
@@ -229,24 +224,39 @@ void divideByBlocksModWidePrime(ResidueView a, ResidueView b, std::uint64_t p, R
     blockDivision<WidePrimeKeptProduct>(a, b, p, multiply, quotient, remainder);
 }
 
-std::optional<NarrowResidues> exactQuotientModSmallPrime(NarrowResidueView a, NarrowResidueView b,
-                                                         std::uint32_t p)
+Residues quotientModPrime(ResidueView a, ResidueView b, std::uint64_t p)
 {
-    NarrowResidues quotient;
-    NarrowResidues remainder;
-    divideByBlocksModSmallPrime(a, b, p, quotient, remainder);
-    if (!allZero(remainder)) {
-        return std::nullopt;
+    if (!isNarrowPrime(p)) {
+        return quotientModWidePrime(a, b, p);
     }
-    return quotient;
+    const NarrowResidues quotient =
+        quotientModSmallPrime(NarrowResidues(a.begin(), a.end()),
+                              NarrowResidues(b.begin(), b.end()), static_cast<std::uint32_t>(p));
+    return {quotient.begin(), quotient.end()};
 }
 
-std::optional<Residues> exactQuotientModWidePrime(ResidueView a, ResidueView b, std::uint64_t p)
+void divideByBlocksModPrime(ResidueView a, ResidueView b, std::uint64_t p, Residues& quotient,
+                            Residues& remainder)
+{
+    if (!isNarrowPrime(p)) {
+        divideByBlocksModWidePrime(a, b, p, quotient, remainder);
+        return;
+    }
+    NarrowResidues narrowQuotient;
+    NarrowResidues narrowRemainder;
+    divideByBlocksModSmallPrime(NarrowResidues(a.begin(), a.end()),
+                                NarrowResidues(b.begin(), b.end()), static_cast<std::uint32_t>(p),
+                                narrowQuotient, narrowRemainder);
+    quotient.assign(narrowQuotient.begin(), narrowQuotient.end());
+    remainder.assign(narrowRemainder.begin(), narrowRemainder.end());
+}
+
+std::optional<Residues> exactQuotientModPrime(ResidueView a, ResidueView b, std::uint64_t p)
 {
     Residues quotient;
     Residues remainder;
-    divideByBlocksModWidePrime(a, b, p, quotient, remainder);
-    if (!allZero(remainder)) {
+    divideByBlocksModPrime(a, b, p, quotient, remainder);
+    if (std::any_of(remainder.begin(), remainder.end(), [](std::uint64_t r) { return r != 0; })) {
         return std::nullopt;
     }
     return quotient;

@@ -54,8 +54,14 @@ void divideByBlocksModWidePrime(ResidueView a, ResidueView b, std::uint64_t p, R
 std::size_t quotientBlockLength(std::size_t divisorSize);
 inline constexpr std::size_t kMinQuotientBlock = 32;
 
-// The exact quotient: Q with A = Q·B modulo p when B divides A modulo p (the
-// remainder above is zero), nothing otherwise.
-std::optional<NarrowResidues> exactQuotientModSmallPrime(NarrowResidueView a, NarrowResidueView b,
-                                                         std::uint32_t p);
-std::optional<Residues> exactQuotientModWidePrime(ResidueView a, ResidueView b, std::uint64_t p);
+// Either width, chosen by p (isNarrowPrime): the quotient as
+// quotientModSmallPrime or quotientModWidePrime, the division by blocks as
+// divideByBlocksModSmallPrime or divideByBlocksModWidePrime, their
+// requirements the same.
+Residues quotientModPrime(ResidueView a, ResidueView b, std::uint64_t p);
+void divideByBlocksModPrime(ResidueView a, ResidueView b, std::uint64_t p, Residues& quotient,
+                            Residues& remainder);
+
+// The exact quotient by blocks: Q with A = Q·B modulo p when B divides A
+// modulo p (the remainder above is zero), nothing otherwise.
+std::optional<Residues> exactQuotientModPrime(ResidueView a, ResidueView b, std::uint64_t p);

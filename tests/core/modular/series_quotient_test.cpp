@@ -135,10 +135,15 @@ TEST(DivideByBlocksModSmallPrime, MatchesLongDivisionAtTheBlocksEdges)
                     multiple[i] = static_cast<std::uint32_t>(
                         (a[i] + p - (i + 1 < m ? expectedRemainder[i] : 0)) % p);
                 }
-                EXPECT_EQ(exactQuotientModSmallPrime(multiple, b, p), expectedQuotient);
+                const Residues wideB(b.begin(), b.end());
+                EXPECT_EQ(
+                    exactQuotientModPrime(Residues(multiple.begin(), multiple.end()), wideB, p),
+                    Residues(expectedQuotient.begin(), expectedQuotient.end()));
                 if (m > 1) {
                     multiple[0] = (multiple[0] + 1) % p;
-                    EXPECT_FALSE(exactQuotientModSmallPrime(multiple, b, p).has_value());
+                    EXPECT_FALSE(
+                        exactQuotientModPrime(Residues(multiple.begin(), multiple.end()), wideB, p)
+                            .has_value());
                 }
             }
         }

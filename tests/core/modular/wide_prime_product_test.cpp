@@ -131,11 +131,11 @@ TEST(DivideByBlocksModWidePrime, AgreesWithTheSchoolbookDivision)
             EXPECT_EQ(quotient, expected);
             EXPECT_EQ(blockRemainder, remainder);
             const Residues multiple = productModWidePrime(quotient, b, p);
-            EXPECT_EQ(exactQuotientModWidePrime(multiple, b, p), quotient);
+            EXPECT_EQ(exactQuotientModPrime(multiple, b, p), quotient);
             if (m > 1) {
                 Residues offByOne = multiple;
                 offByOne[0] = addMod(offByOne[0], 1, p);
-                EXPECT_FALSE(exactQuotientModWidePrime(offByOne, b, p).has_value());
+                EXPECT_FALSE(exactQuotientModPrime(offByOne, b, p).has_value());
             }
         }
     }
