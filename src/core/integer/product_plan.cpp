@@ -145,6 +145,16 @@ std::optional<std::uint32_t> normBound(std::span<const std::int32_t> a,
     if (ofA.largest >= kSmall || ofB.largest >= kSmall) {
         return std::nullopt;
     }
+    // Σx² >= (Σ|x|)²/len x: when that alone passes the prime (with room for
+    // the doubles' rounding), the sums of squares need not be formed.
+    const auto squaresAtLeast = [](const Magnitudes& of, std::size_t length) {
+        return static_cast<double>(of.sum) * static_cast<double>(of.sum) /
+               static_cast<double>(length);
+    };
+    if (squaresAtLeast(ofA, a.size()) * squaresAtLeast(ofB, b.size()) >=
+        2.0 * static_cast<double>(p0) * static_cast<double>(p0)) {
+        return std::nullopt;
+    }
     const UInt128 squares = UInt128{sumOfSquares(a)} * sumOfSquares(b);
     if (squares >= UInt128{p0 - 1} * (p0 - 1)) {
         return std::nullopt;

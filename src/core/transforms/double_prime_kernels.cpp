@@ -39,9 +39,10 @@ DoublePrimePasses doublePrimePasses(const DoublePrimeTwiddles& twiddles, bool la
             {twiddles.inverse.values.data(), twiddles.inverse.quotients.data()}};
 }
 
-void forwardNode(const DoublePrimePasses& t, double* x, std::size_t s, std::size_t k, bool lazy)
+void forwardNode(const DoublePrimePasses& t, double* x, std::size_t s, std::size_t k,
+                 std::size_t lazyPairs)
 {
-    onKind(t, [&](auto kind) { kind.forwardNode(t, x, s, k, lazy); });
+    onKind(t, [&](auto kind) { kind.forwardNode(t, x, s, k, lazyPairs); });
 }
 
 void inverseNode(const DoublePrimePasses& t, double* x, std::size_t s, std::size_t k)
@@ -60,9 +61,10 @@ void forwardSplitTwice(const DoublePrimePasses& t, double* x, std::size_t s, std
     onKind(t, [&](auto kind) { kind.forwardSplitTwice(t, x, s, k, lazy); });
 }
 
-void inverseSplit(const DoublePrimePasses& t, double* x, std::size_t s, std::size_t k)
+void inverseSplit(const DoublePrimePasses& t, double* x, std::size_t s, std::size_t k,
+                  std::size_t end)
 {
-    onKind(t, [&](auto kind) { kind.inverseSplit(t, x, s, k); });
+    onKind(t, [&](auto kind) { kind.inverseSplit(t, x, s, k, end); });
 }
 
 void inverseSplitTwice(const DoublePrimePasses& t, double* x, std::size_t s, std::size_t k)

@@ -33,24 +33,36 @@ bool doublePrimeLanesAvailable();
 // The passes over these tables, on the lanes where asked and available.
 DoublePrimePasses doublePrimePasses(const DoublePrimeTwiddles& twiddles, bool lanes);
 
+// The lanes' forward passes go two levels at a time, and a lazy one leaves
+// unreduced the values it does not multiply: from values within B it leaves
+// them within B + 1.5p (a product is within 0.75p), and it may take B up to
+// 6.5p, where its sums stay within the 8p that a product and a reduction
+// take (double_prime_field.h); a pass that reduces takes values within 8p
+// and leaves them within 2p. So from values within 2p, this many lazy
+// passes may run (to 3.5p, 5p, 6.5p, 8p) before one reduces.
+inline constexpr std::size_t kLazyPairs = 4;
+
 // The whole forward transform of a node, level by level: its outputs in the
 // tree's order (on the lanes, each run of eight in an order of its own,
-// which the inverse undoes). Lazy: its first pass leaves values within 3.5p
-// (see forwardSplitTwice); it takes values within 2p all the same.
-void forwardNode(const DoublePrimePasses& t, double* x, std::size_t s, std::size_t k, bool lazy);
+// which the inverse undoes), within 2p. Its first lazyPairs pairs of levels
+// are lazy (at most kLazyPairs less the lazy passes its values have been
+// through since they were within 2p); the rest reduce every kLazyPairs + 1.
+void forwardNode(const DoublePrimePasses& t, double* x, std::size_t s, std::size_t k,
+                 std::size_t lazyPairs);
 // Its inverse, times s.
 void inverseNode(const DoublePrimePasses& t, double* x, std::size_t s, std::size_t k);
 
 // The first split of a node: children (s/2, 2k) and (s/2, 2k + 1).
 void forwardSplit(const DoublePrimePasses& t, double* x, std::size_t s, std::size_t k);
-// The first two, into the grandchildren (s/4, 4k + i). Lazy (on the lanes):
-// for values within 2p, leaving them within 3.5p, for a pass that reduces
-// next (forwardNode or forwardSplitTwice, not lazy); the others take values
-// within 3.5p too.
+// The first two, into the grandchildren (s/4, 4k + i), lazy or not (on the
+// lanes; see kLazyPairs).
 void forwardSplitTwice(const DoublePrimePasses& t, double* x, std::size_t s, std::size_t k,
                        bool lazy);
-// Their inverses (without the factor 1/2 per level).
-void inverseSplit(const DoublePrimePasses& t, double* x, std::size_t s, std::size_t k);
+// Their inverses (without the factor 1/2 per level). inverseSplit forms the
+// second child's values x[j + s/2] for j < end only, leaving the others as
+// they are not (the end of a product no one reads).
+void inverseSplit(const DoublePrimePasses& t, double* x, std::size_t s, std::size_t k,
+                  std::size_t end);
 void inverseSplitTwice(const DoublePrimePasses& t, double* x, std::size_t s, std::size_t k);
 
 // For the truncated transforms, with half = s/2 and w = w_k:

@@ -85,10 +85,25 @@ template <typename V> struct DoublePrimeLaneKernels {
         }
     }
 
+    // A node's top inverse level with the second child formed below end only.
+    static void inverseSplit(const Factor& factor, double* x, std::size_t h, std::size_t end)
+    {
+        double* hi = x + h;
+        std::size_t j = 0;
+        for (; j < end; j += V::kCount) {
+            const Vector u = V::load(x + j);
+            const Vector v = V::load(hi + j);
+            V::store(x + j, reduce(V::add(u, v)));
+            V::store(hi + j, multiply(V::sub(u, v), factor));
+        }
+        for (; j < h; j += V::kCount) {
+            V::store(x + j, reduce(V::add(V::load(x + j), V::load(hi + j))));
+        }
+    }
+
     // Two levels per pass over blocks of 4q values: block k0 + b splits by w,
     // its halves by w_2k and w_2k+1. A lazy pass leaves the values it does
-    // not multiply unreduced: from values within 2p it leaves them within
-    // 3.5p, and the next pass, which reduces, brings them back within 2p.
+    // not multiply unreduced (kLazyPairs has their bounds).
     template <bool kLazy>
     static void forwardPair(const DoublePrimeTable& t, double* x, std::size_t blocks, std::size_t q,
                             std::size_t k0)

@@ -138,13 +138,15 @@ void inversePair(const DoublePrimeTable& w, double* x, std::size_t blocks, std::
 } // namespace
 
 // Pairs of levels down to the last two, a single level between when their
-// count is odd; the lazy and reducing pairs alternate.
+// count is odd; a pair reduces after kLazyPairs lazy ones.
 void DoublePrimeLanePasses::forwardNode(const DoublePrimePasses& t, double* x, std::size_t s,
-                                        std::size_t k, bool lazy)
+                                        std::size_t k, std::size_t lazyPairs)
 {
     std::size_t h = s / 2;
-    for (; h >= 8; h /= 4, lazy = !lazy) {
+    for (; h >= 8; h /= 4) {
+        const bool lazy = lazyPairs > 0;
         forwardPair(t.forward, x, blocksAt(s, h), h / 2, k * blocksAt(s, h), lazy);
+        lazyPairs = lazy ? lazyPairs - 1 : kLazyPairs;
     }
     if (h == 4) {
         forwardLevel(t.forward, x, blocksAt(s, h), h, k * blocksAt(s, h));
@@ -180,9 +182,9 @@ void DoublePrimeLanePasses::forwardSplitTwice(const DoublePrimePasses& t, double
 }
 
 void DoublePrimeLanePasses::inverseSplit(const DoublePrimePasses& t, double* x, std::size_t s,
-                                         std::size_t k)
+                                         std::size_t k, std::size_t end)
 {
-    inverseLevel(t.inverse, x, 1, s / 2, k);
+    Kernels::inverseSplit(Kernels::entry(t.inverse, k), x, s / 2, end);
 }
 
 void DoublePrimeLanePasses::inverseSplitTwice(const DoublePrimePasses& t, double* x, std::size_t s,

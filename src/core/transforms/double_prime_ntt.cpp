@@ -37,16 +37,16 @@ const double* offset(const double* times, std::size_t by)
     return times == nullptr ? nullptr : times + by;
 }
 
-// The whole forward transform of a node, for values within 2p (within 3.5p
-// when not lazy); times, when given, is the transform of another operand,
-// and each block leaves multiplied by it point by point while it is still in
-// the cache. The passes alternate lazy and reducing, the lazy first.
+// The whole forward transform of a node, for values within 2p that have
+// been through kLazyPairs - lazyPairs lazy passes since; times, when given,
+// is the transform of another operand, and each block leaves multiplied by
+// it point by point while it is still in the cache.
 void forwardWhole(const DoublePrimePasses& t, double* x, Node node, const double* times,
-                  bool lazy = true)
+                  std::size_t lazyPairs = kLazyPairs)
 {
     const std::size_t s = node.size;
     if (s <= kCacheBlock) {
-        forwardNode(t, x, s, node.index, lazy);
+        forwardNode(t, x, s, node.index, lazyPairs);
         if (times != nullptr) {
             multiplyPoints(t, x, times, s);
         }
@@ -54,10 +54,11 @@ void forwardWhole(const DoublePrimePasses& t, double* x, Node node, const double
     }
     throwIfInterrupted();
     if (t.lanes) {
+        const bool lazy = lazyPairs > 0;
         forwardSplitTwice(t, x, s, node.index, lazy);
         for (std::size_t i = 0; i < 4; ++i) {
             forwardWhole(t, x + i * (s / 4), {s / 4, 4 * node.index + i},
-                         offset(times, i * (s / 4)), !lazy);
+                         offset(times, i * (s / 4)), lazy ? lazyPairs - 1 : kLazyPairs);
         }
         return;
     }
@@ -83,7 +84,7 @@ void inverseWhole(const DoublePrimePasses& t, double* x, Node node)
     }
     inverseWhole(t, x, node.first());
     inverseWhole(t, x + s / 2, node.second());
-    inverseSplit(t, x, s, node.index);
+    inverseSplit(t, x, s, node.index, s / 2);
 }
 
 // The truncated transforms, by the rule of truncation.h.
@@ -94,6 +95,19 @@ void inverseWhole(const DoublePrimePasses& t, double* x, Node node)
 bool splitsByCopy(std::size_t s, std::size_t filled)
 {
     return filled <= s / 2 && s / 2 >= 64;
+}
+
+void forwardTruncated(const DoublePrimePasses& t, double* x, Node node, std::size_t m,
+                      std::size_t filled, const double* times);
+
+// Outputs [0, m) of a node that splitsByCopy, m > s/2, once its second half
+// holds a copy of the first: each child's values are the node's.
+void forwardFromCopies(const DoublePrimePasses& t, double* x, Node node, std::size_t m,
+                       std::size_t filled, const double* times)
+{
+    const std::size_t half = node.size / 2;
+    forwardWhole(t, x, node.first(), times);
+    forwardTruncated(t, x + half, node.second(), m - half, filled, offset(times, half));
 }
 
 // Outputs [0, m) of the node, for values that may be nonzero only in
@@ -110,8 +124,7 @@ void forwardTruncated(const DoublePrimePasses& t, double* x, Node node, std::siz
             return;
         }
         std::copy(x, x + half, x + half);
-        forwardWhole(t, x, node.first(), times);
-        forwardTruncated(t, x + half, node.second(), m - half, filled, offset(times, half));
+        forwardFromCopies(t, x, node, m, filled, times);
         return;
     }
     if (m == s) {
@@ -143,7 +156,10 @@ struct TruncationSteps {
     const DoublePrimePasses& t;
 
     void inverseWhole(NodeValues node) const { ::inverseWhole(t, node.x, {node.size, node.index}); }
-    void inverseSplit(NodeValues node) const { ::inverseSplit(t, node.x, node.size, node.index); }
+    void inverseSplit(NodeValues node) const
+    {
+        ::inverseSplit(t, node.x, node.size, node.index, node.size / 2);
+    }
     void twistSecondChild(NodeValues node, std::size_t begin, std::size_t end) const
     {
         ::twistSecondChild(t, node.x, node.size, node.index, begin, end);
@@ -157,6 +173,28 @@ struct TruncationSteps {
         ::doubleLessFirstChild(t, node.x, node.size, node.index);
     }
 };
+
+// The inverse of a product's transform of n points from its outputs
+// [0, m), m > n/2, where every coefficient from m on is zero and only the
+// first `size` are read: x[m, n) need not hold them (the second child's
+// values there are the first child's, w times zero taken off), and the top
+// level forms the second half below size only.
+void inverseOfProduct(const DoublePrimePasses& t, double* x, std::size_t n, std::size_t m,
+                      std::size_t size)
+{
+    if (m == n) {
+        inverseWhole(t, x, {n, 0});
+        return;
+    }
+    const std::size_t half = n / 2;
+    assert(m > half && size <= m);
+    inverseWhole(t, x, {half, 0});
+    std::copy(x + (m - half), x + half, x + m);
+    inverseTruncated(TruncationSteps{t}, NodeValues{x + half, half, 1}, m - half);
+    // Whole vectors of the lanes.
+    const std::size_t end = std::min(half, (size - half + 7) / 8 * 8);
+    inverseSplit(t, x, n, 0, end);
+}
 
 // 1/n modulo p, as a symmetric residue: folded into one operand, it undoes
 // the factor n of the inverse transform.
@@ -186,20 +224,27 @@ auto productInScratch(std::span<const std::int32_t> a, std::span<const std::int3
     ScratchSpace space(kept, 2 * n);
     double* first = space.data();
     double* second = first + n;
-    // Zeros as far as the forward transform reads.
-    const auto zeroFrom = [n](double* x, std::size_t filled) {
+    // Each operand loaded with zeros after it as far as the forward transform
+    // reads; where the top node splits by copy, its values copied into the
+    // second half as well (and not the zeros after them).
+    const auto transform = [&](double* x, std::size_t filled, const double* times, auto load) {
+        const bool copies = splitsByCopy(n, filled) && m > n / 2;
+        load(x);
         std::fill(x + filled, x + (splitsByCopy(n, filled) ? n / 2 : n), 0.0);
+        if (copies) {
+            std::copy(x, x + filled, x + n / 2);
+            std::fill(x + n / 2 + filled, x + n, 0.0);
+            forwardFromCopies(t, x, {n, 0}, m, filled, times);
+        } else {
+            forwardTruncated(t, x, {n, 0}, m, filled, times);
+        }
     };
-    loadValues(t, a.data(), a.size(), first);
-    zeroFrom(first, a.size());
-    forwardTruncated(t, first, {n, 0}, m, a.size(), nullptr);
+    transform(first, a.size(), nullptr, [&](double* x) { loadValues(t, a.data(), a.size(), x); });
     throwIfInterrupted();
-    loadScaledValues(t, b.data(), b.size(), inverseOfLength(n), second);
-    zeroFrom(second, b.size());
-    forwardTruncated(t, second, {n, 0}, m, b.size(), first);
-    std::fill(second + m, second + n, 0.0);
+    transform(second, b.size(), first,
+              [&](double* x) { loadScaledValues(t, b.data(), b.size(), inverseOfLength(n), x); });
     throwIfInterrupted();
-    inverseTruncated(TruncationSteps{t}, NodeValues{second, n, 0}, m);
+    inverseOfProduct(t, second, n, m, size);
     return finish(t, static_cast<const double*>(second), size);
 }
 

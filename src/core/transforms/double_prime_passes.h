@@ -19,12 +19,13 @@
 // Declares one kind's passes, under one name per kind.
 #define POLYCALC_DOUBLE_PRIME_PASSES                                                               \
     static void forwardNode(const DoublePrimePasses& t, double* x, std::size_t s, std::size_t k,   \
-                            bool lazy);                                                            \
+                            std::size_t lazyPairs);                                                \
     static void inverseNode(const DoublePrimePasses& t, double* x, std::size_t s, std::size_t k);  \
     static void forwardSplit(const DoublePrimePasses& t, double* x, std::size_t s, std::size_t k); \
     static void forwardSplitTwice(const DoublePrimePasses& t, double* x, std::size_t s,            \
                                   std::size_t k, bool lazy);                                       \
-    static void inverseSplit(const DoublePrimePasses& t, double* x, std::size_t s, std::size_t k); \
+    static void inverseSplit(const DoublePrimePasses& t, double* x, std::size_t s, std::size_t k,  \
+                             std::size_t end);                                                     \
     static void inverseSplitTwice(const DoublePrimePasses& t, double* x, std::size_t s,            \
                                   std::size_t k);                                                  \
     static void foldIntoFirstChild(const DoublePrimePasses& t, double* x, std::size_t s,           \

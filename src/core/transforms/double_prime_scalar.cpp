@@ -78,7 +78,7 @@ std::size_t blocksAt(std::size_t s, std::size_t h)
 } // namespace
 
 void DoublePrimeScalarPasses::forwardNode(const DoublePrimePasses& t, double* x, std::size_t s,
-                                          std::size_t k, bool /*lazy*/)
+                                          std::size_t k, std::size_t /*lazyPairs*/)
 {
     for (std::size_t h = s / 2; h >= 1; h /= 2) {
         forwardLevelScalar(t.twiddles, x, blocksAt(s, h), h, k * blocksAt(s, h));
@@ -107,9 +107,18 @@ void DoublePrimeScalarPasses::forwardSplitTwice(const DoublePrimePasses& t, doub
 }
 
 void DoublePrimeScalarPasses::inverseSplit(const DoublePrimePasses& t, double* x, std::size_t s,
-                                           std::size_t k)
+                                           std::size_t k, std::size_t end)
 {
-    inverseLevelScalar(t.twiddles, x, 1, s / 2, k);
+    const DoublePrimeFactor w = t.twiddles.inverse.at(k);
+    const std::size_t half = s / 2;
+    for (std::size_t j = 0; j < half; ++j) {
+        const double u = x[j];
+        const double v = x[j + half];
+        x[j] = reduceDoublePrime(u + v);
+        if (j < end) {
+            x[j + half] = multiplyDoublePrime(u - v, w);
+        }
+    }
 }
 
 void DoublePrimeScalarPasses::inverseSplitTwice(const DoublePrimePasses& t, double* x,
