@@ -56,15 +56,14 @@ void forwardSplit(const DoublePrimePasses& t, double* x, std::size_t s, std::siz
 }
 
 void forwardSplitTwice(const DoublePrimePasses& t, double* x, std::size_t s, std::size_t k,
-                       bool lazy)
+                       bool lazy, std::size_t filled)
 {
-    onKind(t, [&](auto kind) { kind.forwardSplitTwice(t, x, s, k, lazy); });
+    onKind(t, [&](auto kind) { kind.forwardSplitTwice(t, x, s, k, lazy, filled); });
 }
 
-void inverseSplit(const DoublePrimePasses& t, double* x, std::size_t s, std::size_t k,
-                  std::size_t end)
+void inverseSplit(const DoublePrimePasses& t, double* x, std::size_t s, std::size_t k)
 {
-    onKind(t, [&](auto kind) { kind.inverseSplit(t, x, s, k, end); });
+    onKind(t, [&](auto kind) { kind.inverseSplit(t, x, s, k); });
 }
 
 void inverseSplitTwice(const DoublePrimePasses& t, double* x, std::size_t s, std::size_t k)
@@ -126,4 +125,11 @@ bool reduceToCoefficients(const DoublePrimePasses& t, const double* x, std::size
                           double scale, std::int32_t* to)
 {
     return onKind(t, [&](auto kind) { return kind.reduceToCoefficients(x, count, scale, to); });
+}
+
+bool inverseSplitToCoefficients(const DoublePrimePasses& t, double* x, std::size_t s, std::size_t k,
+                                std::size_t size, double scale, std::int32_t* to)
+{
+    return onKind(
+        t, [&](auto kind) { return kind.inverseSplitToCoefficients(t, x, s, k, size, scale, to); });
 }

@@ -55,14 +55,13 @@ void inverseNode(const DoublePrimePasses& t, double* x, std::size_t s, std::size
 // The first split of a node: children (s/2, 2k) and (s/2, 2k + 1).
 void forwardSplit(const DoublePrimePasses& t, double* x, std::size_t s, std::size_t k);
 // The first two, into the grandchildren (s/4, 4k + i), lazy or not (on the
-// lanes; see kLazyPairs).
+// lanes; see kLazyPairs). x[filled, s) must be zero; where filled <= 3s/4
+// the lanes take those zeros as known and form no products of them (the
+// last quarter's, and the third's past filled).
 void forwardSplitTwice(const DoublePrimePasses& t, double* x, std::size_t s, std::size_t k,
-                       bool lazy);
-// Their inverses (without the factor 1/2 per level). inverseSplit forms the
-// second child's values x[j + s/2] for j < end only, leaving the others as
-// they are not (the end of a product no one reads).
-void inverseSplit(const DoublePrimePasses& t, double* x, std::size_t s, std::size_t k,
-                  std::size_t end);
+                       bool lazy, std::size_t filled);
+// Their inverses (without the factor 1/2 per level).
+void inverseSplit(const DoublePrimePasses& t, double* x, std::size_t s, std::size_t k);
 void inverseSplitTwice(const DoublePrimePasses& t, double* x, std::size_t s, std::size_t k);
 
 // For the truncated transforms, with half = s/2 and w = w_k:
@@ -99,3 +98,8 @@ void reduceSymmetric(const DoublePrimePasses& t, const double* x, std::size_t co
 // any scale.
 bool reduceToCoefficients(const DoublePrimePasses& t, const double* x, std::size_t count,
                           double scale, std::int32_t* to);
+// inverseSplit of a product's top node with reduceToCoefficients on its
+// results below size (s/2 < size <= s) as they are formed; x is left
+// undefined.
+bool inverseSplitToCoefficients(const DoublePrimePasses& t, double* x, std::size_t s, std::size_t k,
+                                std::size_t size, double scale, std::int32_t* to);

@@ -85,22 +85,6 @@ template <typename V> struct DoublePrimeLaneKernels {
         }
     }
 
-    // A node's top inverse level with the second child formed below end only.
-    static void inverseSplit(const Factor& factor, double* x, std::size_t h, std::size_t end)
-    {
-        double* hi = x + h;
-        std::size_t j = 0;
-        for (; j < end; j += V::kCount) {
-            const Vector u = V::load(x + j);
-            const Vector v = V::load(hi + j);
-            V::store(x + j, reduce(V::add(u, v)));
-            V::store(hi + j, multiply(V::sub(u, v), factor));
-        }
-        for (; j < h; j += V::kCount) {
-            V::store(x + j, reduce(V::add(V::load(x + j), V::load(hi + j))));
-        }
-    }
-
     // Two levels per pass over blocks of 4q values: block k0 + b splits by w,
     // its halves by w_2k and w_2k+1. A lazy pass leaves the values it does
     // not multiply unreduced (kLazyPairs has their bounds).
@@ -131,6 +115,43 @@ template <typename V> struct DoublePrimeLaneKernels {
                 V::store(x2 + j, V::add(acDifference, bdDifference));
                 V::store(x3 + j, V::sub(acDifference, bdDifference));
             }
+        }
+    }
+
+    // forwardPair on one block whose values from filled <= 3q on are zero:
+    // d is zero, and so is c past filled.
+    template <bool kLazy>
+    static void forwardPairOverZeros(const DoublePrimeTable& t, double* x, std::size_t q,
+                                     std::size_t k, std::size_t filled)
+    {
+        const Factor w = entry(t, k);
+        const Factor first = entry(t, 2 * k);
+        const Factor second = entry(t, 2 * k + 1);
+        double* x0 = x;
+        double* x1 = x0 + q;
+        double* x2 = x1 + q;
+        double* x3 = x2 + q;
+        const std::size_t third = filled > 2 * q ? filled - 2 * q : 0;
+        const auto butterflies = [&](std::size_t j, Vector a, Vector c) {
+            const Vector bb = kLazy ? V::load(x1 + j) : reduce(V::load(x1 + j));
+            const Vector ac = V::add(a, c);
+            const Vector bd = multiply(bb, first);
+            const Vector acDifference = V::sub(a, c);
+            const Vector bdDifference = multiply(bb, second);
+            V::store(x0 + j, V::add(ac, bd));
+            V::store(x1 + j, V::sub(ac, bd));
+            V::store(x2 + j, V::add(acDifference, bdDifference));
+            V::store(x3 + j, V::sub(acDifference, bdDifference));
+        };
+        std::size_t j = 0;
+        for (; j < third; j += V::kCount) {
+            butterflies(j, kLazy ? V::load(x0 + j) : reduce(V::load(x0 + j)),
+                        multiply(V::load(x2 + j), w));
+        }
+        for (; j < q; j += V::kCount) {
+            // u + 0 and u - 0: the value itself, reduced or not.
+            const Vector a = kLazy ? V::load(x0 + j) : reduce(V::load(x0 + j));
+            butterflies(j, a, V::splat(0.0));
         }
     }
 

@@ -107,6 +107,32 @@ void inverseTail(const DoublePrimePasses& t, double* x, std::size_t s, std::size
     }
 }
 
+// Coefficients from values within 8p: each one's symmetric residue times
+// scale, as a 32-bit value where it fits and zero where not, noting whether
+// every one fit (reduceToCoefficients).
+class CoefficientWriter {
+  public:
+    explicit CoefficientWriter(double scale) : factor_(_mm256_set1_pd(scale)) {}
+
+    void write(std::int32_t* to, Vector x)
+    {
+        const Vector value = _mm256_mul_pd(Kernels::reduce(x), factor_);
+        const Vector within = _mm256_and_pd(_mm256_cmp_pd(value, limit_, _CMP_LT_OQ),
+                                            _mm256_cmp_pd(value, lowest_, _CMP_GE_OQ));
+        fits_ = _mm256_and_pd(fits_, within);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to),
+                         _mm256_cvttpd_epi32(_mm256_and_pd(value, within)));
+    }
+
+    bool allFit() const { return _mm256_movemask_pd(fits_) == 0xF; }
+
+  private:
+    Vector factor_;
+    Vector limit_ = _mm256_set1_pd(2147483648.0);
+    Vector lowest_ = _mm256_set1_pd(-2147483648.0);
+    Vector fits_ = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
+};
+
 void forwardLevel(const DoublePrimeTable& w, double* x, std::size_t blocks, std::size_t h,
                   std::size_t k0)
 {
@@ -176,15 +202,22 @@ void DoublePrimeLanePasses::forwardSplit(const DoublePrimePasses& t, double* x, 
 }
 
 void DoublePrimeLanePasses::forwardSplitTwice(const DoublePrimePasses& t, double* x, std::size_t s,
-                                              std::size_t k, bool lazy)
+                                              std::size_t k, bool lazy, std::size_t filled)
 {
-    forwardPair(t.forward, x, 1, s / 4, k, lazy);
+    const std::size_t q = s / 4;
+    if (filled > 3 * q) {
+        forwardPair(t.forward, x, 1, q, k, lazy);
+    } else if (lazy) {
+        Kernels::forwardPairOverZeros<true>(t.forward, x, q, k, filled);
+    } else {
+        Kernels::forwardPairOverZeros<false>(t.forward, x, q, k, filled);
+    }
 }
 
 void DoublePrimeLanePasses::inverseSplit(const DoublePrimePasses& t, double* x, std::size_t s,
-                                         std::size_t k, std::size_t end)
+                                         std::size_t k)
 {
-    Kernels::inverseSplit(Kernels::entry(t.inverse, k), x, s / 2, end);
+    inverseLevel(t.inverse, x, 1, s / 2, k);
 }
 
 void DoublePrimeLanePasses::inverseSplitTwice(const DoublePrimePasses& t, double* x, std::size_t s,
@@ -255,21 +288,46 @@ void DoublePrimeLanePasses::reduceSymmetric(const double* x, std::size_t count, 
 bool DoublePrimeLanePasses::reduceToCoefficients(const double* x, std::size_t count, double scale,
                                                  std::int32_t* to)
 {
-    const Vector factor = _mm256_set1_pd(scale);
-    const Vector limit = _mm256_set1_pd(2147483648.0);
-    const Vector lowest = _mm256_set1_pd(-2147483648.0);
-    Vector fits = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
+    CoefficientWriter writer(scale);
     std::size_t i = 0;
     for (; i + 4 <= count; i += 4) {
-        const Vector value = _mm256_mul_pd(Kernels::reduce(Avx2::load(x + i)), factor);
-        const Vector within = _mm256_and_pd(_mm256_cmp_pd(value, limit, _CMP_LT_OQ),
-                                            _mm256_cmp_pd(value, lowest, _CMP_GE_OQ));
-        fits = _mm256_and_pd(fits, within);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i),
-                         _mm256_cvttpd_epi32(_mm256_and_pd(value, within)));
+        writer.write(to + i, Avx2::load(x + i));
     }
-    return _mm256_movemask_pd(fits) == 0xF &&
+    return writer.allFit() &&
            DoublePrimeScalarPasses::reduceToCoefficients(x + i, count - i, scale, to + i);
+}
+
+// The second half's values below size go out as they are formed, but for
+// the last few, short of a vector, which wait in x for the scalar pass.
+bool DoublePrimeLanePasses::inverseSplitToCoefficients(const DoublePrimePasses& t, double* x,
+                                                       std::size_t s, std::size_t k,
+                                                       std::size_t size, double scale,
+                                                       std::int32_t* to)
+{
+    const Factor w = Kernels::entry(t.inverse, k);
+    const std::size_t half = s / 2;
+    const std::size_t whole = (size - half) / 4 * 4;
+    double* hi = x + half;
+    CoefficientWriter writer(scale);
+    std::size_t j = 0;
+    for (; j < whole; j += 4) {
+        const Vector u = Avx2::load(x + j);
+        const Vector v = Avx2::load(hi + j);
+        writer.write(to + j, _mm256_add_pd(u, v));
+        writer.write(to + half + j, Kernels::multiply(_mm256_sub_pd(u, v), w));
+    }
+    if (j < size - half) {
+        const Vector u = Avx2::load(x + j);
+        const Vector v = Avx2::load(hi + j);
+        writer.write(to + j, _mm256_add_pd(u, v));
+        Avx2::store(hi + j, Kernels::multiply(_mm256_sub_pd(u, v), w));
+        j += 4;
+    }
+    for (; j < half; j += 4) {
+        writer.write(to + j, _mm256_add_pd(Avx2::load(x + j), Avx2::load(hi + j)));
+    }
+    return writer.allFit() && DoublePrimeScalarPasses::reduceToCoefficients(
+                                  hi + whole, size - half - whole, scale, to + half + whole);
 }
 
 bool doublePrimeLanesRun()

@@ -38,11 +38,11 @@ const double* offset(const double* times, std::size_t by)
 }
 
 // The whole forward transform of a node, for values within 2p that have
-// been through kLazyPairs - lazyPairs lazy passes since; times, when given,
-// is the transform of another operand, and each block leaves multiplied by
-// it point by point while it is still in the cache.
+// been through kLazyPairs - lazyPairs lazy passes since, zero from filled
+// on; times, when given, is the transform of another operand, and each block
+// leaves multiplied by it point by point while it is still in the cache.
 void forwardWhole(const DoublePrimePasses& t, double* x, Node node, const double* times,
-                  std::size_t lazyPairs = kLazyPairs)
+                  std::size_t lazyPairs = kLazyPairs, std::size_t filled = SIZE_MAX)
 {
     const std::size_t s = node.size;
     if (s <= kCacheBlock) {
@@ -55,7 +55,7 @@ void forwardWhole(const DoublePrimePasses& t, double* x, Node node, const double
     throwIfInterrupted();
     if (t.lanes) {
         const bool lazy = lazyPairs > 0;
-        forwardSplitTwice(t, x, s, node.index, lazy);
+        forwardSplitTwice(t, x, s, node.index, lazy, std::min(filled, s));
         for (std::size_t i = 0; i < 4; ++i) {
             forwardWhole(t, x + i * (s / 4), {s / 4, 4 * node.index + i},
                          offset(times, i * (s / 4)), lazy ? lazyPairs - 1 : kLazyPairs);
@@ -84,7 +84,7 @@ void inverseWhole(const DoublePrimePasses& t, double* x, Node node)
     }
     inverseWhole(t, x, node.first());
     inverseWhole(t, x + s / 2, node.second());
-    inverseSplit(t, x, s, node.index, s / 2);
+    inverseSplit(t, x, s, node.index);
 }
 
 // The truncated transforms, by the rule of truncation.h.
@@ -106,7 +106,7 @@ void forwardFromCopies(const DoublePrimePasses& t, double* x, Node node, std::si
                        std::size_t filled, const double* times)
 {
     const std::size_t half = node.size / 2;
-    forwardWhole(t, x, node.first(), times);
+    forwardWhole(t, x, node.first(), times, kLazyPairs, filled);
     forwardTruncated(t, x + half, node.second(), m - half, filled, offset(times, half));
 }
 
@@ -156,10 +156,7 @@ struct TruncationSteps {
     const DoublePrimePasses& t;
 
     void inverseWhole(NodeValues node) const { ::inverseWhole(t, node.x, {node.size, node.index}); }
-    void inverseSplit(NodeValues node) const
-    {
-        ::inverseSplit(t, node.x, node.size, node.index, node.size / 2);
-    }
+    void inverseSplit(NodeValues node) const { ::inverseSplit(t, node.x, node.size, node.index); }
     void twistSecondChild(NodeValues node, std::size_t begin, std::size_t end) const
     {
         ::twistSecondChild(t, node.x, node.size, node.index, begin, end);
@@ -175,25 +172,16 @@ struct TruncationSteps {
 };
 
 // The inverse of a product's transform of n points from its outputs
-// [0, m), m > n/2, where every coefficient from m on is zero and only the
-// first `size` are read: x[m, n) need not hold them (the second child's
-// values there are the first child's, w times zero taken off), and the top
-// level forms the second half below size only.
-void inverseOfProduct(const DoublePrimePasses& t, double* x, std::size_t n, std::size_t m,
-                      std::size_t size)
+// [0, m), n/2 < m < n, but for its top level (inverseSplit of (n, 0)). Every
+// coefficient from m on is zero, so x[m, n) need not hold them: the second
+// child's values there are the first child's, w times zero taken off.
+void inverseBelowTop(const DoublePrimePasses& t, double* x, std::size_t n, std::size_t m)
 {
-    if (m == n) {
-        inverseWhole(t, x, {n, 0});
-        return;
-    }
     const std::size_t half = n / 2;
-    assert(m > half && size <= m);
+    assert(m > half && m < n);
     inverseWhole(t, x, {half, 0});
     std::copy(x + (m - half), x + half, x + m);
     inverseTruncated(TruncationSteps{t}, NodeValues{x + half, half, 1}, m - half);
-    // Whole vectors of the lanes.
-    const std::size_t end = std::min(half, (size - half + 7) / 8 * 8);
-    inverseSplit(t, x, n, 0, end);
 }
 
 // 1/n modulo p, as a symmetric residue: folded into one operand, it undoes
@@ -205,8 +193,8 @@ DoublePrimeFactor inverseOfLength(std::size_t n)
                              (inverse > kDoublePrimeBound ? kDoublePrimeValue : 0.0));
 }
 
-// Runs the product into scratch space and hands finish the unreduced values
-// (magnitude at most 2p) of its first `size`.
+// Runs the product's forward transforms into scratch space and hands finish
+// the outputs [0, m) of the n points (finish(t, x, n, m, size)).
 template <typename Finish>
 auto productInScratch(std::span<const std::int32_t> a, std::span<const std::int32_t> b,
                       Butterflies butterflies, Finish finish)
@@ -244,8 +232,7 @@ auto productInScratch(std::span<const std::int32_t> a, std::span<const std::int3
     transform(second, b.size(), first,
               [&](double* x) { loadScaledValues(t, b.data(), b.size(), inverseOfLength(n), x); });
     throwIfInterrupted();
-    inverseOfProduct(t, second, n, m, size);
-    return finish(t, static_cast<const double*>(second), size);
+    return finish(t, second, n, m, size);
 }
 
 } // namespace
@@ -260,7 +247,14 @@ void productModDoublePrime(std::span<const std::int32_t> a, std::span<const std:
 {
     assert(result.size() == a.size() + b.size() - 1);
     productInScratch(a, b, butterflies,
-                     [result](const DoublePrimePasses& t, const double* x, std::size_t size) {
+                     [result](const DoublePrimePasses& t, double* x, std::size_t n, std::size_t m,
+                              std::size_t size) {
+                         if (m == n) {
+                             inverseWhole(t, x, {n, 0});
+                         } else {
+                             inverseBelowTop(t, x, n, m);
+                             inverseSplit(t, x, n, 0);
+                         }
                          reduceSymmetric(t, x, size, result.data());
                      });
 }
@@ -272,8 +266,14 @@ bool scaledProductModDoublePrime(std::span<const std::int32_t> a, std::span<cons
     assert(coefficients.size() == a.size() + b.size() - 1);
     return productInScratch(
         a, b, butterflies,
-        [scale, coefficients](const DoublePrimePasses& t, const double* x, std::size_t size) {
-            return reduceToCoefficients(t, x, size, static_cast<double>(scale),
-                                        coefficients.data());
+        [scale, coefficients](const DoublePrimePasses& t, double* x, std::size_t n, std::size_t m,
+                              std::size_t size) {
+            const auto factor = static_cast<double>(scale);
+            if (m == n) {
+                inverseWhole(t, x, {n, 0});
+                return reduceToCoefficients(t, x, size, factor, coefficients.data());
+            }
+            inverseBelowTop(t, x, n, m);
+            return inverseSplitToCoefficients(t, x, n, 0, size, factor, coefficients.data());
         });
 }

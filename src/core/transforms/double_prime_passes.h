@@ -23,9 +23,8 @@
     static void inverseNode(const DoublePrimePasses& t, double* x, std::size_t s, std::size_t k);  \
     static void forwardSplit(const DoublePrimePasses& t, double* x, std::size_t s, std::size_t k); \
     static void forwardSplitTwice(const DoublePrimePasses& t, double* x, std::size_t s,            \
-                                  std::size_t k, bool lazy);                                       \
-    static void inverseSplit(const DoublePrimePasses& t, double* x, std::size_t s, std::size_t k,  \
-                             std::size_t end);                                                     \
+                                  std::size_t k, bool lazy, std::size_t filled);                   \
+    static void inverseSplit(const DoublePrimePasses& t, double* x, std::size_t s, std::size_t k); \
     static void inverseSplitTwice(const DoublePrimePasses& t, double* x, std::size_t s,            \
                                   std::size_t k);                                                  \
     static void foldIntoFirstChild(const DoublePrimePasses& t, double* x, std::size_t s,           \
@@ -44,7 +43,10 @@
     static void multiplyPoints(double* x, const double* y, std::size_t count);                     \
     static void reduceSymmetric(const double* x, std::size_t count, double* to);                   \
     static bool reduceToCoefficients(const double* x, std::size_t count, double scale,             \
-                                     std::int32_t* to)
+                                     std::int32_t* to);                                            \
+    static bool inverseSplitToCoefficients(const DoublePrimePasses& t, double* x, std::size_t s,   \
+                                           std::size_t k, std::size_t size, double scale,          \
+                                           std::int32_t* to)
 
 struct DoublePrimeScalarPasses {
     POLYCALC_DOUBLE_PRIME_PASSES;

@@ -100,25 +100,17 @@ void DoublePrimeScalarPasses::forwardSplit(const DoublePrimePasses& t, double* x
 }
 
 void DoublePrimeScalarPasses::forwardSplitTwice(const DoublePrimePasses& t, double* x,
-                                                std::size_t s, std::size_t k, bool /*lazy*/)
+                                                std::size_t s, std::size_t k, bool /*lazy*/,
+                                                std::size_t /*filled*/)
 {
     forwardLevelScalar(t.twiddles, x, 1, s / 2, k);
     forwardLevelScalar(t.twiddles, x, 2, s / 4, 2 * k);
 }
 
 void DoublePrimeScalarPasses::inverseSplit(const DoublePrimePasses& t, double* x, std::size_t s,
-                                           std::size_t k, std::size_t end)
+                                           std::size_t k)
 {
-    const DoublePrimeFactor w = t.twiddles.inverse.at(k);
-    const std::size_t half = s / 2;
-    for (std::size_t j = 0; j < half; ++j) {
-        const double u = x[j];
-        const double v = x[j + half];
-        x[j] = reduceDoublePrime(u + v);
-        if (j < end) {
-            x[j + half] = multiplyDoublePrime(u - v, w);
-        }
-    }
+    inverseLevelScalar(t.twiddles, x, 1, s / 2, k);
 }
 
 void DoublePrimeScalarPasses::inverseSplitTwice(const DoublePrimePasses& t, double* x,
@@ -210,4 +202,22 @@ bool DoublePrimeScalarPasses::reduceToCoefficients(const double* x, std::size_t 
                                                    std::int32_t* to)
 {
     return reduceToCoefficientsScalar(x, count, scale, to);
+}
+
+bool DoublePrimeScalarPasses::inverseSplitToCoefficients(const DoublePrimePasses& t, double* x,
+                                                         std::size_t s, std::size_t k,
+                                                         std::size_t size, double scale,
+                                                         std::int32_t* to)
+{
+    const DoublePrimeFactor w = t.twiddles.inverse.at(k);
+    const std::size_t half = s / 2;
+    for (std::size_t j = 0; j < half; ++j) {
+        const double u = x[j];
+        const double v = x[j + half];
+        x[j] = u + v;
+        if (j + half < size) {
+            x[j + half] = multiplyDoublePrime(u - v, w);
+        }
+    }
+    return reduceToCoefficientsScalar(x, size, scale, to);
 }

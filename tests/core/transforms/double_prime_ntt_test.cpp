@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -164,6 +165,46 @@ TEST(ScaledProductModDoublePrime, RefusesExactlyTheValuesBeyond32Bits)
     EXPECT_TRUE(scaledProductModDoublePrime(std::vector<std::int32_t>(n, 0), ones.coefficients(),
                                             std::int64_t{1} << 62, zero));
     EXPECT_EQ(zero, std::vector<std::int32_t>(2 * n - 1, 0));
+}
+
+// A truncated product (6001 values of 8192 points) writes its coefficients
+// as the inverse's top level forms them: (1 + 2X)·B has 2·B[k-1] at k, set
+// around the 32-bit limits in the first half, at the start and inside the
+// second, and at the last coefficient, which the lanes leave to the scalar
+// pass; every other coefficient is small. Exact where it fits, refused where
+// not, on both paths.
+TEST(ScaledProductModDoublePrime, RefusesBeyond32BitsWhereverTheTruncatedInverseFormsThem)
+{
+    constexpr std::int32_t kHalfRange = 1 << 30;
+    const std::vector<std::int32_t> a = {1, 2};
+    RandomPolynomials random(53);
+    for (const std::size_t k : {100, 4096, 5000, 6000}) {
+        for (const auto& [value, fits] : {std::pair{kHalfRange - 1, true},
+                                          {kHalfRange, false},
+                                          {-kHalfRange, true},
+                                          {-kHalfRange - 1, false}}) {
+            SCOPED_TRACE("coefficient " + std::to_string(k) + ", 2·" + std::to_string(value));
+            std::vector<std::int32_t> b(random.smallPolynomial(5999, 1000).coefficients());
+            b[k - 1] = static_cast<std::int32_t>(value);
+            if (k < b.size()) {
+                b[k] = 0;
+            }
+            std::vector<std::int64_t> expected(b.size() + 1, 0);
+            for (std::size_t i = 0; i < b.size(); ++i) {
+                expected[i] += b[i];
+                expected[i + 1] += 2 * std::int64_t{b[i]};
+            }
+            for (const Butterflies butterflies :
+                 {Butterflies::vectorWhenAvailable, Butterflies::scalar}) {
+                std::vector<std::int32_t> coefficients(b.size() + 1);
+                ASSERT_EQ(scaledProductModDoublePrime(a, b, 1, coefficients, butterflies), fits);
+                if (fits) {
+                    EXPECT_TRUE(
+                        std::equal(coefficients.begin(), coefficients.end(), expected.begin()));
+                }
+            }
+        }
+    }
 }
 
 } // namespace
