@@ -71,9 +71,10 @@ void inverseSplitTwice(const DoublePrimePasses& t, double* x, std::size_t s, std
     onKind(t, [&](auto kind) { kind.inverseSplitTwice(t, x, s, k); });
 }
 
-void foldIntoFirstChild(const DoublePrimePasses& t, double* x, std::size_t s, std::size_t k)
+void foldIntoFirstChild(const DoublePrimePasses& t, double* x, std::size_t s, std::size_t k,
+                        std::size_t end)
 {
-    onKind(t, [&](auto kind) { kind.foldIntoFirstChild(t, x, s, k); });
+    onKind(t, [&](auto kind) { kind.foldIntoFirstChild(t, x, s, k, end); });
 }
 
 void twistSecondChild(const DoublePrimePasses& t, double* x, std::size_t s, std::size_t k,
@@ -127,9 +128,9 @@ bool reduceToCoefficients(const DoublePrimePasses& t, const double* x, std::size
     return onKind(t, [&](auto kind) { return kind.reduceToCoefficients(x, count, scale, to); });
 }
 
-bool inverseSplitToCoefficients(const DoublePrimePasses& t, double* x, std::size_t s, std::size_t k,
+bool inverseSplitToCoefficients(const DoublePrimePasses& t, double* x, std::size_t s,
                                 std::size_t size, double scale, std::int32_t* to)
 {
     return onKind(
-        t, [&](auto kind) { return kind.inverseSplitToCoefficients(t, x, s, k, size, scale, to); });
+        t, [&](auto kind) { return kind.inverseSplitToCoefficients(x, s, size, scale, to); });
 }

@@ -65,8 +65,10 @@ void inverseSplit(const DoublePrimePasses& t, double* x, std::size_t s, std::siz
 void inverseSplitTwice(const DoublePrimePasses& t, double* x, std::size_t s, std::size_t k);
 
 // For the truncated transforms, with half = s/2 and w = w_k:
-// x[j] = x[j] + w·x[j + half] for j < half (the first child alone);
-void foldIntoFirstChild(const DoublePrimePasses& t, double* x, std::size_t s, std::size_t k);
+// x[j] = x[j] + w·x[j + half] for j < end (the first child alone, where
+// x[j + half] is zero from end on);
+void foldIntoFirstChild(const DoublePrimePasses& t, double* x, std::size_t s, std::size_t k,
+                        std::size_t end);
 // x[j + half] = x[j] - w·x[j + half] for j in [begin, end);
 void twistSecondChild(const DoublePrimePasses& t, double* x, std::size_t s, std::size_t k,
                       std::size_t begin, std::size_t end);
@@ -98,8 +100,8 @@ void reduceSymmetric(const DoublePrimePasses& t, const double* x, std::size_t co
 // any scale.
 bool reduceToCoefficients(const DoublePrimePasses& t, const double* x, std::size_t count,
                           double scale, std::int32_t* to);
-// inverseSplit of a product's top node with reduceToCoefficients on its
-// results below size (s/2 < size <= s) as they are formed; x is left
-// undefined.
-bool inverseSplitToCoefficients(const DoublePrimePasses& t, double* x, std::size_t s, std::size_t k,
+// inverseSplit of the root (s, 0) of a product's transform with
+// reduceToCoefficients on its results below size (s/2 < size <= s) as they
+// are formed; x is left undefined. The root splits by w_0 = 1.
+bool inverseSplitToCoefficients(const DoublePrimePasses& t, double* x, std::size_t s,
                                 std::size_t size, double scale, std::int32_t* to);

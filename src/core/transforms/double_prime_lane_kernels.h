@@ -186,10 +186,11 @@ template <typename V> struct DoublePrimeLaneKernels {
 
     // The truncated transforms' passes (double_prime_kernels.h) on
     // [begin, end), half = s / 2.
-    static void foldIntoFirstChild(DoublePrimeFactor factor, double* x, std::size_t half)
+    static void foldIntoFirstChild(DoublePrimeFactor factor, double* x, std::size_t half,
+                                   std::size_t end)
     {
         const Factor w = splat(factor);
-        for (std::size_t j = 0; j < half; j += V::kCount) {
+        for (std::size_t j = 0; j < end; j += V::kCount) {
             V::store(x + j, V::add(reduce(V::load(x + j)), multiply(V::load(x + j + half), w)));
         }
     }

@@ -227,9 +227,9 @@ void DoublePrimeLanePasses::inverseSplitTwice(const DoublePrimePasses& t, double
 }
 
 void DoublePrimeLanePasses::foldIntoFirstChild(const DoublePrimePasses& t, double* x, std::size_t s,
-                                               std::size_t k)
+                                               std::size_t k, std::size_t end)
 {
-    Kernels::foldIntoFirstChild({t.forward.values[k], t.forward.quotients[k]}, x, s / 2);
+    Kernels::foldIntoFirstChild({t.forward.values[k], t.forward.quotients[k]}, x, s / 2, end);
 }
 
 void DoublePrimeLanePasses::twistSecondChild(const DoublePrimePasses& t, double* x, std::size_t s,
@@ -299,12 +299,9 @@ bool DoublePrimeLanePasses::reduceToCoefficients(const double* x, std::size_t co
 
 // The second half's values below size go out as they are formed, but for
 // the last few, short of a vector, which wait in x for the scalar pass.
-bool DoublePrimeLanePasses::inverseSplitToCoefficients(const DoublePrimePasses& t, double* x,
-                                                       std::size_t s, std::size_t k,
-                                                       std::size_t size, double scale,
-                                                       std::int32_t* to)
+bool DoublePrimeLanePasses::inverseSplitToCoefficients(double* x, std::size_t s, std::size_t size,
+                                                       double scale, std::int32_t* to)
 {
-    const Factor w = Kernels::entry(t.inverse, k);
     const std::size_t half = s / 2;
     const std::size_t whole = (size - half) / 4 * 4;
     double* hi = x + half;
@@ -314,17 +311,15 @@ bool DoublePrimeLanePasses::inverseSplitToCoefficients(const DoublePrimePasses& 
         const Vector u = Avx2::load(x + j);
         const Vector v = Avx2::load(hi + j);
         writer.write(to + j, _mm256_add_pd(u, v));
-        writer.write(to + half + j, Kernels::multiply(_mm256_sub_pd(u, v), w));
+        writer.write(to + half + j, _mm256_sub_pd(u, v));
     }
-    if (j < size - half) {
+    for (; j < half; j += 4) {
         const Vector u = Avx2::load(x + j);
         const Vector v = Avx2::load(hi + j);
         writer.write(to + j, _mm256_add_pd(u, v));
-        Avx2::store(hi + j, Kernels::multiply(_mm256_sub_pd(u, v), w));
-        j += 4;
-    }
-    for (; j < half; j += 4) {
-        writer.write(to + j, _mm256_add_pd(Avx2::load(x + j), Avx2::load(hi + j)));
+        if (j < size - half) {
+            Avx2::store(hi + j, _mm256_sub_pd(u, v));
+        }
     }
     return writer.allFit() && DoublePrimeScalarPasses::reduceToCoefficients(
                                   hi + whole, size - half - whole, scale, to + half + whole);

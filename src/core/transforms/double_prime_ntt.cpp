@@ -132,7 +132,10 @@ void forwardTruncated(const DoublePrimePasses& t, double* x, Node node, std::siz
         return;
     }
     if (m <= half) {
-        foldIntoFirstChild(t, x, s, node.index);
+        // x[j + half] is zero from filled - half on (and so, by whole
+        // vectors of the lanes, from that rounded up to 8).
+        const std::size_t end = filled > half ? std::min(half, (filled - half + 7) / 8 * 8) : 0;
+        foldIntoFirstChild(t, x, s, node.index, end);
         forwardTruncated(t, x, node.first(), m, half, times);
         return;
     }
@@ -274,6 +277,6 @@ bool scaledProductModDoublePrime(std::span<const std::int32_t> a, std::span<cons
                 return reduceToCoefficients(t, x, size, factor, coefficients.data());
             }
             inverseBelowTop(t, x, n, m);
-            return inverseSplitToCoefficients(t, x, n, 0, size, factor, coefficients.data());
+            return inverseSplitToCoefficients(t, x, n, size, factor, coefficients.data());
         });
 }

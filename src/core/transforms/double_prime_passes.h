@@ -28,7 +28,7 @@
     static void inverseSplitTwice(const DoublePrimePasses& t, double* x, std::size_t s,            \
                                   std::size_t k);                                                  \
     static void foldIntoFirstChild(const DoublePrimePasses& t, double* x, std::size_t s,           \
-                                   std::size_t k);                                                 \
+                                   std::size_t k, std::size_t end);                                \
     static void twistSecondChild(const DoublePrimePasses& t, double* x, std::size_t s,             \
                                  std::size_t k, std::size_t begin, std::size_t end);               \
     static void halveFirstChild(const DoublePrimePasses& t, double* x, std::size_t s,              \
@@ -44,9 +44,8 @@
     static void reduceSymmetric(const double* x, std::size_t count, double* to);                   \
     static bool reduceToCoefficients(const double* x, std::size_t count, double scale,             \
                                      std::int32_t* to);                                            \
-    static bool inverseSplitToCoefficients(const DoublePrimePasses& t, double* x, std::size_t s,   \
-                                           std::size_t k, std::size_t size, double scale,          \
-                                           std::int32_t* to)
+    static bool inverseSplitToCoefficients(double* x, std::size_t s, std::size_t size,             \
+                                           double scale, std::int32_t* to)
 
 struct DoublePrimeScalarPasses {
     POLYCALC_DOUBLE_PRIME_PASSES;

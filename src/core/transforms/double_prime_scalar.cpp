@@ -121,11 +121,11 @@ void DoublePrimeScalarPasses::inverseSplitTwice(const DoublePrimePasses& t, doub
 }
 
 void DoublePrimeScalarPasses::foldIntoFirstChild(const DoublePrimePasses& t, double* x,
-                                                 std::size_t s, std::size_t k)
+                                                 std::size_t s, std::size_t k, std::size_t end)
 {
     const DoublePrimeFactor w = t.twiddles.forward.at(k);
     const std::size_t half = s / 2;
-    for (std::size_t j = 0; j < half; ++j) {
+    for (std::size_t j = 0; j < end; ++j) {
         x[j] = reduceDoublePrime(x[j]) + multiplyDoublePrime(x[j + half], w);
     }
 }
@@ -204,20 +204,15 @@ bool DoublePrimeScalarPasses::reduceToCoefficients(const double* x, std::size_t 
     return reduceToCoefficientsScalar(x, count, scale, to);
 }
 
-bool DoublePrimeScalarPasses::inverseSplitToCoefficients(const DoublePrimePasses& t, double* x,
-                                                         std::size_t s, std::size_t k,
-                                                         std::size_t size, double scale,
-                                                         std::int32_t* to)
+bool DoublePrimeScalarPasses::inverseSplitToCoefficients(double* x, std::size_t s, std::size_t size,
+                                                         double scale, std::int32_t* to)
 {
-    const DoublePrimeFactor w = t.twiddles.inverse.at(k);
     const std::size_t half = s / 2;
     for (std::size_t j = 0; j < half; ++j) {
         const double u = x[j];
         const double v = x[j + half];
         x[j] = u + v;
-        if (j + half < size) {
-            x[j + half] = multiplyDoublePrime(u - v, w);
-        }
+        x[j + half] = u - v;
     }
     return reduceToCoefficientsScalar(x, size, scale, to);
 }
