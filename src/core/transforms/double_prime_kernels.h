@@ -55,9 +55,10 @@ void inverseNode(const DoublePrimePasses& t, double* x, std::size_t s, std::size
 // The first split of a node: children (s/2, 2k) and (s/2, 2k + 1).
 void forwardSplit(const DoublePrimePasses& t, double* x, std::size_t s, std::size_t k);
 // The first two, into the grandchildren (s/4, 4k + i), lazy or not (on the
-// lanes; see kLazyPairs). x[filled, s) must be zero; where filled <= 3s/4
-// the lanes take those zeros as known and form no products of them (the
-// last quarter's, and the third's past filled).
+// lanes; see kLazyPairs). x[filled, s) must be zero, but where
+// filled <= 3s/4 the lanes take those zeros as known and form no products of
+// them (the last quarter's, and the third's past filled): then they read
+// only the first half and up to filled rounded up to 8.
 void forwardSplitTwice(const DoublePrimePasses& t, double* x, std::size_t s, std::size_t k,
                        bool lazy, std::size_t filled);
 // Their inverses (without the factor 1/2 per level).

@@ -37,14 +37,34 @@ const double* offset(const double* times, std::size_t by)
     return times == nullptr ? nullptr : times + by;
 }
 
+// The forward transforms take the values of a node in [0, filled) and
+// treat the rest as zero, whatever x[filled, s) holds: each writes the zeros
+// its passes read (the lanes' by whole vectors, a range ending at filled
+// read on to the next multiple of 8), and no others.
+void fillZeros(double* x, std::size_t from, std::size_t to)
+{
+    if (from < to) {
+        std::fill(x + from, x + to, 0.0);
+    }
+}
+
+std::size_t wholeVectors(std::size_t filled)
+{
+    return (filled + 7) / 8 * 8;
+}
+
 // The whole forward transform of a node, for values within 2p that have
-// been through kLazyPairs - lazyPairs lazy passes since, zero from filled
-// on; times, when given, is the transform of another operand, and each block
-// leaves multiplied by it point by point while it is still in the cache.
+// been through kLazyPairs - lazyPairs lazy passes since; times, when given,
+// is the transform of another operand, and each block leaves multiplied by
+// it point by point while it is still in the cache.
 void forwardWhole(const DoublePrimePasses& t, double* x, Node node, const double* times,
-                  std::size_t lazyPairs = kLazyPairs, std::size_t filled = SIZE_MAX)
+                  std::size_t lazyPairs, std::size_t filled)
 {
     const std::size_t s = node.size;
+    // Where the last quarter is zero the lanes' first pass reads the first
+    // half and the third quarter up to filled (forwardSplitTwice).
+    const bool lastQuarterZero = t.lanes && s > kCacheBlock && filled <= 3 * (s / 4);
+    fillZeros(x, filled, lastQuarterZero ? std::max(wholeVectors(filled), s / 2) : s);
     if (s <= kCacheBlock) {
         forwardNode(t, x, s, node.index, lazyPairs);
         if (times != nullptr) {
@@ -55,16 +75,16 @@ void forwardWhole(const DoublePrimePasses& t, double* x, Node node, const double
     throwIfInterrupted();
     if (t.lanes) {
         const bool lazy = lazyPairs > 0;
-        forwardSplitTwice(t, x, s, node.index, lazy, std::min(filled, s));
+        forwardSplitTwice(t, x, s, node.index, lazy, filled);
         for (std::size_t i = 0; i < 4; ++i) {
             forwardWhole(t, x + i * (s / 4), {s / 4, 4 * node.index + i},
-                         offset(times, i * (s / 4)), lazy ? lazyPairs - 1 : kLazyPairs);
+                         offset(times, i * (s / 4)), lazy ? lazyPairs - 1 : kLazyPairs, s / 4);
         }
         return;
     }
     forwardSplit(t, x, s, node.index);
-    forwardWhole(t, x, node.first(), times);
-    forwardWhole(t, x + s / 2, node.second(), offset(times, s / 2));
+    forwardWhole(t, x, node.first(), times, kLazyPairs, s / 2);
+    forwardWhole(t, x + s / 2, node.second(), offset(times, s / 2), kLazyPairs, s / 2);
 }
 
 void inverseWhole(const DoublePrimePasses& t, double* x, Node node)
@@ -97,22 +117,7 @@ bool splitsByCopy(std::size_t s, std::size_t filled)
     return filled <= s / 2 && s / 2 >= 64;
 }
 
-void forwardTruncated(const DoublePrimePasses& t, double* x, Node node, std::size_t m,
-                      std::size_t filled, const double* times);
-
-// Outputs [0, m) of a node that splitsByCopy, m > s/2, once its second half
-// holds a copy of the first: each child's values are the node's.
-void forwardFromCopies(const DoublePrimePasses& t, double* x, Node node, std::size_t m,
-                       std::size_t filled, const double* times)
-{
-    const std::size_t half = node.size / 2;
-    forwardWhole(t, x, node.first(), times, kLazyPairs, filled);
-    forwardTruncated(t, x + half, node.second(), m - half, filled, offset(times, half));
-}
-
-// Outputs [0, m) of the node, for values that may be nonzero only in
-// [0, filled): x[filled, s) must be zero, except x[s/2, s) when it
-// splitsByCopy.
+// Outputs [0, m) of the node, for its values in [0, filled).
 void forwardTruncated(const DoublePrimePasses& t, double* x, Node node, std::size_t m,
                       std::size_t filled, const double* times)
 {
@@ -123,24 +128,27 @@ void forwardTruncated(const DoublePrimePasses& t, double* x, Node node, std::siz
             forwardTruncated(t, x, node.first(), m, filled, times);
             return;
         }
-        std::copy(x, x + half, x + half);
-        forwardFromCopies(t, x, node, m, filled, times);
+        // Each child's values are the node's.
+        std::copy(x, x + filled, x + half);
+        forwardWhole(t, x, node.first(), times, kLazyPairs, filled);
+        forwardTruncated(t, x + half, node.second(), m - half, filled, offset(times, half));
         return;
     }
     if (m == s) {
-        forwardWhole(t, x, node, times);
+        forwardWhole(t, x, node, times, kLazyPairs, filled);
         return;
     }
     if (m <= half) {
-        // x[j + half] is zero from filled - half on (and so, by whole
-        // vectors of the lanes, from that rounded up to 8).
-        const std::size_t end = filled > half ? std::min(half, (filled - half + 7) / 8 * 8) : 0;
+        // x[j + half] is zero from filled - half on: folded up to there.
+        const std::size_t end = filled > half ? std::min(half, wholeVectors(filled - half)) : 0;
+        fillZeros(x, filled, half + end);
         foldIntoFirstChild(t, x, s, node.index, end);
         forwardTruncated(t, x, node.first(), m, half, times);
         return;
     }
+    fillZeros(x, filled, s);
     forwardSplit(t, x, s, node.index);
-    forwardWhole(t, x, node.first(), times);
+    forwardWhole(t, x, node.first(), times, kLazyPairs, half);
     forwardTruncated(t, x + half, node.second(), m - half, half, offset(times, half));
 }
 
@@ -215,25 +223,11 @@ auto productInScratch(std::span<const std::int32_t> a, std::span<const std::int3
     ScratchSpace space(kept, 2 * n);
     double* first = space.data();
     double* second = first + n;
-    // Each operand loaded with zeros after it as far as the forward transform
-    // reads; where the top node splits by copy, its values copied into the
-    // second half as well (and not the zeros after them).
-    const auto transform = [&](double* x, std::size_t filled, const double* times, auto load) {
-        const bool copies = splitsByCopy(n, filled) && m > n / 2;
-        load(x);
-        std::fill(x + filled, x + (splitsByCopy(n, filled) ? n / 2 : n), 0.0);
-        if (copies) {
-            std::copy(x, x + filled, x + n / 2);
-            std::fill(x + n / 2 + filled, x + n, 0.0);
-            forwardFromCopies(t, x, {n, 0}, m, filled, times);
-        } else {
-            forwardTruncated(t, x, {n, 0}, m, filled, times);
-        }
-    };
-    transform(first, a.size(), nullptr, [&](double* x) { loadValues(t, a.data(), a.size(), x); });
+    loadValues(t, a.data(), a.size(), first);
+    forwardTruncated(t, first, {n, 0}, m, a.size(), nullptr);
     throwIfInterrupted();
-    transform(second, b.size(), first,
-              [&](double* x) { loadScaledValues(t, b.data(), b.size(), inverseOfLength(n), x); });
+    loadScaledValues(t, b.data(), b.size(), inverseOfLength(n), second);
+    forwardTruncated(t, second, {n, 0}, m, b.size(), first);
     throwIfInterrupted();
     return finish(t, second, n, m, size);
 }

@@ -56,17 +56,19 @@ TEST(DoublePrime, IsATransformPrimeBelowTwoToThe49)
 // Sizes below and across the lanes (64 points), the runs of eight the last
 // two levels take, one level left alone (n = 2^odd) or none, products that
 // take truncated transforms down either branch (8299 and 13000 values of
-// 16384) or whole ones, on both paths; values at the 32-bit limits, whose
-// sums wrap modulo p many times over.
+// 16384) or whole ones, and an operand filling less than three quarters of
+// a child too long for the cache, which is split without its zeros (9001
+// of 16384, whose last vector reaches past it), on both paths; values at
+// the 32-bit limits, whose sums wrap modulo p many times over.
 TEST(ProductModDoublePrime, MatchesSchoolbookForEverySize)
 {
     struct Sizes {
         int a;
         int b;
     };
-    const Sizes sizes[] = {{1, 1},       {1, 7},       {3, 5},        {8, 9},      {33, 32},
-                           {64, 1},      {65, 64},     {100, 157},    {129, 64},   {1000, 1049},
-                           {2048, 2049}, {6000, 2300}, {10000, 3001}, {3000, 4193}};
+    const Sizes sizes[] = {{1, 1},       {1, 7},       {3, 5},        {8, 9},       {33, 32},
+                           {64, 1},      {65, 64},     {100, 157},    {129, 64},    {1000, 1049},
+                           {2048, 2049}, {6000, 2300}, {10000, 3001}, {3000, 4193}, {9001, 8003}};
     RandomPolynomials random(49);
     for (const Sizes& size : sizes) {
         SCOPED_TRACE("sizes " + std::to_string(size.a) + " x " + std::to_string(size.b));
