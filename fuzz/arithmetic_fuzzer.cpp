@@ -20,10 +20,12 @@
 // (againstTheProgram): made against its primes, with a cofactor far wider
 // than the operands, or at the edges of the divisions' blocks and of the
 // first image's proof, so that an hour of fuzzing meets the unlucky images,
-// the refused candidates and the long lifts. On the long inputs the
-// divisions modulo primes are also held against the schoolbook, modulo a
-// drawn prime too, and on those made with a known divisor divides must prove
-// it whatever the cofactor's width.
+// the refused candidates and the long lifts. One in 32 is a product long
+// enough for the transforms past the cache, with the operands' lengths at
+// the truncation's thresholds (checkTransformsAtTheirEdges). On the long
+// inputs the divisions modulo primes are also held against the schoolbook,
+// modulo a drawn prime too, and on those made with a known divisor divides
+// must prove it whatever the cofactor's width.
 
 #include "core/arithmetic_error.h"
 #include "core/int128.h"
@@ -35,12 +37,15 @@
 #include "core/integer/integer_division.h"
 #include "core/integer/multimodular_gcd.h"
 #include "core/integer/product.h"
+#include "core/integer/product_plan.h"
+#include "core/integer/transform_product.h"
 #include "core/modular/gcd_mod_prime.h"
 #include "core/modular/half_gcd.h"
 #include "core/modular/polynomial_mod_prime.h"
 #include "core/polynomial.h"
 #include "core/primes/drawn_primes.h"
 #include "core/primes/word_primes.h"
+#include "core/transforms/double_prime_ntt.h"
 
 #include "reference/exact_reference.h"
 #include "reference/modular_reference.h"
@@ -203,6 +208,97 @@ void checkProductMethods(const Coefficients& a, const Coefficients& b, std::int3
     check("multiplyBySchoolbook", multiplyBySchoolbook);
     check("multiplyBySparseTerms", multiplyBySparseTerms);
     check("multiplyByTransforms", multiplyByTransforms);
+}
+
+// ---- The double prime's transforms at their edges
+
+// x mod 2^61 - 1 for |x| < 2^63.
+std::uint64_t modMersenne61(std::int64_t x)
+{
+    constexpr std::int64_t q = (std::int64_t{1} << 61) - 1;
+    return static_cast<std::uint64_t>((x % q + q) % q);
+}
+
+// The values as a polynomial evaluated at r modulo 2^61 - 1.
+std::uint64_t valueAt(std::span<const std::int32_t> values, std::uint64_t r)
+{
+    constexpr std::uint64_t q = (std::uint64_t{1} << 61) - 1;
+    std::uint64_t value = 0;
+    for (std::size_t i = values.size(); i-- > 0;) {
+        value = static_cast<std::uint64_t>((UInt128{value} * r + modMersenne61(values[i])) % q);
+    }
+    return value;
+}
+
+// Products long enough for transforms past the cache, with lengths at the
+// truncation's thresholds: an operand a few values either side of a
+// quarter, three eighths or half of the points (the first child's half and
+// three quarters), the product's size either side of half the points, of a
+// granule's edge or of all of them; values up to 16 bits, beyond one small
+// prime, any scale. The double prime's lanes, its scalar passes and the
+// small primes' transforms must give the same coefficients or the same
+// refusal, and coefficients given must agree with the operands at two
+// points modulo 2^61 - 1 (a wrong product passes with odds below 2^-44).
+void checkTransformsAtTheirEdges(FuzzedDataProvider& data)
+{
+    std::mt19937_64 engine(data.ConsumeIntegral<std::uint64_t>());
+    const std::size_t n = std::size_t{1} << data.ConsumeIntegralInRange<unsigned>(7, 15);
+    const auto near = [&](std::size_t at) {
+        return at - 8 + data.ConsumeIntegralInRange<std::size_t>(0, 16);
+    };
+    const std::array<std::size_t, 3> lengths = {n / 4, 3 * n / 8, n / 2};
+    const std::size_t lengthA = near(lengths[data.ConsumeIntegralInRange<std::size_t>(0, 2)]);
+    const std::size_t granule = std::max<std::size_t>(n / 32, 64);
+    const std::array<std::size_t, 3> sizes = {
+        n / 2 + 8, granule * data.ConsumeIntegralInRange<std::size_t>(16, 32), n - 8};
+    const std::size_t size =
+        std::clamp(near(sizes[data.ConsumeIntegralInRange<std::size_t>(0, 2)]), lengthA, n);
+    const auto operand = [&](std::size_t length) {
+        const std::uint32_t limit =
+            (std::uint32_t{1} << data.ConsumeIntegralInRange<int>(1, 16)) - 1;
+        Coefficients values(length);
+        for (std::int32_t& value : values) {
+            value = static_cast<std::int32_t>(engine() % (2 * limit + 1)) -
+                    static_cast<std::int32_t>(limit);
+        }
+        values.back() = values.back() == 0 ? 1 : values.back();
+        return values;
+    };
+    const Coefficients a = operand(lengthA);
+    const Coefficients b = operand(size - lengthA + 1);
+    std::int32_t scale = data.ConsumeBool() ? 1 : decodeCoefficient(data);
+    scale = scale == 0 ? -1 : scale;
+    const std::string call = "products of " + std::to_string(a.size()) + " by " +
+                             std::to_string(b.size()) + " values, scale " + std::to_string(scale) +
+                             ": ";
+    const auto byDoublePrime = [&](Butterflies butterflies) -> std::optional<Coefficients> {
+        Coefficients product(size);
+        if (!scaledProductModDoublePrime(a, b, scale, product, butterflies)) {
+            return std::nullopt;
+        }
+        return product;
+    };
+    std::optional<Coefficients> bySmallPrimes;
+    try {
+        bySmallPrimes =
+            transformProduct(a, b, transformPlanFor(a, b, scale, DoublePrimeUse::Never), scale);
+    } catch (const CoefficientOverflow&) {
+    }
+    if (byDoublePrime(Butterflies::vectorWhenAvailable) != bySmallPrimes) {
+        fail(call + "the double prime on lanes and the small primes differ");
+    }
+    if (byDoublePrime(Butterflies::scalar) != bySmallPrimes) {
+        fail(call + "the double prime's scalar passes and the small primes differ");
+    }
+    for (int i = 0; i < 2 && bySmallPrimes; ++i) {
+        const std::uint64_t r = engine() >> 3;
+        const std::uint64_t expected = static_cast<std::uint64_t>(
+            UInt128{valueAt(a, r)} * valueAt(b, r) % ((UInt128{1} << 61) - 1) *
+            modMersenne61(scale) % ((UInt128{1} << 61) - 1));
+        if (valueAt(*bySmallPrimes, r) != expected) {
+            fail(call + "the product disagrees with the operands at " + std::to_string(r));
+        }
+    }
 }
 
 // ---- Integer division
@@ -777,6 +873,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
 {
     FuzzedDataProvider data(bytes, size);
     const int shape = data.ConsumeIntegralInRange<int>(0, 31);
+    if (shape == 2) {
+        checkTransformsAtTheirEdges(data);
+        return 0;
+    }
     const bool isLong = shape == 0;
     const Operands operands = isLong       ? longOperands(data)
                               : shape == 1 ? againstTheProgram(data)
