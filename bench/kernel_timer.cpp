@@ -101,6 +101,21 @@ int main(int argc, char** argv)
             return 1;
         }
     }
+    if (op == "calls") {
+        // The first five products of the process, one by one: what the
+        // first calls of a run pay for tables and memory before the steady
+        // state.
+        for (int call = 0; call < 5; ++call) {
+            const double start = processMilliseconds();
+            try {
+                benchmark::DoNotOptimize(product(in[0], in[1]));
+            } catch (const CoefficientOverflow&) {
+                // The answer for results beyond 32 bits.
+            }
+            std::printf("%.3f%c", processMilliseconds() - start, call < 4 ? ' ' : '\n');
+        }
+        return 0;
+    }
     if (op == "first") {
         // The first product of the process alone: what a run that makes one
         // product pays, its tables and buffers set up included.
