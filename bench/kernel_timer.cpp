@@ -19,6 +19,8 @@
 #include <utility>
 #include <vector>
 
+#include <sys/resource.h>
+
 namespace {
 
 std::vector<Polynomial> readPolynomials(const char* path)
@@ -55,6 +57,14 @@ double processMilliseconds()
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// Page faults of this process so far (the minor ones: pages mapped fresh).
+long pageFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
 }
 
 // Milliseconds to keep calling for: 300 unless a third argument says otherwise
@@ -104,15 +114,17 @@ int main(int argc, char** argv)
     if (op == "calls") {
         // The first five products of the process, one by one: what the
         // first calls of a run pay for tables and memory before the steady
-        // state.
+        // state, and the page faults each takes (in parentheses).
         for (int call = 0; call < 5; ++call) {
+            const long faultsBefore = pageFaults();
             const double start = processMilliseconds();
             try {
                 benchmark::DoNotOptimize(product(in[0], in[1]));
             } catch (const CoefficientOverflow&) {
                 // The answer for results beyond 32 bits.
             }
-            std::printf("%.3f%c", processMilliseconds() - start, call < 4 ? ' ' : '\n');
+            std::printf("%.3f (%ld)%c", processMilliseconds() - start, pageFaults() - faultsBefore,
+                        call < 4 ? ' ' : '\n');
         }
         return 0;
     }

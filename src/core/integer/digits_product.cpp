@@ -36,7 +36,7 @@ std::vector<std::int32_t> productByDigits(std::span<const std::int32_t> a,
     const std::size_t size = a.size() + b.size() - 1;
     std::vector<std::int32_t> coefficients(size);
     const std::size_t length = smallPrimeTransformLength(size);
-    thread_local std::vector<std::uint32_t> kept;
+    thread_local KeptScratch<std::uint32_t> kept;
     ScratchSpace space(kept, 2 * length);
     const std::span<std::uint32_t> images[] = {std::span(space.data(), length),
                                                std::span(space.data() + length, length)};

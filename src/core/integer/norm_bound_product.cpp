@@ -78,7 +78,7 @@ std::optional<std::vector<std::int32_t>> productWithinNormBound(std::span<const 
     const std::size_t size = a.size() + b.size() - 1;
     std::vector<std::int32_t> coefficients(size);
     {
-        thread_local std::vector<std::uint32_t> kept;
+        thread_local KeptScratch<std::uint32_t> kept;
         ScratchSpace space(kept, size);
         std::uint32_t* image = space.data();
         productModSmallPrimeInto(a, b, kSmallPrimes[0], std::span(image, size));

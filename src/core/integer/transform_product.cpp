@@ -137,7 +137,7 @@ std::vector<std::int32_t> productBySmallPrimes(std::span<const std::int32_t> a,
                                                const SmallPrimeModulus& primes, std::int64_t scale)
 {
     const std::size_t size = a.size() + b.size() - 1;
-    thread_local std::vector<std::uint32_t> kept;
+    thread_local KeptScratch<std::uint32_t> kept;
     ScratchSpace space(kept, primes.count * size);
     SmallPrimeImages images = {};
     for (std::size_t i = 0; i < primes.count; ++i) {

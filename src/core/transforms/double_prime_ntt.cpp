@@ -219,7 +219,7 @@ auto productInScratch(std::span<const std::int32_t> a, std::span<const std::int3
     const DoublePrimePasses t = doublePrimePasses(
         doublePrimeTwiddles(n), butterflies == Butterflies::vectorWhenAvailable && n >= 64);
     const std::size_t m = truncatedLength(n, size);
-    thread_local std::vector<double> kept;
+    thread_local KeptScratch<double> kept;
     ScratchSpace space(kept, 2 * n);
     double* first = space.data();
     double* second = first + n;

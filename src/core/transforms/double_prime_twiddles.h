@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/transforms/double_prime_field.h"
+#include "core/transforms/large_blocks.h"
 
 #include <cstddef>
 #include <vector>
@@ -13,9 +14,11 @@
 // -w_k: for 2^j <= k < 2^(j+1), w_k = ω^(1 + 2·reverse_j(k - 2^j)) with ω of
 // order 2^(j+2), whatever the transform's length. A transform of n points
 // reads w_k for k < n/2; the tables only ever grow.
+// The entries of the longest transforms run to megabytes: they sit on large
+// blocks, written once by the level that fills them.
 struct TwiddleTable {
-    std::vector<double> values;    // symmetric residues
-    std::vector<double> quotients; // each value / p, rounded
+    std::vector<double, BlockAllocator<double>> values;    // symmetric residues
+    std::vector<double, BlockAllocator<double>> quotients; // each value / p, rounded
 
     DoublePrimeFactor at(std::size_t k) const { return {values[k], quotients[k]}; }
 };

@@ -1,80 +1,70 @@
 #pragma once
 
+#include "core/transforms/large_blocks.h"
+
 #include <cstddef>
-#include <memory>
-#include <new>
-#include <vector>
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
+// Scratch space for the transforms of a product: a block each caller keeps
+// across calls (thread_local), so that only the first product of a size
+// pays for fresh pages and every later one runs on memory already mapped.
+// It grows to the largest size asked and is never zeroed: every user writes
+// before it reads. One ScratchSpace at a time may use a KeptScratch.
+inline constexpr std::size_t kKeptScratchBytes = std::size_t{64} << 20;
 
-// Scratch space for the transforms of a product. Blocks up to kKeptScratch
-// values come from a vector the caller keeps across calls, since fresh pages
-// cost their faults on every product; larger ones are allocated for the call
-// and freed with it, so that no large block stays held between commands.
-// A block larger than any before it is fresh memory, which the first long
-// product of a run would otherwise fault in 4 KiB at a time (a third of its
-// time, 4000 faults of 2 µs for 5·10^5 x 5·10^5): it takes whole huge pages
-// (2 MiB) where the system has them. Later blocks are plain, where the
-// allocator gives back the pages it keeps: huge pages given back and taken
-// again would be cleared again on every product.
-inline constexpr std::size_t kKeptScratch = std::size_t{1} << 18;
-inline constexpr std::size_t kHugePage = std::size_t{1} << 21;
-
-template <typename Value> class ScratchSpace {
+template <typename Value> class KeptScratch {
   public:
-    ScratchSpace(std::vector<Value>& kept, std::size_t size)
-    {
-        if (size <= kKeptScratch) {
-            if (kept.size() < size) {
-                kept.resize(size);
-            }
-            data_ = kept.data();
-        } else {
-            // Not zeroed: every user writes before it reads.
-            const std::size_t bytes = size * sizeof(Value);
-            if (bytes <= largest()) {
-                own_.reset(static_cast<Value*>(::operator new(bytes)));
-            } else {
-                largest() = bytes;
-                const std::size_t whole = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-                own_ = {static_cast<Value*>(::operator new (whole, std::align_val_t{kHugePage})),
-                        Release{true}};
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-                // Advice only: without huge pages the block works all the same.
-                madvise(own_.get(), whole, MADV_HUGEPAGE);
-#endif
-            }
-            data_ = own_.get();
-        }
-    }
+    KeptScratch() = default;
+    KeptScratch(const KeptScratch&) = delete;
+    KeptScratch& operator=(const KeptScratch&) = delete;
+    ~KeptScratch() { release(); }
 
-    Value* data()
+    Value* reserve(std::size_t size)
     {
-        return data_;
+        if (size > capacity_) {
+            release();
+            block_ = static_cast<Value*>(allocateBlock(size * sizeof(Value)));
+            capacity_ = size;
+        }
+        return block_;
     }
 
   private:
-    struct Release {
-        bool huge = false;
-        void operator()(Value* block) const
-        {
-            if (huge) {
-                ::operator delete (block, std::align_val_t{kHugePage});
-            } else {
-                ::operator delete(block);
-            }
-        }
-    };
-
-    // The largest block this thread has taken in bytes.
-    static std::size_t& largest()
+    void release() noexcept
     {
-        thread_local std::size_t bytes = 0;
-        return bytes;
+        if (block_ != nullptr) {
+            freeBlock(block_, capacity_ * sizeof(Value));
+            block_ = nullptr;
+            capacity_ = 0;
+        }
     }
 
-    std::unique_ptr<Value, Release> own_;
-    Value* data_ = nullptr;
+    Value* block_ = nullptr;
+    std::size_t capacity_ = 0;
+};
+
+// The call's scratch: from the kept block, or for a block beyond
+// kKeptScratchBytes its own, given back with it, so that no product holds
+// more than that between commands.
+template <typename Value> class ScratchSpace {
+  public:
+    ScratchSpace(KeptScratch<Value>& kept, std::size_t size)
+        : own_(size * sizeof(Value) > kKeptScratchBytes ? size : 0),
+          data_(own_ != 0 ? static_cast<Value*>(allocateBlock(own_ * sizeof(Value)))
+                          : kept.reserve(size))
+    {
+    }
+    ScratchSpace(const ScratchSpace&) = delete;
+    ScratchSpace& operator=(const ScratchSpace&) = delete;
+    ~ScratchSpace()
+    {
+        if (own_ != 0) {
+            freeBlock(data_, own_ * sizeof(Value));
+        }
+    }
+
+    Value* data() { return data_; }
+
+  private:
+    std::size_t own_;
+    Value* data_;
 };

@@ -17,14 +17,14 @@
 // product divides by R once, and the final scaling multiplies by R/n.
 
 // The twiddle tables keep a level whole, at [h + j], up to h < 2^17 (512 KiB a
-// table) and any longer level a product of its length has used before; a
-// longer level on its first use (read only by the passes over whole levels,
-// never by byLevels) is kept as rows and columns, its j-th power
-// w^(64a + b) = rows[a]·columns[b] (in Montgomery form), which a pass
-// multiplies out as it goes. So the first long product writes a few
-// megabytes of tables instead of 64 MiB; a second of its length fills the
-// whole levels, and the ones after it read them (the split levels' products
-// cost the passes over memory a tenth more).
+// table) and any longer level a product of its length has used before, one
+// more such level a product; a longer level until then (read only by the
+// passes over whole levels, never by byLevels) is kept as rows and columns,
+// its j-th power w^(64a + b) = rows[a]·columns[b] (in Montgomery form), which
+// a pass multiplies out as it goes. So the first long product writes a few
+// kilobytes for its long levels instead of megabytes, and no later one fills
+// more than one level (the split levels' products cost the passes over
+// memory a tenth more).
 inline constexpr std::size_t kSmallPrimeWholeLevels = std::size_t{1} << 17;
 inline constexpr std::size_t kSmallPrimeColumns = 64;
 struct SmallPrimeSplitLevel {

@@ -63,7 +63,7 @@ void productOfImages(std::span<const Value> a, std::span<const Value> b, std::ui
     // by n: a Montgomery product by R^2/n undoes both, applied to the shorter
     // operand B before its transform, or to the result of a square.
     const std::uint32_t unscale = unscaleFactor(t.f, n);
-    thread_local std::vector<std::uint32_t> kept;
+    thread_local KeptScratch<std::uint32_t> kept;
     ScratchSpace space(kept, 2 * n);
     // The second forward transform leaves the pointwise product in place.
     std::uint32_t* product = space.data();
@@ -104,7 +104,7 @@ void productsInPlace(std::span<const std::span<std::uint32_t>> buffers, std::siz
     const std::size_t n = std::bit_ceil(resultSize);
     const SmallPrimePasses t = passesFor(p, n, butterflies);
     const std::size_t m = truncatedLength(n, resultSize);
-    thread_local std::vector<std::uint32_t> kept;
+    thread_local KeptScratch<std::uint32_t> kept;
     ScratchSpace space(kept, n);
     std::uint32_t* transformed = space.data();
     loadResidues(t, shared, transformed, n, m);
@@ -219,7 +219,7 @@ void addImageProductModSmallPrime(std::span<std::uint32_t> sum, std::span<const 
     assert(x.size() == sum.size() && y.size() == sum.size());
     // Point products only: no twiddles beyond those every table has.
     const SmallPrimePasses t = passesFor(p, 1, butterflies);
-    thread_local std::vector<std::uint32_t> kept;
+    thread_local KeptScratch<std::uint32_t> kept;
     ScratchSpace space(kept, sum.size());
     std::uint32_t* product = space.data();
     std::copy(x.begin(), x.end(), product);

@@ -1,6 +1,7 @@
 #include "core/transforms/small_prime_twiddles.h"
 
 #include "core/interruption.h"
+#include "core/transforms/large_blocks.h"
 
 #include <algorithm>
 #include <bit>
@@ -19,11 +20,26 @@ std::uint32_t rootOfMaxOrder(std::uint32_t p)
     }
 }
 
+constexpr std::size_t kPage = 4096;
+
+// The fewest entries of each table: a page's worth.
+constexpr std::size_t kLeastCapacity = kPage / sizeof(std::uint32_t);
+
+// Both tables of capacity entries, and half a page in front of them.
+std::size_t tablesBytes(std::size_t capacity)
+{
+    return 2 * capacity * sizeof(std::uint32_t) + kPage / 2;
+}
+
 } // namespace
 
-SmallPrimeTwiddles::SmallPrimeTwiddles(std::uint32_t p)
-    : field(p), root(rootOfMaxOrder(p)), forward(1), inverse(1)
+SmallPrimeTwiddles::SmallPrimeTwiddles(std::uint32_t p) : field(p), root(rootOfMaxOrder(p)) {}
+
+SmallPrimeTwiddles::~SmallPrimeTwiddles()
 {
+    if (block_ != nullptr) {
+        freeBlock(block_, tablesBytes(capacity_));
+    }
 }
 
 std::uint32_t SmallPrimeTwiddles::rootOfLevel(std::size_t h) const
@@ -49,46 +65,43 @@ void SmallPrimeTwiddles::fillPowers(std::uint32_t* to, std::uint32_t base, std::
     }
 }
 
-// The top whole level by fillPowers; each level below it is every other
-// entry of the one above (a root of order 2h is the square of one of order
-// 4h); the inverses from the forward entries, as w^-j = w^(2h - j) =
-// -w^(h - j) for w of order 2h.
-void SmallPrimeTwiddles::growWholeLevels(std::size_t length)
+// Room for the levels below capacity, the whole ones copied over.
+void SmallPrimeTwiddles::reserve(std::size_t capacity)
 {
-    const std::size_t have = forward.size();
-    if (length <= have) {
+    if (capacity <= capacity_) {
         return;
     }
-    forward.resize(length);
-    inverse.resize(length);
-    try {
-        fillPowers(forward.data() + length / 2, rootOfLevel(length / 2), length / 2);
-        for (std::size_t h = length / 4; h >= have; h /= 2) {
-            for (std::size_t j = 0; j < h; ++j) {
-                forward[h + j] = forward[2 * h + 2 * j];
-            }
-        }
-        const std::uint32_t p = field.p;
-        for (std::size_t h = have; h < length; h *= 2) {
-            inverse[h] = forward[h];
-            for (std::size_t j = 1; j < h; ++j) {
-                inverse[h + j] = p - forward[2 * h - j];
-            }
-        }
-    } catch (const Interrupted&) {
-        forward.resize(have);
-        inverse.resize(have);
-        throw;
+    void* block = allocateBlock(tablesBytes(capacity));
+    auto* forward = reinterpret_cast<std::uint32_t*>(static_cast<char*>(block) + kPage / 2);
+    auto* inverse = forward + capacity;
+    if (block_ != nullptr) {
+        std::copy(forward_ + 1, forward_ + whole_, forward + 1);
+        std::copy(inverse_ + 1, inverse_ + whole_, inverse + 1);
+        freeBlock(block_, tablesBytes(capacity_));
+    }
+    block_ = block;
+    capacity_ = capacity;
+    forward_ = forward;
+    inverse_ = inverse;
+}
+
+// The levels from whole() up to below, each by fillPowers: a level stays
+// out of the tables until it is filled.
+void SmallPrimeTwiddles::makeWhole(std::size_t below)
+{
+    for (std::size_t h = whole_; h < below; h *= 2) {
+        const std::uint32_t w = rootOfLevel(h);
+        fillPowers(forward_ + h, w, h);
+        fillPowers(inverse_ + h, static_cast<std::uint32_t>(inverseMod(w, field.p)), h);
+        whole_ = 2 * h;
     }
 }
 
-void SmallPrimeTwiddles::growTo(std::size_t length)
+// Rows and columns for the long levels below `below` that have none.
+void SmallPrimeTwiddles::split(std::size_t below)
 {
-    // The split levels reaching length: a product of this length came before.
-    const bool usedBefore = (kSmallPrimeWholeLevels << forwardRows.size()) >= length;
-    growWholeLevels(usedBefore ? length : std::min(length, kSmallPrimeWholeLevels));
     const std::size_t p = field.p;
-    for (std::size_t h = kSmallPrimeWholeLevels << forwardRows.size(); h < length; h *= 2) {
+    for (std::size_t h = kSmallPrimeWholeLevels << forwardRows.size(); h < below; h *= 2) {
         const std::uint32_t w = rootOfLevel(h);
         const std::uint32_t inverseW = static_cast<std::uint32_t>(inverseMod(w, p));
         const std::size_t rows = h / kSmallPrimeColumns;
@@ -106,13 +119,32 @@ void SmallPrimeTwiddles::growTo(std::size_t length)
     }
 }
 
+void SmallPrimeTwiddles::growTo(std::size_t length)
+{
+    const bool readBefore =
+        whole_ >= length || (kSmallPrimeWholeLevels << forwardRows.size()) >= length;
+    std::size_t below = std::max(whole_, std::min(length, kSmallPrimeWholeLevels));
+    if (readBefore && below < length) {
+        below *= 2;
+    }
+    if (below > capacity_) {
+        // Room for every level of this length at once: its long levels come
+        // one a product.
+        reserve(std::max(length, kLeastCapacity));
+    }
+    makeWhole(below);
+    if (whole_ < length) {
+        split(length);
+    }
+}
+
 SmallPrimePasses SmallPrimeTwiddles::passes(bool lanes) const
 {
     return {field,
             lanes && smallPrimeLanesAvailable(),
-            forward.data(),
-            inverse.data(),
-            forward.size(),
+            forward_,
+            inverse_,
+            whole_,
             forwardSplit_.data(),
             inverseSplit_.data()};
 }

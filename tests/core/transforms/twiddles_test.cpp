@@ -19,7 +19,7 @@ std::uint32_t power(const SmallPrimeTwiddles& twiddles, bool forward, std::size_
                     bool split)
 {
     if (!split) {
-        return (forward ? twiddles.forward : twiddles.inverse)[h + j];
+        return (forward ? twiddles.forward() : twiddles.inverse())[h + j];
     }
     const std::vector<std::uint32_t>& level =
         (forward ? twiddles.forwardRows
@@ -34,16 +34,17 @@ std::uint32_t power(const SmallPrimeTwiddles& twiddles, bool forward, std::size_
 // computed one at a time: the tables double runs of powers, take lower
 // levels as every other entry of higher ones, and split the long levels,
 // where an off-by-one in a run, a level or a row shows as a wrong power.
-// Grown in steps, so that each fills levels above ones it keeps, and twice
-// to the longest, which splits its long levels first and then keeps them
-// whole as well.
+// Grown in steps, so that each fills levels above ones it keeps, and three
+// times to the longest, which splits its two long levels first and then
+// makes them whole one at a time.
 TEST(SmallPrimeTwiddles, HoldThePowersOfEachLevelsRoot)
 {
     for (const std::uint32_t p : kSmallPrimes) {
         SCOPED_TRACE("modulo " + std::to_string(p));
         SmallPrimeTwiddles& twiddles = smallPrimeTwiddles(p);
-        for (const std::size_t length : {std::size_t{16}, std::size_t{4096},
-                                         4 * kSmallPrimeWholeLevels, 4 * kSmallPrimeWholeLevels}) {
+        for (const std::size_t length :
+             {std::size_t{16}, std::size_t{4096}, 4 * kSmallPrimeWholeLevels,
+              4 * kSmallPrimeWholeLevels, 4 * kSmallPrimeWholeLevels}) {
             twiddles.growTo(length);
             for (std::size_t h = 1; h < length; h *= 2) {
                 // A root of order 2h.
@@ -53,7 +54,7 @@ TEST(SmallPrimeTwiddles, HoldThePowersOfEachLevelsRoot)
                 const std::uint32_t inverseW = static_cast<std::uint32_t>(inverseMod(w, p));
                 std::uint32_t wj = 1;
                 std::uint32_t inverseWj = 1;
-                const bool whole = h < twiddles.forward.size();
+                const bool whole = h < twiddles.whole();
                 const bool split = h >= kSmallPrimeWholeLevels;
                 ASSERT_TRUE(whole || split) << "level " << h;
                 for (std::size_t j = 0; j < h; ++j) {
