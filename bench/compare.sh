@@ -159,6 +159,12 @@ kernel_row mul "$work/sparse_1000_500000" "multiply 1000 x 1000 terms spread ove
 # and buffers included), against the steady state of the d=5·10^5 row above.
 kernel_row first "$work/mul_500000" "first product of a process, d=5·10^5 (each program's first call)" \
   "<= 0.6x FLINT 3.6's first, <= 1.2x the steady state" skip_gp
+# The second product, the first's result kept, and the steady state of a
+# session, which keeps every result (so each takes fresh memory for it).
+kernel_row second "$work/mul_500000" "second product of a process, d=5·10^5, the first result kept" \
+  "<= 1.2x the steady state" skip_gp
+kernel_row kept "$work/mul_500000" "d=5·10^5, every result kept (a session's steady state)" \
+  "first <= 1.2x this" skip_gp
 # ONLY=products stops after the product rows.
 if [ "${ONLY:-}" = products ]; then
   echo "| case | polycalc ms | FLINT 3.6 ms | FLINT 2.9 ms | gp ms | polycalc/FLINT 3.6 | polycalc/FLINT 2.9 | polycalc/gp | target |"

@@ -138,6 +138,32 @@ int main(int argc, char** argv)
             // The answer for results beyond 32 bits.
         }
         ms = processMilliseconds() - start;
+    } else if (op == "second") {
+        // The second product of the process, the first one's result kept as
+        // the store keeps it: what the next product of a session pays.
+        Polynomial first;
+        Polynomial second;
+        try {
+            first = product(in[0], in[1]);
+            const double start = processMilliseconds();
+            second = product(in[0], in[1]);
+            ms = processMilliseconds() - start;
+        } catch (const CoefficientOverflow&) {
+            return 1;
+        }
+        benchmark::DoNotOptimize(first);
+        benchmark::DoNotOptimize(second);
+    } else if (op == "kept") {
+        // The steady state of a session, which stores every result: each
+        // call's result kept, so each takes fresh memory for it.
+        std::vector<Polynomial> results;
+        ms = millisecondsPerCall([&] {
+            try {
+                results.push_back(product(in[0], in[1]));
+            } catch (const CoefficientOverflow&) {
+                // The answer for results beyond 32 bits: the work is done by then.
+            }
+        });
     } else if (op == "mul") {
         ms = millisecondsPerCall([&] {
             try {

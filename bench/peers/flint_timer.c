@@ -107,6 +107,23 @@ int main(int argc, char **argv)
         printf("%.7f\n", elapsed / calls / pairs);
         return 0;
     }
+    if (strcmp(argv[1], "second") == 0 || strcmp(argv[1], "kept") == 0) {
+        /* second: the second product of the process, into a new polynomial
+           beside the first's; kept: the mean of products each into a new
+           polynomial kept to the end, as a session stores its results. */
+        int second = strcmp(argv[1], "second") == 0, size = 4096, calls = 0;
+        fmpz_poly_struct *results = malloc(sizeof(fmpz_poly_struct) * size);
+        fmpz_poly_init(results);
+        fmpz_poly_mul(results, in[0], in[1]);
+        double start = now_ms(), elapsed = 0;
+        do {
+            fmpz_poly_init(results + ++calls);
+            fmpz_poly_mul(results + calls, in[0], in[1]);
+            elapsed = now_ms() - start;
+        } while (!second && elapsed < 300 && calls < size - 1);
+        printf("%.4f\n", elapsed / calls);
+        return 0;
+    }
     if (strcmp(argv[1], "first") == 0) {
         /* The first product of the process alone, its setup included. */
         double start = now_ms();
