@@ -155,6 +155,41 @@ TEST(ProductModSmallPrime, IsRightAfterInterruptionsWhileItsTablesGrow)
     EXPECT_EQ(product, schoolbookOfResidues(a, b, p));
 }
 
+// A long level is split on its first product and made whole by the ones
+// after it, one a product: each of three products of 2^19 points (long
+// levels 2^17 and 2^18) is interrupted at every look in turn, those inside
+// the level being filled included, and must come out right once it runs
+// through.
+TEST(ProductModSmallPrime, IsRightAfterInterruptionsWhileALongLevelBecomesWhole)
+{
+    constexpr std::uint32_t p = 469762049; // 7·2^26 + 1, which no other test uses
+    RandomPolynomials random(6);
+    const std::vector<std::uint32_t> a =
+        randomResidues(random, (std::size_t{1} << 18) + (std::size_t{1} << 17), p);
+    const std::vector<std::uint32_t> b = randomResidues(random, 41, p);
+    const std::vector<std::uint32_t> expected = schoolbookOfResidues(a, b, p);
+    setProgressHook(interruptAtLook);
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE("product " + std::to_string(run));
+        std::vector<std::uint32_t> product;
+        int interrupted = 0;
+        for (int look = 1; product.empty(); ++look) {
+            looksLeft = look;
+            requestProgress();
+            try {
+                product = productModSmallPrime(std::span<const std::uint32_t>(a), b, p);
+            } catch (const Interrupted&) {
+                clearInterruption();
+                ++interrupted;
+            }
+        }
+        clearInterruption();
+        EXPECT_GT(interrupted, 20);
+        EXPECT_EQ(product, expected);
+    }
+    setProgressHook(nullptr);
+}
+
 // Any prime below 2^31 with 2^21 dividing p - 1, not only kSmallPrimes: the
 // smallest such prime, one whose p - 1 has more factors 2 than 2^21, and two
 // near 2^31; sizes up to the longest transform that 2^21 allows.
