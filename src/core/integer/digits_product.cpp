@@ -36,10 +36,10 @@ std::vector<std::int32_t> productByDigits(std::span<const std::int32_t> a,
     const std::size_t size = a.size() + b.size() - 1;
     std::vector<std::int32_t> coefficients(size);
     const std::size_t length = smallPrimeTransformLength(size);
-    thread_local KeptScratch<std::uint32_t> kept;
-    ScratchSpace space(kept, 2 * length);
-    const std::span<std::uint32_t> images[] = {std::span(space.data(), length),
-                                               std::span(space.data() + length, length)};
+    thread_local ScratchSpace<std::uint32_t> scratch;
+    std::uint32_t* const space = scratch.reserve(2 * length);
+    const std::span<std::uint32_t> images[] = {std::span(space, length),
+                                               std::span(space + length, length)};
     splitIntoDigitResidues(x, digits.shift, images[0].data(), images[1].data());
     productsModSmallPrimeInPlace(images, x.size(), y, kSmallPrimes[0]);
     if (!combineOnePrimeImages(images[0].data(), images[1].data(), digits.shift, offsets, scale,

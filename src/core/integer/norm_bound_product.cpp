@@ -78,9 +78,8 @@ std::optional<std::vector<std::int32_t>> productWithinNormBound(std::span<const 
     const std::size_t size = a.size() + b.size() - 1;
     std::vector<std::int32_t> coefficients(size);
     {
-        thread_local KeptScratch<std::uint32_t> kept;
-        ScratchSpace space(kept, size);
-        std::uint32_t* image = space.data();
+        thread_local ScratchSpace<std::uint32_t> scratch;
+        std::uint32_t* image = scratch.reserve(size);
         productModSmallPrimeInto(a, b, kSmallPrimes[0], std::span(image, size));
         const std::size_t most = 4 * std::bit_ceil(size) / std::min(a.size(), b.size());
         if (liftWithinBound(image, bound, coefficients.data(), size) &&

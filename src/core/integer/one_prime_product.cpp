@@ -62,10 +62,10 @@ std::vector<std::int32_t> productByOneImage(std::span<const std::int32_t> x,
 {
     const std::size_t size = x.size() + y.size() - 1;
     std::vector<std::int32_t> coefficients(size);
-    thread_local KeptScratch<std::uint32_t> kept;
-    ScratchSpace space(kept, size);
-    productModSmallPrimeInto(x, y, kSmallPrimes[0], std::span(space.data(), size));
-    if (!combineOnePrimeImages(space.data(), nullptr, 0, offsets, scale, coefficients)) {
+    thread_local ScratchSpace<std::uint32_t> scratch;
+    std::uint32_t* const image = scratch.reserve(size);
+    productModSmallPrimeInto(x, y, kSmallPrimes[0], std::span(image, size));
+    if (!combineOnePrimeImages(image, nullptr, 0, offsets, scale, coefficients)) {
         throw CoefficientOverflow{};
     }
     return coefficients;

@@ -137,11 +137,11 @@ std::vector<std::int32_t> productBySmallPrimes(std::span<const std::int32_t> a,
                                                const SmallPrimeModulus& primes, std::int64_t scale)
 {
     const std::size_t size = a.size() + b.size() - 1;
-    thread_local KeptScratch<std::uint32_t> kept;
-    ScratchSpace space(kept, primes.count * size);
+    thread_local ScratchSpace<std::uint32_t> scratch;
+    std::uint32_t* const space = scratch.reserve(primes.count * size);
     SmallPrimeImages images = {};
     for (std::size_t i = 0; i < primes.count; ++i) {
-        const std::span<std::uint32_t> image(space.data() + i * size, size);
+        const std::span<std::uint32_t> image(space + i * size, size);
         productModSmallPrimeInto(a, b, kSmallPrimes[i], image);
         images[i] = image.data();
     }

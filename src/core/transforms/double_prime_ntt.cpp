@@ -219,9 +219,8 @@ auto productInScratch(std::span<const std::int32_t> a, std::span<const std::int3
     const DoublePrimePasses t = doublePrimePasses(
         doublePrimeTwiddles(n), butterflies == Butterflies::vectorWhenAvailable && n >= 64);
     const std::size_t m = truncatedLength(n, size);
-    thread_local KeptScratch<double> kept;
-    ScratchSpace space(kept, 2 * n);
-    double* first = space.data();
+    thread_local ScratchSpace<double> scratch;
+    double* first = scratch.reserve(2 * n);
     double* second = first + n;
     loadValues(t, a.data(), a.size(), first);
     forwardTruncated(t, first, {n, 0}, m, a.size(), nullptr);

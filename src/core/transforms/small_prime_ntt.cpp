@@ -63,10 +63,9 @@ void productOfImages(std::span<const Value> a, std::span<const Value> b, std::ui
     // by n: a Montgomery product by R^2/n undoes both, applied to the shorter
     // operand B before its transform, or to the result of a square.
     const std::uint32_t unscale = unscaleFactor(t.f, n);
-    thread_local KeptScratch<std::uint32_t> kept;
-    ScratchSpace space(kept, 2 * n);
+    thread_local ScratchSpace<std::uint32_t> scratch;
     // The second forward transform leaves the pointwise product in place.
-    std::uint32_t* product = space.data();
+    std::uint32_t* product = scratch.reserve(2 * n);
     const bool square = a.data() == b.data() && a.size() == b.size();
     if (square) {
         loadResidues(t, a, product, n, m);
@@ -104,9 +103,8 @@ void productsInPlace(std::span<const std::span<std::uint32_t>> buffers, std::siz
     const std::size_t n = std::bit_ceil(resultSize);
     const SmallPrimePasses t = passesFor(p, n, butterflies);
     const std::size_t m = truncatedLength(n, resultSize);
-    thread_local KeptScratch<std::uint32_t> kept;
-    ScratchSpace space(kept, n);
-    std::uint32_t* transformed = space.data();
+    thread_local ScratchSpace<std::uint32_t> scratch;
+    std::uint32_t* transformed = scratch.reserve(n);
     loadResidues(t, shared, transformed, n, m);
     multiplyByConstant(t, transformed, transformed, unscaleFactor(t.f, n), shared.size());
     forwardTruncated(t, transformed, n, m, shared.size());
@@ -219,9 +217,8 @@ void addImageProductModSmallPrime(std::span<std::uint32_t> sum, std::span<const 
     assert(x.size() == sum.size() && y.size() == sum.size());
     // Point products only: no twiddles beyond those every table has.
     const SmallPrimePasses t = passesFor(p, 1, butterflies);
-    thread_local KeptScratch<std::uint32_t> kept;
-    ScratchSpace space(kept, sum.size());
-    std::uint32_t* product = space.data();
+    thread_local ScratchSpace<std::uint32_t> scratch;
+    std::uint32_t* product = scratch.reserve(sum.size());
     std::copy(x.begin(), x.end(), product);
     multiplyPoints(t, product, y.data(), sum.size());
     for (std::size_t i = 0; i < sum.size(); ++i) {
