@@ -4,12 +4,12 @@
 #include <new>
 
 // Memory for the transforms' buffers and tables, which run to megabytes.
-// Fresh memory costs a fault on its first write, some 1.5 µs a 4 KiB page
-// here: 4000 of them for the 16 MiB a long product touches, a third of its
-// time. So a block of half a huge page or more takes whole huge pages
-// (2 MiB, one fault each, and fewer TLB misses after) where the system has
-// them; without them it works all the same. Blocks are page-aligned and
-// uninitialised.
+// Fresh memory costs a fault on its first write, 1.5 to 2 µs a 4 KiB page
+// on the virtual machines measured: 4000 of them for the 16 MiB a long
+// product's buffers take, 7 ms beside its 9 ms of arithmetic. So a block of
+// half a huge page or more takes whole huge pages (2 MiB, one fault each,
+// and fewer TLB misses after) where the system has them; without them it
+// works all the same. Blocks are page-aligned and uninitialised.
 inline constexpr std::size_t kHugePage = std::size_t{1} << 21;
 
 void* allocateBlock(std::size_t bytes);
