@@ -128,6 +128,19 @@ int main(int argc, char** argv)
         }
         return 0;
     }
+    if (op == "ladder") {
+        // Products of the pairs in turn, each the first of its transform
+        // length (make_inputs.py ladder), then all of them again: the first
+        // pass grows every table and buffer a step at a time.
+        for (int pass = 0; pass < 2; ++pass) {
+            const double start = processMilliseconds();
+            for (std::size_t i = 0; i + 1 < in.size(); i += 2) {
+                benchmark::DoNotOptimize(product(in[i], in[i + 1]));
+            }
+            std::printf("%.3f%c", processMilliseconds() - start, pass == 0 ? ' ' : '\n');
+        }
+        return 0;
+    }
     if (op == "first") {
         // The first product of the process alone: what a run that makes one
         // product pays, its tables and buffers set up included.

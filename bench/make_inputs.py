@@ -60,6 +60,9 @@
                             -2^31-1 instead (the product leaves 32 bits there)
   sparse_N_D a, b           N nonzero terms each at random powers up to D (0 and D
                             among them), coefficients in -100..100
+  ladder_D   a1, b1, ...    pairs of degree 3·2^k/8 for 2^k from 2^11 to the longest
+                            transform a degree-D product takes: each pair's product
+                            the first of its transform length (kernel_timer ladder)
   tinymul_D  a1, b1, ...    1000 pairs of degree D, coefficients in -100..100
   tinygcd_D  g1, a1, b1, ...  1000 triples: g of degree max(1, D/2), a and b of
                             degree D - deg g, coefficients in -9..9 (inputs g·a, g·b)
@@ -275,6 +278,13 @@ def main(out, kind, degree, *more):
                 values[e] = rng.choice((-1, 1)) * rng.randint(1, 100)
             return values
         write(f"{out}/sparse_{d}_{top}", [terms(), terms()])
+    elif kind == "ladder":
+        pairs, length = [], 1 << 11
+        while length // 2 <= 2 * d:
+            e = 3 * length // 8
+            pairs += [poly(rng, e, 100), poly(rng, e, 100)]
+            length *= 2
+        write(f"{out}/ladder_{d}", pairs)
     elif kind == "tinymul":
         write(f"{out}/tinymul_{d}", [poly(rng, d, 100) for _ in range(2000)])
     elif kind == "tinygcd":
