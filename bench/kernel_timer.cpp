@@ -3,6 +3,7 @@
 // the core like the peers are linked against their libraries.
 
 #include "core/arithmetic_error.h"
+#include "core/freed_memory.h"
 #include "core/integer/combination.h"
 #include "core/integer/content.h"
 #include "core/integer/gcd.h"
@@ -95,6 +96,8 @@ int main(int argc, char** argv)
     if (argc != 3 && argc != 4) {
         return 2;
     }
+    // The allocator's settings of the program, whose core this times.
+    keepFreedMemory();
     if (argc == 4) {
         minimumMilliseconds = 1000 * std::atof(argv[3]);
     }

@@ -1,3 +1,4 @@
+#include "core/freed_memory.h"
 #include "shell/command_loop.h"
 #include "shell/console.h"
 #include "shell/interrupt_key.h"
@@ -44,6 +45,7 @@ try {
             write(STDOUT_FILENO, kNoMemory.data(), kNoMemory.size());
         return 1;
     }
+    keepFreedMemory();
     // A closed pipe must end the run through a failed write, with the usual
     // exit status, not kill the process with a signal.
     std::signal(SIGPIPE, SIG_IGN);
