@@ -124,6 +124,35 @@ void interruptAtLook() noexcept
     }
 }
 
+// The product of a and b modulo p, interrupted at every look in turn until
+// it runs through, and how many times it was.
+struct InterruptedProduct {
+    std::vector<std::uint32_t> product;
+    int interrupted = 0;
+};
+
+InterruptedProduct productInterruptedAtEveryLook(const std::vector<std::uint32_t>& a,
+                                                 const std::vector<std::uint32_t>& b,
+                                                 std::uint32_t p)
+{
+    InterruptedProduct run;
+    setProgressHook(interruptAtLook);
+    for (int look = 1; run.product.empty(); ++look) {
+        looksLeft = look;
+        requestProgress();
+        try {
+            run.product = productModSmallPrime(std::span<const std::uint32_t>(a), b, p);
+        } catch (const Interrupted&) {
+            clearInterruption();
+            ++run.interrupted;
+        }
+    }
+    // A request made at the last look finds no look after it.
+    clearInterruption();
+    setProgressHook(nullptr);
+    return run;
+}
+
 // Interrupted at every look in turn, the first product modulo a prime (whose
 // twiddle tables grow meanwhile, level by level, with looks inside the
 // longest levels) leaves the tables whole: the product that finally runs
@@ -135,24 +164,9 @@ TEST(ProductModSmallPrime, IsRightAfterInterruptionsWhileItsTablesGrow)
     // A product of 2^16 - 40 terms: the last level of the tables has 2^15.
     const std::vector<std::uint32_t> a = randomResidues(random, (std::size_t{1} << 16) - 80, p);
     const std::vector<std::uint32_t> b = randomResidues(random, 41, p);
-    std::vector<std::uint32_t> product;
-    int interrupted = 0;
-    setProgressHook(interruptAtLook);
-    for (int look = 1; product.empty(); ++look) {
-        looksLeft = look;
-        requestProgress();
-        try {
-            product = productModSmallPrime(std::span<const std::uint32_t>(a), b, p);
-        } catch (const Interrupted&) {
-            clearInterruption();
-            ++interrupted;
-        }
-    }
-    // A request made at the last look finds no look after it.
-    clearInterruption();
-    setProgressHook(nullptr);
-    EXPECT_GT(interrupted, 20);
-    EXPECT_EQ(product, schoolbookOfResidues(a, b, p));
+    const InterruptedProduct run = productInterruptedAtEveryLook(a, b, p);
+    EXPECT_GT(run.interrupted, 20);
+    EXPECT_EQ(run.product, schoolbookOfResidues(a, b, p));
 }
 
 // A long level is split on its first product and made whole by the ones
@@ -168,26 +182,12 @@ TEST(ProductModSmallPrime, IsRightAfterInterruptionsWhileALongLevelBecomesWhole)
         randomResidues(random, (std::size_t{1} << 18) + (std::size_t{1} << 17), p);
     const std::vector<std::uint32_t> b = randomResidues(random, 41, p);
     const std::vector<std::uint32_t> expected = schoolbookOfResidues(a, b, p);
-    setProgressHook(interruptAtLook);
-    for (int run = 0; run < 3; ++run) {
-        SCOPED_TRACE("product " + std::to_string(run));
-        std::vector<std::uint32_t> product;
-        int interrupted = 0;
-        for (int look = 1; product.empty(); ++look) {
-            looksLeft = look;
-            requestProgress();
-            try {
-                product = productModSmallPrime(std::span<const std::uint32_t>(a), b, p);
-            } catch (const Interrupted&) {
-                clearInterruption();
-                ++interrupted;
-            }
-        }
-        clearInterruption();
-        EXPECT_GT(interrupted, 20);
-        EXPECT_EQ(product, expected);
+    for (int product = 0; product < 3; ++product) {
+        SCOPED_TRACE("product " + std::to_string(product));
+        const InterruptedProduct run = productInterruptedAtEveryLook(a, b, p);
+        EXPECT_GT(run.interrupted, 20);
+        EXPECT_EQ(run.product, expected);
     }
-    setProgressHook(nullptr);
 }
 
 // Any prime below 2^31 with 2^21 dividing p - 1, not only kSmallPrimes: the
